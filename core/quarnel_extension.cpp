@@ -1,0 +1,137 @@
+// Construction, defaults and the interface slots that only store or return a value.
+#include "core/quarnel_extension.h"
+
+#include "core/properties_hook.h"
+
+namespace {
+
+struct DefaultItem {
+    const char16_t* text;
+    const char16_t* icon;
+};
+
+constexpr DefaultItem kDefaultItems[] = {
+    {u"Email", u"envelope"},  {u"Facebook", u"facebook"}, {u"Instagram", u"instagram"},
+    {u"Twitter", u"twitter"}, {u"YouTube", u"youtube"},   {u"Vimeo", u"vimeo"},
+    {u"Linkedin", u"linkedin"}, {u"Whatsapp", u"whatsapp"},
+};
+
+}  // namespace
+
+CQuarnelExtension::CQuarnelExtension()
+{
+    currentBreakpoint = -1;
+    SetDefaults();
+}
+
+CQuarnelExtension::~CQuarnelExtension() = default;
+
+void CQuarnelExtension::SetDefaults()
+{
+    id = 0;
+    itemIconColor = 0xFFFFFF;
+    itemBackgroundColor = 0x424242;
+    itemBackgroundAlpha = 128;
+    itemIconHoverColor = 0x000000;
+    itemBackgroundColor2 = 0xA9A9A9;
+    itemBorderColor = 0x424242;
+    itemBorderColor2 = 0xA9A9A9;
+    zIndex = u"999";
+    reservedSetting1 = 1;
+    animationDuration = 500;
+    easingIndex = 3;
+    reservedSetting2 = 1;
+    itemIconSize = 24;
+    wheelSize = 356;
+    buttonIconSize = 32;
+    buttonBorderWidth = 2;
+    itemBorderWidth = 0;
+    buttonIconColor = 0xFFFFFF;
+    buttonBorderColor = 0x424242;
+    buttonBackgroundColor = 0x424242;
+    buttonIconHoverColor = 0xFFFFFF;
+    buttonBorderHoverColor = 0x424242;
+    buttonBackgroundHoverColor = 0x424242;
+    reservedSetting3 = 0;
+    iconFontName = u"Font Awesome";
+    fontLibraryFolder.clear();
+    inlineSvgIcons = 0;
+
+    // The constructor is the only caller, on an empty list, so the list is not emptied.
+    for (const DefaultItem& d : kDefaultItems) {
+        CMenuItem item;
+        item.text = d.text;
+        item.icon = d.icon;
+        menuItems.push_back(std::move(item));
+    }
+    buttonIcon = u"th";
+    StoreBreakpointData();
+}
+
+int CQuarnelExtension::GetVersion() { return 11; }
+
+void CQuarnelExtension::Properties(QWidget* parent)
+{
+    if (PropertiesHandler handler = GetPropertiesHandler())
+        handler(*this, parent);
+}
+
+QnString CQuarnelExtension::GetHeaderHtml() { return {}; }
+QnString CQuarnelExtension::GetUniqueName() { return {}; }
+QnString CQuarnelExtension::GetBkColor() { return {}; }
+QnString CQuarnelExtension::GetBeginOfBodyHTML() { return {}; }
+QnString CQuarnelExtension::GetBkImage() { return {}; }
+QnString CQuarnelExtension::GetEndOfBodyHTML() { return {}; }
+QnString CQuarnelExtension::GetStartofPageHTML() { return {}; }
+QnString CQuarnelExtension::GetTheme() { return {}; }
+QnString CQuarnelExtension::GetAssetFileName(int) { return {}; }
+
+void CQuarnelExtension::IncludeFonts(QnStringArray&) {}
+void CQuarnelExtension::SetUniqueName(QnStringView) {}
+void CQuarnelExtension::SetRootFolder(QnStringView) {}
+void CQuarnelExtension::SetSharedFolder(QnStringView) {}
+void CQuarnelExtension::SetStyleSheet(QnStringView) {}
+void CQuarnelExtension::SetAssetFileName(int, QnStringView) {}
+
+int CQuarnelExtension::GetAssetCount() { return 0; }
+int CQuarnelExtension::GetDisplayMode() { return 0; }
+int CQuarnelExtension::UseDIV() { return 1; }
+int CQuarnelExtension::IncludePngFix() { return 0; }
+
+void CQuarnelExtension::Move(const RECT* rect)
+{
+    if (rect)
+        designRect = *rect;
+}
+
+void CQuarnelExtension::GetMinimumSize(int* width, int* height)
+{
+    if (width)
+        *width = 16;
+    if (height)
+        *height = 16;
+}
+
+void CQuarnelExtension::SetID(int newId) { id = newId; }
+
+void CQuarnelExtension::SetPublishFolders(const QnStringArray& folders)
+{
+    publishFolders.clear();
+    for (const auto& f : folders)
+        publishFolders.push_back(f);
+}
+
+void CQuarnelExtension::SetFontLibraryFolder(QnStringView folder, QnStringView fontAwesomeFolder)
+{
+    fontLibraryFolder = QnString(folder);
+    fontLibraryFolder2 = QnString(fontAwesomeFolder);
+}
+
+QnString CQuarnelExtension::GetFontLibrary()
+{
+    if (inlineSvgIcons)
+        return {};
+    return iconFontName;
+}
+
+void CQuarnelExtension::SetSiteStructure(QnStringView xml) { siteStructure.Parse(xml); }

@@ -1,0 +1,131 @@
+// The extension object: one per placed menu. It holds every setting of the menu and answers
+// the host's interface. The operations with real work live in the files of their subsystem:
+//   core/      construction, simple slots, links, breakpoints, the persisted record
+//   output/    GetHtml, GetCSS, GetIconCSS, GetBreakPointCSS, script, resources, CopyFiles
+//   icons/     font discovery, icon maps and glyphs, SVG-font glyphs, inline SVG
+//   preview/   Draw
+//   editor/    Properties (registered at load time, see core/properties_hook.h)
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/menu_item.h"
+#include "icons/xml_document.h"
+#include "quarnel/extension.h"
+
+class CQuarnelExtension : public IQuarnelExtension {
+public:
+    CQuarnelExtension();
+    ~CQuarnelExtension() override;
+
+    // --- the host interface, in slot order ------------------------------------------------
+    int GetVersion() override;
+    void Draw(IDeviceContext* dc, const RECT* rect) override;
+    void Properties(QWidget* parent) override;
+    QnString GetHtml(QnStringView unused) override;
+    QnString GetHeaderHtml() override;
+    int CopyFiles(QnStringView folder, QnStringView unused) override;
+    void Move(const RECT* rect) override;
+    void Serialize(CArchive& ar) override;
+    int UseDIV() override;
+    void GetMinimumSize(int* width, int* height) override;
+    QnString GetBkColor() override;
+    QnString GetBeginOfBodyHTML() override;
+    QnString GetUniqueName() override;
+    void IncludeFonts(QnStringArray& fonts) override;
+    void SetSiteStructure(QnStringView xml) override;
+    void SetID(int id) override;
+    int IncludePngFix() override;
+    int GetURLCount() override;
+    QnString GetURL(int index) override;
+    void SetURL(int index, QnStringView url) override;
+    QnString GetBkImage() override;
+    int GetAssetCount() override;
+    QnString GetAssetFileName(int index) override;
+    void SetAssetFileName(int index, QnStringView name) override;
+    QnString GetDocumentReadyScript() override;
+    void IncludeResource(QnStringArray& resources) override;
+    QnString GetTheme() override;
+    void SetPublishFolders(const QnStringArray& folders) override;
+    void SetRootFolder(QnStringView folder) override;
+    void SetSharedFolder(QnStringView folder) override;
+    void SetStyleSheet(QnStringView styleSheet) override;
+    QnString GetEndOfBodyHTML() override;
+    QnString GetStartofPageHTML() override;
+    QnString GetCSS() override;
+    void SetUniqueName(QnStringView name) override;
+    int GetDisplayMode() override;
+    void LoadBreakpointData(int breakpoint, int unused) override;
+    QnString GetBreakPointCSS(int a, int buttonSize, int breakpoint, int d) override;
+    void SetFontLibraryFolder(QnStringView folder, QnStringView fontAwesomeFolder) override;
+    QnString GetFontLibrary() override;
+
+    // --- the module's own operations ------------------------------------------------------
+    void SetDefaults();
+
+    CMenuItem* GetMenuItem(int index, int& counter, CMenuItem* parent);
+    int GetURLCountMenu(const CMenuItem& item);
+    void BuildMenu(CMenuItem& item, QnString& text, int level);
+
+    void StoreBreakpointData();
+
+    QnString GetRealURL(QnStringView url);
+    QnString GetEasing();
+    QnString GetIconCSS(QnStringArray& icons, int size, int spacing);
+
+    void CopyLinkedFiles(QnStringView folder, const CMenuItem& item);
+    QnString PrepareImagesFolder(QnStringView folder, QnStringView path);
+    QnString GetPublishSubFolder(QnStringView path);
+
+    QnString GetIconFontFileName(QnStringView name);
+    QnString GetFamilyName(QnStringView name);
+    QnString GetFontAwesomeFileName();
+
+    void GetIconFontMap(QnStringView name, QnStringArray& list);
+    QnString GetIconFontGlyph(QnStringView name, QnStringView icon);
+
+    QnString GetFontAwesomeSVG(QnStringView icon, int& emSize, int& advance);
+    QnString GetMaterialIconSVG(QnStringView icon, int& emSize, int& advance);
+
+    QnString GetIconSVG(QnStringView icon, QnStringView className);
+
+    // --- members, in declaration order ----------------------------------------------------
+    RECT designRect;
+    int id = 0;
+    CXmlDocument siteStructure;
+    std::vector<CMenuItem> menuItems;
+    QnStringArray publishFolders;
+    COLORREF itemIconColor = 0xFFFFFF;
+    COLORREF itemBackgroundColor = 0x424242;
+    int itemBackgroundAlpha = 128;
+    COLORREF itemIconHoverColor = 0x000000;
+    COLORREF itemBackgroundColor2 = 0xA9A9A9;
+    COLORREF itemBorderColor = 0x424242;
+    COLORREF itemBorderColor2 = 0xA9A9A9;
+    QnString zIndex = u"999";
+    int reservedSetting1 = 1;
+    int animationDuration = 500;
+    int easingIndex = 3;
+    int reservedSetting2 = 1;
+    int itemIconSize = 24;
+    int wheelSize = 356;
+    int buttonIconSize = 32;
+    int buttonBorderWidth = 2;
+    int itemBorderWidth = 0;
+    COLORREF buttonIconColor = 0xFFFFFF;
+    COLORREF buttonBorderColor = 0x424242;
+    COLORREF buttonBackgroundColor = 0x424242;
+    COLORREF buttonIconHoverColor = 0xFFFFFF;
+    COLORREF buttonBorderHoverColor = 0x424242;
+    COLORREF buttonBackgroundHoverColor = 0x424242;
+    int reservedSetting3 = 0;
+    QnString buttonIcon = u"th";
+    int currentBreakpoint = -1;
+    QnStringMap breakpointData;
+    QnString iconFontName = u"Font Awesome";
+    QnString fontLibraryFolder;
+    QnString fontLibraryFolder2;
+    int inlineSvgIcons = 0;
+    QnStringMap glyphCache;
+};

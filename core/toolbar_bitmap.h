@@ -1,0 +1,6 @@
+// The module's toolbar picture: 16 x 16 pixels, 24 bits.
+#pragma once
+
+#include "quarnel/types.h"
+
+QnBitmap* MakeToolbarBitmap();

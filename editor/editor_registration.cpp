@@ -1,0 +1,10 @@
+// Installs the property sheet as the handler of Properties when the module is loaded.
+#include "core/properties_hook.h"
+
+namespace {
+
+void ShowProperties(CQuarnelExtension&, QWidget*) {}
+
+const bool g_registered = (SetPropertiesHandler(&ShowProperties), true);
+
+}  // namespace

@@ -1,0 +1,123 @@
+// qnhost new, info, links and set-link.
+#include <QFileInfo>
+#include <cstdio>
+
+#include "host/commands.h"
+
+void WriteOut(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+namespace {
+
+QString NeedProjectPath(const Args& args, const char* usage)
+{
+    if (args.positional.isEmpty())
+        throw HostError{QStringLiteral("usage: %1").arg(QLatin1String(usage)), 2};
+    return args.positional.front();
+}
+
+}  // namespace
+
+int CommandNew(const Args& args)
+{
+    const QString path = NeedProjectPath(args, "qnhost new PROJECT");
+    if (QFileInfo::exists(path) && !args.has("force"))
+        throw HostError{QStringLiteral("%1: file exists already (use --force to replace it)").arg(path), 1};
+    HostSession session(args);
+    ExtensionPtr ext = session.createObject();
+    ext->SetID(1);
+    Project& project = session.project();
+    project.breakpoints = {{0, 768, 40}};
+    project.publishFolders = {QStringLiteral("pdf|files")};
+    ProjectObject object;
+    object.name = QStringLiteral("Velquor1");
+    object.id = 1;
+    object.rect = {100, 100, 160, 160};
+    session.storeObject(*ext, object);
+    project.objects = {object};
+    if (!project.save(path))
+        throw HostError{project.error(), 1};
+    WriteOut(QStringLiteral("created %1 with object %2 (%3 menu links)\n")
+                 .arg(QFileInfo(path).absoluteFilePath(), object.name)
+                 .arg(ext->GetURLCount()));
+    return 0;
+}
+
+int CommandInfo(const Args& args)
+{
+    const QString path = NeedProjectPath(args, "qnhost info PROJECT");
+    HostSession session(args);
+    session.loadProject(path);
+    ModuleLoader& m = session.module();
+    int minW = 0, minH = 0;
+    QString out;
+    out += QStringLiteral("module: %1\n").arg(m.path());
+    out += QStringLiteral("toolbar text: %1\n").arg(m.toolbarText());
+    out += QStringLiteral("description: %1\n").arg(m.description());
+    {
+        ExtensionPtr probe = session.createObject();
+        probe->GetMinimumSize(&minW, &minH);
+        out += QStringLiteral("version: %1\n").arg(probe->GetVersion());
+        out += QStringLiteral("minimum size: %1 x %2\n").arg(minW).arg(minH);
+    }
+    out += QStringLiteral("objects: %1\n").arg(session.project().objects.size());
+    for (const ProjectObject& o : session.project().objects) {
+        ExtensionPtr ext = session.openObject(o);
+        out += QStringLiteral("  %1: id %2, rect %3 %4 %5 %6, %7 links\n")
+                   .arg(o.name)
+                   .arg(o.id)
+                   .arg(o.rect.left)
+                   .arg(o.rect.top)
+                   .arg(o.rect.right)
+                   .arg(o.rect.bottom)
+                   .arg(ext->GetURLCount());
+    }
+    WriteOut(out);
+    return 0;
+}
+
+int CommandLinks(const Args& args)
+{
+    const QString path = NeedProjectPath(args, "qnhost links PROJECT [--object NAME]");
+    HostSession session(args);
+    session.loadProject(path);
+    QString out;
+    for (const ProjectObject& o : session.project().objects) {
+        if (args.has("object") && o.name != args.value("object"))
+            continue;
+        ExtensionPtr ext = session.openObject(o);
+        const int n = ext->GetURLCount();
+        for (int i = 0; i < n; ++i)
+            out += QStringLiteral("%1 %2 %3\n").arg(o.name).arg(i).arg(FromQn(ext->GetURL(i)));
+    }
+    if (args.has("object"))
+        session.selectObject(args);  // a name that matches nothing is an error
+    WriteOut(out);
+    return 0;
+}
+
+int CommandSetLink(const Args& args)
+{
+    if (args.positional.size() != 3)
+        throw HostError{QStringLiteral("usage: qnhost set-link PROJECT [--object NAME] N URL"), 2};
+    bool ok = false;
+    const int index = args.positional[1].toInt(&ok);
+    if (!ok)
+        throw HostError{QStringLiteral("set-link: link number \"%1\" is not an integer").arg(args.positional[1]), 2};
+    HostSession session(args);
+    session.loadProject(args.positional[0]);
+    ProjectObject& object = session.selectObject(args);
+    ExtensionPtr ext = session.openObject(object);
+    const int count = ext->GetURLCount();
+    if (index < 0 || index >= count)
+        throw HostError{QStringLiteral("set-link: object %1 has links 0 to %2, not %3").arg(object.name).arg(count - 1).arg(index), 1};
+    ext->SetURL(index, ToQn(args.positional[2]));
+    session.storeObject(*ext, object);
+    session.saveProject();
+    WriteOut(QStringLiteral("%1 %2 %3\n").arg(object.name).arg(index).arg(FromQn(ext->GetURL(index))));
+    return 0;
+}

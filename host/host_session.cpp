@@ -1,0 +1,120 @@
+#include "host/host_session.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+Args::Args(const QStringList& arguments, const QStringList& flags)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a.startsWith("--") && a.size() > 2) {
+            const QString name = a.mid(2);
+            if (flags.contains(name)) {
+                m_options.insert(name, QStringLiteral("1"));
+            } else {
+                if (i + 1 >= arguments.size())
+                    throw HostError{QStringLiteral("option %1 needs a value").arg(a), 2};
+                m_options.insert(name, arguments[++i]);
+            }
+        } else {
+            positional << a;
+        }
+    }
+}
+
+int Args::intValue(const QString& name, int fallback) const
+{
+    if (!has(name))
+        return fallback;
+    bool ok = false;
+    const int v = value(name).toInt(&ok);
+    if (!ok)
+        throw HostError{QStringLiteral("option --%1 needs an integer, not \"%2\"").arg(name, value(name)), 2};
+    return v;
+}
+
+namespace {
+
+QString WithSlash(const QString& dir)
+{
+    if (dir.isEmpty() || dir.endsWith('/'))
+        return dir;
+    return dir + '/';
+}
+
+}  // namespace
+
+HostSession::HostSession(const Args& args) : m_args(args)
+{
+    const QString path = args.value("module", ModuleLoader::defaultPath());
+    if (!m_module.load(path))
+        throw HostError{m_module.error(), 1};
+    const QString assets = QStringLiteral(VELQUOR_ASSET_DIR);
+    m_fontLibrary = WithSlash(QFileInfo(args.value("font-library", assets + "/font-library")).absoluteFilePath());
+    m_fontAwesome = WithSlash(QFileInfo(args.value("fontawesome", assets + "/fontawesome")).absoluteFilePath());
+}
+
+void HostSession::loadProject(const QString& path)
+{
+    m_projectPath = path;
+    if (!m_project.load(path))
+        throw HostError{m_project.error(), 1};
+}
+
+void HostSession::saveProject()
+{
+    if (!m_project.save(m_projectPath))
+        throw HostError{m_project.error(), 1};
+}
+
+ProjectObject& HostSession::selectObject(const Args& args)
+{
+    const QString name = args.value("object");
+    ProjectObject* o = m_project.findObject(name);
+    if (!o) {
+        if (name.isEmpty())
+            throw HostError{QStringLiteral("%1: the project holds no object").arg(m_projectPath), 1};
+        throw HostError{QStringLiteral("%1: no object named %2").arg(m_projectPath, name), 1};
+    }
+    return *o;
+}
+
+ExtensionPtr HostSession::createObject()
+{
+    IQuarnelExtension* raw = m_module.create();
+    if (!raw)
+        throw HostError{QStringLiteral("%1: the module could not create an object").arg(m_module.path()), 1};
+    return ExtensionPtr(raw, ExtensionDeleter{m_module.destroy});
+}
+
+ExtensionPtr HostSession::openObject(const ProjectObject& object)
+{
+    ExtensionPtr ext = createObject();
+    CArchive ar(reinterpret_cast<const std::uint8_t*>(object.record.constData()),
+                static_cast<std::size_t>(object.record.size()));
+    try {
+        ext->Serialize(ar);
+    } catch (const CArchiveException& e) {
+        throw HostError{QStringLiteral("%1: object %2: the record was rejected: %3")
+                            .arg(m_projectPath, object.name, QString::fromUtf8(e.what())),
+                        1};
+    }
+    ext->SetID(object.id);
+    ext->Move(&object.rect);
+    QnStringArray folders;
+    for (const QString& f : m_project.publishFolders)
+        folders.push_back(ToQn(f));
+    ext->SetPublishFolders(folders);
+    ext->SetFontLibraryFolder(ToQn(m_fontLibrary), ToQn(m_fontAwesome));
+    if (!m_project.siteStructure.isEmpty())
+        ext->SetSiteStructure(ToQn(m_project.siteStructure));
+    return ext;
+}
+
+void HostSession::storeObject(IQuarnelExtension& extension, ProjectObject& object)
+{
+    std::vector<std::uint8_t> bytes;
+    CArchive ar(bytes);
+    extension.Serialize(ar);
+    object.record = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}

@@ -1,0 +1,85 @@
+// What every qnhost command shares: command-line options, the loaded module, the project, and
+// extension objects made from the project's records.
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "host/module_loader.h"
+#include "host/project.h"
+
+// A failure at the host's edge: one line for stderr, and the exit code.
+struct HostError {
+    QString message;
+    int exitCode = 1;
+};
+
+// Options of the form --name VALUE (or --flag) and positional arguments.
+class Args {
+public:
+    // flags: option names that take no value.
+    Args(const QStringList& arguments, const QStringList& flags = {});
+    QStringList positional;
+    bool has(const QString& name) const { return m_options.contains(name); }
+    QString value(const QString& name, const QString& fallback = {}) const { return m_options.value(name, fallback); }
+    // An integer option; throws HostError when it is not an integer.
+    int intValue(const QString& name, int fallback) const;
+
+private:
+    QMap<QString, QString> m_options;
+};
+
+// An extension object owned through the module's own DeleteExtensionObject.
+struct ExtensionDeleter {
+    PFN_DeleteExtensionObject destroy = nullptr;
+    void operator()(IQuarnelExtension* object) const
+    {
+        if (destroy)
+            destroy(object);
+    }
+};
+using ExtensionPtr = std::unique_ptr<IQuarnelExtension, ExtensionDeleter>;
+
+class HostSession {
+public:
+    // Loads the module named by --module, QNHOST_MODULE or the default; throws HostError.
+    explicit HostSession(const Args& args);
+
+    ModuleLoader& module() { return m_module; }
+
+    // Loads the project file; throws HostError naming the file.
+    void loadProject(const QString& path);
+    void saveProject();
+    Project& project() { return m_project; }
+    QString projectPath() const { return m_projectPath; }
+
+    // The object named by --object (or the first); throws HostError when there is none.
+    ProjectObject& selectObject(const Args& args);
+
+    // A new object with the module's defaults.
+    ExtensionPtr createObject();
+    // An object loaded from a project object's record, with the host's settings handed
+    // over (id, rect, publish folders, font folders, site structure); throws HostError when
+    // the module's loader rejects the record.
+    ExtensionPtr openObject(const ProjectObject& object);
+    // Stores the object's record back into the project object.
+    void storeObject(IQuarnelExtension& extension, ProjectObject& object);
+
+    // The font folders handed to SetFontLibraryFolder, each ending with '/'.
+    QString fontLibraryFolder() const { return m_fontLibrary; }
+    QString fontAwesomeFolder() const { return m_fontAwesome; }
+
+private:
+    Args m_args;
+    ModuleLoader m_module;
+    Project m_project;
+    QString m_projectPath;
+    QString m_fontLibrary;
+    QString m_fontAwesome;
+};
+
+// UTF-16 conversions between Qt and the SDK.
+inline QnString ToQn(const QString& s) { return QnString(reinterpret_cast<const char16_t*>(s.utf16()), s.size()); }
+inline QString FromQn(QnStringView s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }

@@ -1,0 +1,52 @@
+// The stand-in host's project file: UTF-8 JSON that keeps each object's record as base64.
+//
+//   {"qnhostProject": 1,
+//    "breakpoints": [{"id": 0, "maxWidth": 768, "buttonSize": 40}],
+//    "publishFolders": ["pdf|files"],
+//    "siteStructure": "<site>...</site>",            (optional)
+//    "objects": [{"name": "Velquor1", "id": 1, "rect": [l, t, r, b], "record": "..."}]}
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "quarnel/types.h"
+
+struct ProjectBreakpoint {
+    int id = 0;
+    int maxWidth = 0;
+    int buttonSize = 0;
+};
+
+struct ProjectObject {
+    QString name;
+    int id = 0;
+    RECT rect;
+    QByteArray record;  // the bytes Serialize stored
+};
+
+class Project {
+public:
+    // Reads and checks the file; false with error() set ("FILE: problem").
+    bool load(const QString& path);
+    // Writes a temporary file beside the project and renames it over the project, so an
+    // interrupted save never loses the old file.
+    bool save(const QString& path);
+
+    QString error() const { return m_error; }
+
+    // The object named name, or the first object when name is empty; null when none.
+    ProjectObject* findObject(const QString& name);
+
+    QVector<ProjectBreakpoint> breakpoints;
+    QStringList publishFolders;
+    QString siteStructure;
+    QVector<ProjectObject> objects;
+    QJsonObject extra;  // keys of other tools, kept as they were
+
+private:
+    QString m_error;
+};

@@ -1,0 +1,51 @@
+// The module's exported functions and its load-time registration.
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "core/module_registration.h"
+#include "core/quarnel_extension.h"
+#include "core/toolbar_bitmap.h"
+
+namespace {
+
+int CopyText(const char16_t* text, int length, char16_t* buffer, int capacity)
+{
+    if (buffer && capacity >= 1) {
+        const int n = std::min(length, capacity - 1);
+        std::copy(text, text + n, buffer);
+        buffer[n] = u'\0';
+    }
+    return std::min(length, std::max(capacity, 0));
+}
+
+// Registration when the shared object is loaded, once per process.
+const bool g_registered = (RegisterModule(), true);
+
+}  // namespace
+
+extern "C" {
+
+QUARNEL_EXPORT IQuarnelExtension* CreateExtensionObject(void)
+{
+    (void)g_registered;
+    return new (std::nothrow) CQuarnelExtension();
+}
+
+QUARNEL_EXPORT void DeleteExtensionObject(IQuarnelExtension* object) { delete object; }
+
+QUARNEL_EXPORT int GetToolbarText(char16_t* buffer, int capacity)
+{
+    static constexpr char16_t kText[] = u"Velquor";
+    return CopyText(kText, 7, buffer, capacity);
+}
+
+QUARNEL_EXPORT int GetDescription(char16_t* buffer, int capacity)
+{
+    static constexpr char16_t kText[] = u"An animated menu with icons.";
+    return CopyText(kText, 28, buffer, capacity);
+}
+
+QUARNEL_EXPORT QnBitmap* GetToolbarBitmap(void) { return MakeToolbarBitmap(); }
+
+}  // extern "C"

@@ -1,0 +1,38 @@
+// File search in place of the Windows find-file loop.
+//
+// Paths are UTF-16 as everywhere in the module; a backslash in a path handed to the file
+// system becomes '/'. Results come in name order (code-unit order) so that they never depend
+// on the disk.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct FoundFile {
+    std::u16string name;  // the entry's own name
+    std::u16string path;  // directory + name, as the caller spelled the directory
+    bool isFolder = false;
+};
+
+// The file-system path for a module path: '\' becomes '/', UTF-16 becomes UTF-8.
+std::filesystem::path ToFsPath(std::u16string_view path);
+
+// Entries of directory whose name ends with extension (for example u".ttf"), compared
+// without regard to ASCII case; an empty extension (the "*.*" pattern) matches every entry.
+// directory is used as a prefix: names are appended to it directly, so it normally ends
+// with a separator. "." and ".." are never listed. A missing directory gives no entries.
+std::vector<FoundFile> FindFiles(std::u16string_view directory, std::u16string_view extension);
+
+// Whether a name is a single, plain folder name: not empty, not "." or "..", and without
+// any path separator. Names that come from a project file must pass this before they are
+// joined to a folder.
+bool IsPlainName(std::u16string_view name);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool ReadWholeFile(std::u16string_view path, std::string& bytes);
+
+}  // namespace platform
