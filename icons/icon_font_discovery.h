@@ -1,0 +1,9 @@
+// Which icon font a library name stands for.
+#pragma once
+
+#include <string_view>
+
+// "Font Awesome" or "FontAwesome", exactly.
+bool IsFontAwesome(std::u16string_view name);
+// "Material Icons", exactly.
+bool IsMaterialIcons(std::u16string_view name);

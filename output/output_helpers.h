@@ -1,0 +1,18 @@
+// Formatting and path helpers of the page output.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "quarnel/types.h"
+
+// "#RRGGBB".
+std::u16string ColorToHex(COLORREF c);
+// "rgba(r,g,b,a.aa)".
+std::u16string ColorToRgba(COLORREF c, int alpha);
+// x with the given decimals, trailing zeros and a trailing full stop removed.
+std::u16string FormatDecimal(double x, int digits);
+// Creates the folder and its missing parents; whether the last creation succeeded.
+bool CreateFolderPath(std::u16string_view path);
+// The text after the last path separator, or the whole path.
+std::u16string FileNameFromPath(std::u16string_view path);
