@@ -1,0 +1,131 @@
+// Icon maps of a library (name|code entries) and the glyph of one icon.
+#include "core/quarnel_extension.h"
+#include "core/text_helpers.h"
+#include "icons/icon_tables.h"
+#include "platform/file_search.h"
+#include "platform/text.h"
+
+namespace {
+
+// "%04x": at least four lower-case hexadecimal digits.
+std::u16string Hex4(unsigned value)
+{
+    static const char16_t digits[] = u"0123456789abcdef";
+    std::u16string out;
+    do {
+        out.insert(out.begin(), digits[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    if (out.size() < 4)
+        out.insert(0, 4 - out.size(), u'0');
+    return out;
+}
+
+void AppendTable(const IconTableRow* table, std::size_t size, QnStringArray& list)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        list.push_back(QnString(table[i].name) + u"|" + Hex4(table[i].code));
+}
+
+// The map file of a font-library font: the first *.json file, or only when the folder has
+// no .json entry at all, the first *.ijmap file. Empty when there is none.
+QnString FindMapFile(const QnString& folder)
+{
+    auto found = platform::FindFiles(folder, u".json");
+    if (found.empty())
+        found = platform::FindFiles(folder, u".ijmap");
+    for (const auto& f : found)
+        if (!f.isFolder)
+            return f.path;
+    return {};
+}
+
+void AppendMapFile(const QnString& path, QnStringArray& list)
+{
+    CXmlDocument doc;
+    if (doc.LoadJsonFile(path) != 0)
+        return;
+    for (const auto& icons : doc.root.children) {
+        if (!platform::EqualsNoCase(icons->name, u"icons"))
+            continue;
+        for (const auto& code : icons->children)
+            for (const auto& property : code->children)
+                list.push_back(property->GetText() + u"|" + code->name);
+    }
+}
+
+// The code field of a map entry as read with an optional "0x" prefix, hexadecimal digits up
+// to the first other character.
+char16_t ParseHexCode(std::u16string_view code)
+{
+    if (code.size() >= 2 && code[0] == u'0' && (code[1] == u'x' || code[1] == u'X'))
+        code.remove_prefix(2);
+    unsigned value = 0;
+    for (char16_t c : code) {
+        unsigned digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            break;
+        value = (value << 4) | digit;  // only the low 16 bits matter
+    }
+    return static_cast<char16_t>(value & 0xFFFF);
+}
+
+}  // namespace
+
+void CQuarnelExtension::GetIconFontMap(QnStringView name, QnStringArray& list)
+{
+    if (name == u"Font Awesome") {
+        AppendTable(FontAwesomeIconTable, FontAwesomeIconTableSize, list);
+        return;
+    }
+    if (name == u"Material Icons") {
+        AppendTable(MaterialIconTable, MaterialIconTableSize, list);
+        return;
+    }
+    if (platform::EqualsNoCase(name, u"glyphicons halflings")) {
+        for (std::size_t i = 0; i < GlyphiconsCodeTableSize; ++i) {
+            const QnString code = Hex4(GlyphiconsCodeTable[i]);
+            list.push_back(code + u"|" + code);
+        }
+        return;
+    }
+    // Fonts of the font library. The name comes from the project file and must not lead
+    // outside the font-library folder.
+    if (platform::IsPlainName(name)) {
+        const QnString path = FindMapFile(fontLibraryFolder + QnString(name) + u"/");
+        if (!path.empty())
+            AppendMapFile(path, list);
+    }
+    if (list.empty()) {
+        for (std::size_t i = 0; i < IconFallbackCharactersSize; ++i) {
+            const QnString c(1, IconFallbackCharacters[i]);
+            list.push_back(c + u"|" + c);
+        }
+    }
+}
+
+QnString CQuarnelExtension::GetIconFontGlyph(QnStringView name, QnStringView icon)
+{
+    const QnString key = QnString(name) + u"|" + QnString(icon);
+    const auto cached = glyphCache.find(key);
+    if (cached != glyphCache.end())
+        return cached->second;
+
+    QnStringArray list;
+    GetIconFontMap(name, list);
+    for (const auto& entry : list) {
+        if (!platform::EqualsNoCase(ExtractField(entry, 0, u'|'), icon))
+            continue;
+        const QnString code = ExtractField(entry, 1, u'|');
+        const QnString glyph = code.size() == 1 ? code : QnString(1, ParseHexCode(code));
+        glyphCache[key] = glyph;
+        return glyph;
+    }
+    return {};
+}
