@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "core/quarnel_extension.h"
+
+namespace {
+
+CMenuItem Item(const char16_t* text, std::vector<CMenuItem> children = {})
+{
+    CMenuItem item;
+    item.text = text;
+    item.url = std::u16string(u"url-") + text;
+    item.children = std::move(children);
+    return item;
+}
+
+// A (A1 (A1a), A2), B: numbered A 0, A1 1, A1a 2, A2 3, B 4.
+void UseExampleTree(CQuarnelExtension& ext)
+{
+    ext.menuItems = {Item(u"A", {Item(u"A1", {Item(u"A1a")}), Item(u"A2")}), Item(u"B")};
+}
+
+}  // namespace
+
+TEST(MenuLinks, DepthFirstNumbering)
+{
+    CQuarnelExtension ext;
+    UseExampleTree(ext);
+    EXPECT_EQ(ext.GetURLCount(), 5);
+    const char16_t* expected[] = {u"url-A", u"url-A1", u"url-A1a", u"url-A2", u"url-B"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ext.GetURL(i), expected[i]) << i;
+}
+
+TEST(MenuLinks, OutOfRangeIndexesReadEmptyAndChangeNothing)
+{
+    CQuarnelExtension ext;
+    UseExampleTree(ext);
+    for (int index : {-1, 5, 1000}) {
+        EXPECT_EQ(ext.GetURL(index), u"");
+        ext.SetURL(index, u"x");
+    }
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(ext.GetURL(i), u"x");
+    ext.menuItems.clear();
+    EXPECT_EQ(ext.GetURLCount(), 0);
+}
+
+TEST(MenuLinks, SetURLChangesOnlyTheNumberedItem)
+{
+    CQuarnelExtension ext;
+    UseExampleTree(ext);
+    ext.SetURL(3, u"x");
+    EXPECT_EQ(ext.menuItems[0].children[1].url, u"x");
+    EXPECT_EQ(ext.GetURL(2), u"url-A1a");
+    EXPECT_EQ(ext.GetURL(4), u"url-B");
+}
+
+TEST(MenuItem, CopyIsDeepAndIndependent)
+{
+    CMenuItem source = Item(u"A", {Item(u"B", {Item(u"C")})});
+    source.itemColor = 0x123456;
+    CMenuItem copy(source);
+    copy.children[0].children[0].text = u"changed";
+    EXPECT_EQ(source.children[0].children[0].text, u"C");
+    EXPECT_EQ(copy.itemColor, 0x123456u);
+
+    CMenuItem assigned;
+    assigned = source;
+    assigned.children[0].text = u"other";
+    EXPECT_EQ(source.children[0].text, u"B");
+
+    // Assigning an item from its own subtree keeps the right data.
+    source = source.children[0];
+    EXPECT_EQ(source.text, u"B");
+    ASSERT_EQ(source.children.size(), 1u);
+    EXPECT_EQ(source.children[0].text, u"C");
+
+    CMenuItem self = Item(u"S", {Item(u"T")});
+    CMenuItem& alias = self;
+    self = alias;
+    EXPECT_EQ(self.children.size(), 1u);
+}
+
+TEST(MenuItem, DefaultsHaveNoColour)
+{
+    CMenuItem item;
+    EXPECT_EQ(item.itemColor, 0xFF000000u);
+    EXPECT_EQ(item.itemHoverColor, 0xFF000000u);
+    EXPECT_TRUE(item.children.empty());
+}
