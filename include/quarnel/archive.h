@@ -161,12 +161,14 @@ public:
             WriteWord(0xFFFF);
             WriteDWord(static_cast<std::uint32_t>(n));
         }
-        std::vector<std::uint8_t> bytes(n * 2);
+        // Encode straight into the output, without a temporary per string.
+        const std::size_t at = m_out->size();
+        m_out->resize(at + n * 2);
+        std::uint8_t* p = m_out->data() + at;
         for (std::size_t i = 0; i < n; ++i) {
-            bytes[2 * i] = static_cast<std::uint8_t>(text[i]);
-            bytes[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
+            p[2 * i] = static_cast<std::uint8_t>(text[i]);
+            p[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
         }
-        Write(bytes.data(), bytes.size());
     }
 
     std::u16string ReadString()

@@ -1,0 +1,109 @@
+// qnhost's project commands, run as a user runs them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct QnhostRun {
+    int exitCode;
+    QString out;
+    QString err;
+};
+
+QnhostRun Qnhost(const QStringList& args)
+{
+    QProcess p;
+    p.setProgram(QStringLiteral(QNHOST_PATH));
+    p.setArguments(args);
+    p.start();
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+}  // namespace
+
+TEST(QnhostProject, NewInfoLinksSetLink)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("demo.qnp");
+    QnhostRun r = Qnhost({"new", project});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    r = Qnhost({"info", project});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("toolbar text: Velquor"));
+    EXPECT_TRUE(r.out.contains("description: An animated menu with icons."));
+    EXPECT_TRUE(r.out.contains("version: 11"));
+    EXPECT_TRUE(r.out.contains("minimum size: 16 x 16"));
+    EXPECT_TRUE(r.out.contains("Velquor1: id 1, rect 100 100 160 160, 8 links"));
+
+    r = Qnhost({"set-link", project, "--object", "Velquor1", "2", "https://example.test/x"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = Qnhost({"links", project});
+    EXPECT_TRUE(r.out.contains("Velquor1 2 https://example.test/x\n"));
+    EXPECT_EQ(r.out.count('\n'), 8);
+
+    // new refuses to overwrite an existing project.
+    const QByteArray before = ReadAll(project);
+    r = Qnhost({"new", project});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(ReadAll(project), before);
+}
+
+TEST(QnhostProject, BadProjectsGiveOneClearLineAndStayUntouched)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath("good.qnp");
+    ASSERT_EQ(Qnhost({"new", good}).exitCode, 0);
+    const QByteArray valid = ReadAll(good);
+
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* expect;
+    };
+    QByteArray badRecord = valid;
+    badRecord.replace(badRecord.indexOf("\"record\": \"") + 11, 8, "AAAA");  // a truncated record
+    const Case cases[] = {
+        {"empty.qnp", "", "empty"},
+        {"json.qnp", "{\"qnhostProject\": 1, \"objects\": [", "not valid JSON"},
+        {"kind.qnp", "[1, 2]", "not a project"},
+        {"version.qnp", "{\"objects\": []}", "qnhostProject"},
+        {"rect.qnp", "{\"qnhostProject\": 1, \"objects\": [{\"name\": \"A\", \"id\": 1, \"rect\": [1], \"record\": \"\"}]}",
+         "rect"},
+        {"record.qnp", badRecord, "record was rejected"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.close();
+        for (const QStringList& args : {QStringList{"info", path}, QStringList{"set-link", path, "0", "x"}}) {
+            const QnhostRun r = Qnhost(args);
+            EXPECT_NE(r.exitCode, 0) << c.name;
+            EXPECT_EQ(r.err.count('\n'), 1) << c.name << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(path)) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(c.expect)) << c.name << ": " << r.err.toStdString();
+            EXPECT_EQ(ReadAll(path), c.content) << c.name;
+        }
+    }
+    const QnhostRun missing = Qnhost({"info", dir.filePath("missing.qnp")});
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_TRUE(missing.err.contains("no such file"));
+
+    const QnhostRun noModule = Qnhost({"info", good, "--module", dir.filePath("nothing.qnx64")});
+    EXPECT_NE(noModule.exitCode, 0);
+    EXPECT_TRUE(noModule.err.contains("cannot load module"));
+}
