@@ -11,8 +11,11 @@ PACKAGES=(
   libfreetype-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libpugixml-dev rapidjson-dev python3 python3-fonttools libxml2-utils
-  nodejs npm chromium fonts-dejavu-core poppler-utils
+  chromium fonts-dejavu-core poppler-utils
 )
+# Node.js may come from elsewhere with its own npm; take Debian's only when there is none.
+command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
