@@ -1,0 +1,65 @@
+// The colour field of the property pages: a flat swatch with a drop-down arrow that opens the
+// colour popup below itself and tells its owner of each step through signals.
+#pragma once
+
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+
+#include "quarnel/types.h"
+
+class CColorGridPopup;
+
+// The colour by which an item says it has no colour of its own; the popup's default box gives it.
+constexpr COLORREF kNoColor = 0xFF000000;
+
+class CColorPicker : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CColorPicker(QWidget* parent = nullptr);
+    ~CColorPicker() override;
+
+    COLORREF GetColor() const { return color; }
+    void SetColor(COLORREF value);
+    // Caption of the popup's default box; empty leaves the popup without one.
+    void SetDefaultBoxText(const QString& text);
+    QString GetDefaultBoxText() const { return defaultText; }
+    void SetCustomText(const QString& text) { customText = text; }
+    bool IsPopupOpen() const { return popupOpen; }
+    // The popup while it is open (tests and owners that want to steer it), else null.
+    CColorGridPopup* Popup() const { return popup; }
+
+    QRect ArrowRect() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // Each carries the colour and the button's controlId property (0 when unset).
+    void PickerHotChanged(COLORREF color, int controlId);
+    void PickerDroppedDown(COLORREF color, int controlId);
+    void PickerClosedUp(COLORREF color, int controlId);   // always right before Accepted/Cancelled
+    void PickerAccepted(COLORREF color, int controlId);
+    void PickerCancelled(COLORREF color, int controlId);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OpenPopup();
+    void OnPopupHot(COLORREF value);
+    void OnPopupEnded(COLORREF value, bool accepted);
+    int ControlId() const;
+    int ThumbSize() const;
+    int EdgeSize() const;
+
+    COLORREF color;
+    QString defaultText;
+    QString customText;
+    bool popupOpen = false;
+    QPointer<CColorGridPopup> popup;
+};
+
+// The read/write step for a picker: save reads the picker into value, load writes value into it.
+void DDX_PickerColor(bool save, CColorPicker& picker, COLORREF& value);
+// The same for the picker with the given controlId among the dialog's children; quiet when none.
+void DDX_PickerColor(bool save, QWidget* dialog, int controlId, COLORREF& value);

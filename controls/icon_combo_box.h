@@ -1,0 +1,28 @@
+// A drop-down list of icon names that draws each icon's glyph in its icon font before the name.
+#pragma once
+
+#include <QComboBox>
+
+#include "quarnel/types.h"
+
+class CIconComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    // dpiX 0 reads the horizontal resolution of the screen the box is created on.
+    explicit CIconComboBox(QWidget* parent = nullptr, int dpiX = 0);
+
+    // Pixels at 96 dpi to pixels at dpiX; 97 to 105 dpi stay unscaled.
+    int ScaleForDpi(int value) const;
+    int ItemHeight() const { return ScaleForDpi(24); }
+    int DpiX() const { return dpiX; }
+
+    // The icon library of the listed names and the font-library folder; set before filling.
+    QnString fontName;
+    QnString fontFolder;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int dpiX;
+};
