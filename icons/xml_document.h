@@ -39,6 +39,10 @@ public:
     CXmlDocument& operator=(const CXmlDocument&) = delete;
     virtual ~CXmlDocument();
 
+    // Elements nested deeper than this below the document element are left out of the tree
+    // (with their text), so that code walking the tree recursively cannot exhaust the stack.
+    static constexpr std::size_t kMaxDepth = 2000;
+
     int Parse(std::u16string_view markup);          // always 1
     int LoadFile(std::u16string_view path);         // 0 when the file cannot be read
     int ParseJson(std::u16string_view text);        // 0, -2 or -3

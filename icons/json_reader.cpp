@@ -1,0 +1,289 @@
+// The JSON reader: a flat token list of positions (no text copied), then the node tree.
+#include <cstdint>
+#include <vector>
+
+#include "icons/xml_document.h"
+#include "platform/file_search.h"
+#include "platform/text.h"
+
+namespace {
+
+enum JsonType : std::int32_t { undefinedType = 0, objectType = 1, arrayType = 2, stringType = 3, primitiveType = 4 };
+
+struct JsonToken {
+    std::int32_t type = undefinedType;
+    std::int32_t start = -1;
+    std::int32_t end = -1;
+    std::int32_t size = 0;
+    std::int32_t parent = -1;
+};
+
+bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
+
+// 0 when the text tokenises, -2 when it is invalid, -3 when a container is left open.
+int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
+{
+    const std::int32_t n = static_cast<std::int32_t>(text.size());
+    std::int32_t toksuper = -1;
+    bool inComment = false;
+
+    auto make = [&tokens](std::int32_t type, std::int32_t start, std::int32_t end, std::int32_t parent) {
+        JsonToken t;
+        t.type = type;
+        t.start = start;
+        t.end = end;
+        t.parent = parent;
+        tokens.push_back(t);
+        if (parent != -1)
+            ++tokens[static_cast<std::size_t>(parent)].size;
+    };
+
+    for (std::int32_t i = 0; i < n; ++i) {
+        const char16_t c = text[static_cast<std::size_t>(i)];
+        if (inComment) {
+            if (c == u'\r' || c == u'\n')
+                inComment = false;
+            continue;
+        }
+        switch (c) {
+        case u'{':
+        case u'[':
+            make(c == u'{' ? objectType : arrayType, i, -1, toksuper);
+            toksuper = static_cast<std::int32_t>(tokens.size()) - 1;
+            break;
+        case u'}':
+        case u']': {
+            const std::int32_t wanted = c == u'}' ? objectType : arrayType;
+            if (tokens.empty())
+                return -2;
+            std::int32_t t = static_cast<std::int32_t>(tokens.size()) - 1;
+            for (;;) {
+                JsonToken& tok = tokens[static_cast<std::size_t>(t)];
+                if (tok.start != -1 && tok.end == -1) {
+                    if (tok.type != wanted)
+                        return -2;
+                    tok.end = i + 1;
+                    toksuper = tok.parent;
+                    break;
+                }
+                if (tok.parent == -1) {
+                    if (tok.type != wanted || toksuper == -1)
+                        return -2;
+                    break;
+                }
+                t = tok.parent;
+            }
+            break;
+        }
+        case u'"': {
+            std::int32_t j = i + 1;
+            bool closed = false;
+            for (; j < n; ++j) {
+                const char16_t s = text[static_cast<std::size_t>(j)];
+                if (s == u'"') {
+                    closed = true;
+                    break;
+                }
+                if (s != u'\\' || j + 1 >= n)
+                    continue;
+                ++j;
+                switch (text[static_cast<std::size_t>(j)]) {
+                case u'"': case u'/': case u'\\': case u'b': case u'f': case u'n': case u'r': case u't':
+                    break;
+                case u'u':
+                    for (int k = 0; k < 4 && j + 1 < n; ++k) {
+                        if (!IsHexDigit(text[static_cast<std::size_t>(j + 1)]))
+                            return -2;
+                        ++j;
+                    }
+                    break;
+                default:
+                    return -2;
+                }
+            }
+            if (!closed)
+                return 0;  // an unterminated string is dropped and ends the text
+            make(stringType, i + 1, j, toksuper);
+            i = j;
+            break;
+        }
+        case u'\t':
+        case u'\r':
+        case u'\n':
+        case u' ':
+            break;
+        case u':':
+            toksuper = static_cast<std::int32_t>(tokens.size()) - 1;
+            break;
+        case u',':
+            if (toksuper != -1) {
+                const JsonToken& sup = tokens[static_cast<std::size_t>(toksuper)];
+                if (sup.type != objectType && sup.type != arrayType)
+                    toksuper = sup.parent;
+            }
+            break;
+        case u'/':
+            inComment = true;
+            break;
+        default: {
+            std::int32_t j = i;
+            for (; j < n; ++j) {
+                const char16_t p = text[static_cast<std::size_t>(j)];
+                if (p == u'\t' || p == u'\r' || p == u'\n' || p == u' ' || p == u',' || p == u']' || p == u'}')
+                    break;
+                if (p < 0x20 || p > 0x7E)
+                    return -2;
+            }
+            make(primitiveType, i, j, toksuper);
+            i = j - 1;
+            break;
+        }
+        }
+    }
+    return 0;
+}
+
+// Builds the tree from token 0 the way a recursive walk over the token sizes would, with
+// an explicit stack: token sizes of malformed input can chain siblings into any depth.
+class TreeBuilder {
+public:
+    TreeBuilder(CXmlDocument& doc, std::u16string_view text, const std::vector<JsonToken>& tokens)
+        : m_doc(doc), m_text(text), m_tokens(tokens), m_count(static_cast<std::int32_t>(tokens.size()))
+    {
+    }
+
+    void Build(CXmlNode* node)
+    {
+        if (Enter(0, node) >= 0 || m_stack.empty())
+            return;
+        std::int32_t returned = -1;
+        while (!m_stack.empty()) {
+            const std::size_t top = m_stack.size() - 1;
+            if (returned >= 0) {
+                m_stack[top].consumed += returned;
+                returned = -1;
+            }
+            const Frame f = m_stack[top];
+            const JsonToken& tok = m_tokens[static_cast<std::size_t>(f.token)];
+            const std::int32_t next = f.token + 1 + f.consumed;
+            std::int32_t r;
+            if (f.step == stepMember) {
+                if (f.member >= tok.size || next >= m_count) {
+                    m_stack.pop_back();
+                    returned = f.consumed + 1;
+                    continue;
+                }
+                ++m_stack[top].member;
+                if (tok.type == arrayType) {
+                    CXmlNode* child = m_doc.AddChild(f.node, ElementName(tok), nullptr, nullptr);
+                    r = Enter(next, child);
+                } else if (next + 1 < m_count && m_tokens[static_cast<std::size_t>(next + 1)].type == arrayType) {
+                    // An array value gets no node: its elements join the object's node.
+                    m_stack[top].consumed += 1;
+                    r = Enter(next + 1, f.node);
+                } else {
+                    CXmlNode* child = m_doc.AddChild(f.node, std::u16string_view(), nullptr, nullptr);
+                    m_stack[top].child = child;
+                    m_stack[top].step = stepValue;
+                    r = Enter(next, child);
+                }
+            } else {  // the key is built; now the value, into the same child
+                m_stack[top].step = stepMember;
+                r = Enter(next, f.child);
+            }
+            if (r >= 0)
+                m_stack[top].consumed += r;
+        }
+    }
+
+private:
+    enum Step { stepMember, stepValue };
+    struct Frame {
+        std::int32_t token;
+        CXmlNode* node;
+        std::int32_t member;
+        std::int32_t consumed;
+        Step step;
+        CXmlNode* child;
+    };
+
+    std::u16string_view Chars(const JsonToken& tok) const
+    {
+        return m_text.substr(static_cast<std::size_t>(tok.start), static_cast<std::size_t>(tok.end - tok.start));
+    }
+
+    std::u16string_view ElementName(const JsonToken& array) const
+    {
+        if (array.parent != -1) {
+            const JsonToken& p = m_tokens[static_cast<std::size_t>(array.parent)];
+            if (p.type == stringType)
+                return Chars(p);
+        }
+        return u"unknown";
+    }
+
+    // Builds a leaf at once and gives the tokens it consumed; a container is pushed (-1).
+    std::int32_t Enter(std::int32_t index, CXmlNode* node)
+    {
+        if (index >= m_count)
+            return 0;
+        const JsonToken& tok = m_tokens[static_cast<std::size_t>(index)];
+        switch (tok.type) {
+        case primitiveType:
+            if (tok.size == 0 && node)
+                node->text.assign(Chars(tok));
+            return 1;
+        case stringType:
+            if (node)
+                (tok.size > 0 ? node->name : node->text).assign(Chars(tok));
+            return 1;
+        case objectType:
+        case arrayType:
+            m_stack.push_back(Frame{index, node, 0, 0, stepMember, nullptr});
+            return -1;
+        default:
+            return 0;
+        }
+    }
+
+    CXmlDocument& m_doc;
+    std::u16string_view m_text;
+    const std::vector<JsonToken>& m_tokens;
+    const std::int32_t m_count;
+    std::vector<Frame> m_stack;
+};
+
+}  // namespace
+
+int CXmlDocument::ParseJson(std::u16string_view text)
+{
+    Reset();
+    const std::size_t zero = text.find(u'\0');
+    if (zero != std::u16string_view::npos)
+        text = text.substr(0, zero);
+    // Token positions are 32-bit, as in the token record; longer text cannot be indexed.
+    if (text.size() > static_cast<std::size_t>(INT32_MAX - 1))
+        return -2;
+
+    std::vector<JsonToken> tokens;
+    tokens.reserve(text.size() / 16 + 16);
+    const int result = Tokenise(text, tokens);
+    if (result != 0)
+        return result;
+    for (auto it = tokens.rbegin(); it != tokens.rend(); ++it)
+        if (it->start != -1 && it->end == -1)
+            return -3;
+
+    root.name = u"JSON";
+    TreeBuilder(*this, text, tokens).Build(&root);
+    return 0;
+}
+
+int CXmlDocument::LoadJsonFile(std::u16string_view path)
+{
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes))
+        return -2;
+    const std::size_t zero = bytes.find('\0');
+    return ParseJson(platform::FromSystem(std::string_view(bytes).substr(0, zero)));
+}
