@@ -9,6 +9,9 @@
 
 #include "quarnel/types.h"
 
+// The colour by which an item says it has no colour of its own; the default box gives it.
+constexpr COLORREF kNoColor = 0xFF000000;
+
 struct NamedColor {
     COLORREF color;
     const char* name;
@@ -62,7 +65,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Layout(QPoint position, int pickerHeight);

@@ -1,21 +1,163 @@
 #include "controls/color_picker.h"
 
-#include "controls/color_grid_popup.h"
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
 
-CColorPicker::CColorPicker(QWidget* parent) : QPushButton(parent), color(0xF0F0F0), customText(QStringLiteral("More Colors...")) {}
+namespace {
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+COLORREF ButtonFace()
+{
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    return RGB(face.red(), face.green(), face.blue());
+}
+
+}  // namespace
+
+CColorPicker::CColorPicker(QWidget* parent)
+    : QPushButton(parent), color(ButtonFace()), customText(QStringLiteral("More Colors..."))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    ApplySize();
+    connect(this, &QPushButton::clicked, this, &CColorPicker::OpenPopup);
+}
+
 CColorPicker::~CColorPicker() = default;
-void CColorPicker::SetColor(COLORREF value) { color = value; update(); }
+
+void CColorPicker::SetColor(COLORREF value)
+{
+    color = value;
+    update();
+}
+
 void CColorPicker::SetDefaultBoxText(const QString& text) { defaultText = text; }
-QRect CColorPicker::ArrowRect() const { return {}; }
-QSize CColorPicker::sizeHint() const { return QPushButton::sizeHint(); }
-QSize CColorPicker::minimumSizeHint() const { return QPushButton::minimumSizeHint(); }
-void CColorPicker::paintEvent(QPaintEvent* event) { QPushButton::paintEvent(event); }
-void CColorPicker::OpenPopup() {}
-void CColorPicker::OnPopupHot(COLORREF) {}
-void CColorPicker::OnPopupEnded(COLORREF, bool) {}
+
 int CColorPicker::ControlId() const { return property("controlId").toInt(); }
-int CColorPicker::ThumbSize() const { return 0; }
-int CColorPicker::EdgeSize() const { return 0; }
+
+// The 3-D edge: two lines, whatever single frame line the style draws.
+int CColorPicker::EdgeSize() const
+{
+    return std::max(2, style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this));
+}
+
+// The arrow square: a scroll bar's thumb, never less than five edges.
+int CColorPicker::ThumbSize() const
+{
+    return std::max(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this), 5 * EdgeSize());
+}
+
+void CColorPicker::ApplySize()
+{
+    const int s = ThumbSize();
+    const int edge = EdgeSize();
+    setFixedHeight(s + 2 * edge);
+    setMinimumWidth(2 * (s + edge));
+    updateGeometry();
+}
+
+void CColorPicker::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange)
+        ApplySize();
+    QPushButton::changeEvent(event);
+}
+
+QSize CColorPicker::minimumSizeHint() const
+{
+    const int s = ThumbSize();
+    const int edge = EdgeSize();
+    return QSize(2 * (s + edge), s + 2 * edge);
+}
+
+QSize CColorPicker::sizeHint() const
+{
+    const QSize minimum = minimumSizeHint();
+    return QSize(std::max(minimum.width(), 4 * ThumbSize()), minimum.height());
+}
+
+QRect CColorPicker::ArrowRect() const
+{
+    const int s = ThumbSize();
+    const int edge = EdgeSize();
+    return QRect(width() - s - edge, edge, s, height() - 2 * edge);
+}
+
+void CColorPicker::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPalette& pal = palette();
+    const bool pressed = isDown() || popupOpen;
+    const bool enabled = isEnabled();
+    const QRect item = rect();
+    painter.fillRect(item, pal.color(QPalette::Button));
+
+    // The arrow: the style's drop-down button, pressed while the popup is open.
+    const QRect arrow = ArrowRect();
+    QStyleOptionButton button;
+    button.initFrom(this);
+    button.rect = arrow;
+    button.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    button.state |= pressed ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &painter, this);
+    QStyleOption indicator;
+    indicator.initFrom(this);
+    indicator.rect = pressed ? arrow.translated(1, 1) : arrow;
+    indicator.state &= ~QStyle::State_HasFocus;
+    style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &indicator, &painter, this);
+
+    painter.setPen(pal.color(QPalette::Dark));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(item.adjusted(0, 0, -1, -1));
+
+    // The swatch: inside a 3-pixel border, left of the arrow.
+    const QRect swatch(3, 3, item.width() - 6 - arrow.width() - 1, item.height() - 6);
+    const bool noColor = !enabled || color == kNoColor;
+    painter.fillRect(swatch, noColor ? pal.color(QPalette::Button) : ToQColor(color));
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = swatch.adjusted(1, 1, -1, -1);
+        focus.backgroundColor = noColor ? pal.color(QPalette::Button) : ToQColor(color);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void CColorPicker::OpenPopup()
+{
+    if (popup)
+        return;
+    popupOpen = true;
+    update();
+    const QPoint bottomLeft = mapToGlobal(QPoint(0, height()));
+    popup = new CColorGridPopup(bottomLeft, GetColor(), height(), defaultText, customText,
+                                ColorPopupMetrics::FromScreen(this), this);
+    connect(popup, &CColorGridPopup::PickerHotChanged, this, &CColorPicker::OnPopupHot);
+    connect(popup, &CColorGridPopup::PickerAccepted, this,
+            [this](COLORREF value) { OnPopupEnded(value, true); });
+    connect(popup, &CColorGridPopup::PickerCancelled, this,
+            [this](COLORREF value) { OnPopupEnded(value, false); });
+    emit PickerDroppedDown(GetColor(), ControlId());
+}
+
+void CColorPicker::OnPopupHot(COLORREF value) { emit PickerHotChanged(value, ControlId()); }
+
+void CColorPicker::OnPopupEnded(COLORREF value, bool accepted)
+{
+    popupOpen = false;
+    setDown(false);
+    SetColor(value);
+    emit PickerClosedUp(value, ControlId());
+    if (accepted)
+        emit PickerAccepted(value, ControlId());
+    else
+        emit PickerCancelled(value, ControlId());
+}
 
 void DDX_PickerColor(bool save, CColorPicker& picker, COLORREF& value)
 {
@@ -29,9 +171,10 @@ void DDX_PickerColor(bool save, QWidget* dialog, int controlId, COLORREF& value)
 {
     if (!dialog)
         return;
-    for (CColorPicker* picker : dialog->findChildren<CColorPicker*>())
-        if (picker->property("controlId").toInt() == controlId) {
-            DDX_PickerColor(save, *picker, value);
-            return;
-        }
+    const auto pickers = dialog->findChildren<CColorPicker*>();
+    const auto found = std::find_if(pickers.begin(), pickers.end(), [controlId](CColorPicker* p) {
+        return p->property("controlId").toInt() == controlId;
+    });
+    if (found != pickers.end())
+        DDX_PickerColor(save, **found, value);
 }

@@ -6,12 +6,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include "controls/color_grid_popup.h"
 #include "quarnel/types.h"
-
-class CColorGridPopup;
-
-// The colour by which an item says it has no colour of its own; the popup's default box gives it.
-constexpr COLORREF kNoColor = 0xFF000000;
 
 class CColorPicker : public QPushButton {
     Q_OBJECT
@@ -43,6 +39,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void OpenPopup();
@@ -51,6 +48,7 @@ private:
     int ControlId() const;
     int ThumbSize() const;
     int EdgeSize() const;
+    void ApplySize();
 
     COLORREF color;
     QString defaultText;
