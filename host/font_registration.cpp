@@ -1,0 +1,59 @@
+#include "host/font_registration.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
+
+namespace {
+
+// Registration lasts as long as the application; remember each file's result so that a
+// second call (another command, another dialog) neither duplicates nor loses it.
+QHash<QString, int>& RegisteredFiles()
+{
+    static QHash<QString, int> files;
+    return files;
+}
+
+void Register(const QString& path, FontRegistration& result)
+{
+    const QString key = QFileInfo(path).canonicalFilePath();
+    if (key.isEmpty())
+        return;
+    auto& files = RegisteredFiles();
+    auto it = files.find(key);
+    if (it == files.end())
+        it = files.insert(key, QFontDatabase::addApplicationFont(key));
+    if (it.value() < 0) {
+        result.failed << path;
+        return;
+    }
+    for (const QString& family : QFontDatabase::applicationFontFamilies(it.value()))
+        if (!result.families.contains(family))
+            result.families << family;
+}
+
+}  // namespace
+
+FontRegistration RegisterIconFonts(const QString& fontAwesomeFolder, const QString& fontLibraryFolder)
+{
+    FontRegistration result;
+    const QString fontAwesome = QDir(fontAwesomeFolder).filePath(QStringLiteral("fontawesome-webfont.ttf"));
+    if (QFileInfo(fontAwesome).isFile())
+        Register(fontAwesome, result);
+
+    if (fontLibraryFolder.isEmpty())
+        return result;
+    const QStringList patterns = {"*.ttf", "*.otf", "*.ttc", "*.otc"};
+    // Name order, so that the same folder always registers the same way.
+    const QDir library(fontLibraryFolder);
+    for (const QFileInfo& folder : library.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        QDir dir(folder.absoluteFilePath());
+        dir.setNameFilters(patterns);
+        dir.setFilter(QDir::Files);
+        dir.setSorting(QDir::Name);
+        for (const QFileInfo& file : dir.entryInfoList())
+            Register(file.absoluteFilePath(), result);
+    }
+    return result;
+}
