@@ -16,3 +16,5 @@ std::u16string FormatDecimal(double x, int digits);
 bool CreateFolderPath(std::u16string_view path);
 // The text after the last path separator, or the whole path.
 std::u16string FileNameFromPath(std::u16string_view path);
+// Paths written on Windows use '\', paths of this system '/'; both separate.
+inline bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }

@@ -1,0 +1,109 @@
+// The icon rules of the items, and the size overrides of one responsive breakpoint.
+#include <string>
+
+#include "core/quarnel_extension.h"
+#include "core/text_helpers.h"
+#include "icons/icon_font_discovery.h"
+#include "output/css_writer.h"
+#include "platform/text.h"
+
+QnString CQuarnelExtension::GetIconCSS(QnStringArray& icons, int size, int spacing)
+{
+    if (icons.empty())
+        return {};
+    QnString text;
+    CssWriter css(text);
+    if (inlineSvgIcons) {
+        css.Begin(u".$ID$-icon");
+        css.Decl(u"fill: currentColor");
+        css.Decl(u"font-size: 0");
+        css.Decl(u"margin-right: 0.5em");
+        css.Decl(u"overflow: visible");
+        css.Decl(u"width", Px(size));
+        css.Decl(u"height", Px(size));
+        css.Decl(u"line-height", Px(size));
+        css.Decl(u"vertical-align: middle");
+        css.End();
+        return text;
+    }
+
+    css.Begin(u"#$ID$ li i");
+    css.Decl(u"font-size", Px(size));
+    if (spacing > 0)
+        css.Decl(u"margin-right", Px(spacing));
+    else if (spacing < 0)
+        css.Decl(u"margin-left", platform::U16(std::to_string(-static_cast<long long>(spacing))) + u"px");
+    css.Decl(u"width", Px(size));
+    css.End();
+    if (IsFontAwesome(iconFontName))
+        return text;
+
+    css.Begin(u"#$ID$ i");
+    css.Decl(u"position: relative");
+    css.Decl(u"left: 0");
+    css.Decl(u"top: 0");
+    css.Decl(u"display: inline-block");
+    css.Decl(u"font-family", u"\"" + iconFontName + u"\"");
+    css.Decl(u"font-style: normal");
+    css.Decl(u"font-weight: normal");
+    css.Decl(u"line-height: 1");
+    css.End();
+
+    // One map for all icons: the same list that a lookup per icon would build each time.
+    QnStringArray map;
+    GetIconFontMap(iconFontName, map);
+    for (const QnString& icon : icons) {
+        QnString codes;
+        for (const QnString& entry : map)
+            if (ExtractField(entry, 0, u'|') == icon)
+                codes += ExtractField(entry, 1, u'|');
+        css.Begin(u"#$ID$ ." + IconClassName(icon) + u":before");
+        css.Decl(u"content", u"\"\\" + codes + u"\"");
+        css.End();
+    }
+    return text;
+}
+
+QnString CQuarnelExtension::GetBreakPointCSS(int, int buttonSize, int breakpoint, int)
+{
+    const auto found = breakpointData.find(FormatInt(breakpoint));
+    if (found == breakpointData.end())
+        return {};
+    const QnString& value = found->second;
+    const int s = platform::ToInt(ExtractField(value, 0, u'|'));
+    const int w = platform::ToInt(ExtractField(value, 1, u'|'));
+    const int b = platform::ToInt(ExtractField(value, 2, u'|'));
+
+    QnString text;
+    CssWriter css(text);
+    if (s != 0) {
+        css.Begin(u"#$ID$ a");
+        css.Decl(u"font-size", Px(s));
+        css.End();
+        css.Begin(u"#$ID$ .menu-item");
+        css.Decl(u"height", Px(s));
+        css.Decl(u"line-height", Px(s));
+        css.Decl(u"margin-left", u"-" + Px(s / 2));
+        css.Decl(u"margin-top", u"-" + Px(s / 2));
+        css.Decl(u"width", Px(s));
+        css.End();
+    }
+    if (w != 0) {
+        css.Begin({u"#$ID$,", u"#$ID$-menu"});
+        css.Decl(u"height", Px(w));
+        css.Decl(u"width", Px(w));
+        css.End();
+        css.Begin(u"#$ID$-button");
+        css.Decl(u"height", Px(buttonSize));
+        css.Decl(u"left: 0");
+        css.Decl(u"line-height", Px(buttonSize));
+        css.Decl(u"width", Px(buttonSize));
+        css.End();
+    }
+    if (b != 0) {
+        css.Begin(u"#$ID$ a#$ID$-button");
+        css.Decl(u"font-size", Px(b));
+        css.End();
+    }
+    return text;
+}

@@ -1,0 +1,107 @@
+// Resource names, and the linked files copied into the published site.
+#include <filesystem>
+#include <system_error>
+
+#include "core/quarnel_extension.h"
+#include "core/text_helpers.h"
+#include "icons/icon_font_discovery.h"
+#include "output/output_helpers.h"
+#include "platform/file_search.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr std::u16string_view kFileScheme = u"file://";
+
+std::size_t FindLastSeparator(std::u16string_view path)
+{
+    for (std::size_t i = path.size(); i-- > 0;)
+        if (IsPathSeparator(path[i]))
+            return i;
+    return std::u16string_view::npos;
+}
+
+}  // namespace
+
+void CQuarnelExtension::IncludeResource(QnStringArray& resources)
+{
+    AddUnique(resources, u"jquery-1.12.4.min.js");
+    if (!inlineSvgIcons && IsFontAwesome(iconFontName))
+        AddUnique(resources, u"fontawesome-webfont.ttf");
+}
+
+int CQuarnelExtension::CopyFiles(QnStringView folder, QnStringView)
+{
+    for (const CMenuItem& item : menuItems)
+        CopyLinkedFiles(folder, item);
+    return 1;
+}
+
+void CQuarnelExtension::CopyLinkedFiles(QnStringView folder, const CMenuItem& item)
+{
+    const std::size_t at = item.url.find(kFileScheme);
+    if (at != QnString::npos) {
+        const QnString source = item.url.substr(at + kFileScheme.size());
+        const QnString name = FileNameFromPath(source);
+        // The name comes from the project: it must not lead out of the publish folder.
+        if (platform::IsPlainName(name)) {
+            QnString destination(folder);
+            const QnString prefix = PrepareImagesFolder(folder, source);
+            if (!prefix.empty()) {
+                destination += prefix;
+                CreateFolderPath(destination);
+            }
+            destination += name;
+            std::error_code ec;
+            std::filesystem::copy_file(platform::ToFsPath(source), platform::ToFsPath(destination),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        }
+    }
+    for (const CMenuItem& child : item.children)
+        CopyLinkedFiles(folder, child);
+}
+
+QnString CQuarnelExtension::GetPublishSubFolder(QnStringView path)
+{
+    const std::size_t sep = FindLastSeparator(path);
+    const QnStringView component = sep == QnStringView::npos ? path : path.substr(sep + 1);
+    const std::size_t stop = component.rfind(u'.');
+    if (stop == QnStringView::npos)
+        return {};
+    QnString extension = platform::ToLower(component.substr(stop + 1));
+    platform::ReplaceAll(extension, u".", u"");
+
+    QnString folder;
+    for (const QnString& entry : publishFolders) {
+        const QnString lower = platform::ToLower(entry);
+        if (ExtractField(lower, 0, u'|') == extension)
+            folder = ExtractField(lower, 1, u'|');
+    }
+    // A folder entry is one name inside the publish folder; anything that would climb out of
+    // it or into another tree publishes the file beside the page instead.
+    if (!folder.empty() && !platform::IsPlainName(folder))
+        return {};
+    return folder;
+}
+
+QnString CQuarnelExtension::PrepareImagesFolder(QnStringView folder, QnStringView path)
+{
+    const QnString sub = GetPublishSubFolder(path);
+    CreateFolderPath(QnString(folder) + sub);
+    return sub.empty() ? QnString() : sub + u"/";
+}
+
+bool CreateFolderPath(std::u16string_view path)
+{
+    std::error_code ec;
+    for (std::size_t i = 1; i < path.size(); ++i)
+        if (IsPathSeparator(path[i]))
+            std::filesystem::create_directory(platform::ToFsPath(path.substr(0, i)), ec);
+    return std::filesystem::create_directory(platform::ToFsPath(path), ec);
+}
+
+std::u16string FileNameFromPath(std::u16string_view path)
+{
+    const std::size_t sep = FindLastSeparator(path);
+    return std::u16string(sep == std::u16string_view::npos ? path : path.substr(sep + 1));
+}

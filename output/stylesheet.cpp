@@ -1,0 +1,205 @@
+// The menu's stylesheet: wrapper, wheel, toggle button, items on their circle, icons.
+#include <cmath>
+
+#include "core/quarnel_extension.h"
+#include "core/text_helpers.h"
+#include "icons/icon_font_discovery.h"
+#include "output/css_writer.h"
+#include "output/output_helpers.h"
+
+namespace {
+
+const char16_t* const kEasings[] = {
+    u"linear",
+    u"ease",
+    u"ease-in",
+    u"ease-out",
+    u"ease-in-out",
+    u"cubic-bezier(0.680, -0.550, 0.265, 1.550)",
+    u"cubic-bezier(0.3, 1.4, 0.5, 0.9)",
+    u"cubic-bezier(0, 0, 0.2, 1)",
+    u"cubic-bezier(0.17, 0.67, 0.05, 1.29)",
+    u"cubic-bezier(0.2, 1, 0.3, 1)",
+    u"cubic-bezier(0.22, 0.61, 0.36, 1)",
+    u"cubic-bezier(0.4, 0, 0.2, 1)",
+    u"cubic-bezier(0.44, 0.05, 0.55, 0.95)",
+    u"cubic-bezier(1, 0.01, 0, 1)",
+    u"cubic-bezier(1, 0.68, 0.16, 0.9)",
+};
+
+// Every entry of the icon map named exactly icon contributes its code.
+QnString GlyphContent(CQuarnelExtension& ext, QnStringView icon)
+{
+    QnStringArray map;
+    ext.GetIconFontMap(ext.iconFontName, map);
+    QnString codes;
+    for (const QnString& entry : map)
+        if (ExtractField(entry, 0, u'|') == icon)
+            codes += ExtractField(entry, 1, u'|');
+    return u"\"\\" + codes + u"\"";
+}
+
+}  // namespace
+
+QnString CQuarnelExtension::GetEasing()
+{
+    if (easingIndex < 0 || easingIndex >= static_cast<int>(std::size(kEasings)))
+        return {};
+    return kEasings[easingIndex];
+}
+
+QnString CQuarnelExtension::GetCSS()
+{
+    QnString text;
+    CssWriter css(text);
+
+    if (!zIndex.empty()) {
+        css.Begin(u"#qn_$ID$");
+        css.Decl(u"z-index", zIndex + u" !important");
+        css.End();
+    }
+
+    css.Begin(u"#$ID$ a");
+    css.Decl(u"font-size", Px(itemIconSize));
+    css.Decl(u"text-decoration: none");
+    css.Decl(u"outline: 0");
+    css.End();
+
+    css.Begin({u"#$ID$,", u"#$ID$-menu"});
+    css.Decl(u"height", Px(wheelSize));
+    css.Decl(u"position: relative");
+    css.Decl(u"width", Px(wheelSize));
+    css.End();
+
+    css.Begin(u"#$ID$");
+    css.Decl(u"margin: 0 auto");
+    css.Decl(u"left: 50%");
+    css.Decl(u"top: 50%");
+    css.Decl(u"transform: translate(-50%, -50%)");
+    css.End();
+
+    css.Begin(u"#$ID$-menu");
+    css.Decl(u"background-color", ColorToRgba(itemBackgroundColor, itemBackgroundAlpha));
+    css.Decl(u"border", Px(itemBorderWidth) + u" solid " + ColorToRgba(itemBorderColor, itemBackgroundAlpha));
+    css.Decl(u"border-radius: 50%");
+    css.Decl(u"opacity: 0");
+    css.Decl(u"transform-origin: 50% 50%");
+    css.Decl(u"transform: scale(0.1) rotate(-270deg)");
+    css.Decl(u"transition", u"all " + FormatInt(animationDuration) + u"ms " + GetEasing());
+    css.End();
+
+    css.Begin(u"#$ID$.open #$ID$-menu");
+    css.Decl(u"opacity: 1");
+    css.Decl(u"transform: scale(1) rotate(0)");
+    css.End();
+
+    css.Begin(u"#$ID$-button");
+    css.Decl(u"border-radius: 50%");
+    css.Decl(u"border", Px(buttonBorderWidth) + u" solid " + ColorToHex(buttonBorderColor));
+    css.Decl(u"bottom: 0");
+    css.Decl(u"box-sizing: border-box");
+    css.Decl(u"background-color", ColorToHex(buttonBackgroundColor));
+    css.Decl(u"color", ColorToHex(buttonIconColor));
+    css.Decl(u"height: $HEIGHT$px");
+    css.Decl(u"left: 0");
+    if (inlineSvgIcons)
+        css.Decl(u"line-height", u"calc($HEIGHT$px - " + Px(2 * buttonBorderWidth) + u")");
+    else
+        css.Decl(u"line-height: $HEIGHT$px");
+    css.Decl(u"margin: auto");
+    css.Decl(u"position: absolute");
+    css.Decl(u"right: 0");
+    css.Decl(u"text-align: center");
+    css.Decl(u"top: 0");
+    css.Decl(u"width: $HEIGHT$px");
+    css.Decl(u"transition: all 0.4s ease-out");
+    css.End();
+
+    css.Begin(u"#$ID$-button:hover, #$ID$.open #$ID$-button");
+    css.Decl(u"border-color", ColorToHex(buttonBorderHoverColor));
+    css.Decl(u"background-color", ColorToHex(buttonBackgroundHoverColor));
+    css.Decl(u"color", ColorToHex(buttonIconHoverColor));
+    css.End();
+
+    css.Begin(u"#$ID$ .menu-item");
+    css.Decl(u"border-radius: 50%");
+    css.Decl(u"color", ColorToHex(itemIconColor));
+    css.Decl(u"display: block");
+    css.Decl(u"height", Px(itemIconSize));
+    css.Decl(u"line-height", Px(itemIconSize));
+    css.Decl(u"margin-left", u"-" + Px(itemIconSize / 2));
+    css.Decl(u"margin-top", u"-" + Px(itemIconSize / 2));
+    css.Decl(u"position: absolute");
+    css.Decl(u"text-align: center");
+    css.Decl(u"width", Px(itemIconSize));
+    css.Decl(u"transition: color 0.4s ease-out");
+    css.End();
+
+    css.Begin(u"#$ID$ .menu-item:hover");
+    css.Decl(u"color", ColorToHex(itemIconHoverColor));
+    css.End();
+
+    // Item k of n on a circle of 35 % of the wheel, the first at the top, then clockwise.
+    const std::size_t n = menuItems.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const CMenuItem& item = menuItems[k];
+        const double theta = -1.5707963267948966 - (static_cast<double>(k) * (1.0 / static_cast<double>(n))) * 6.283185307179586;
+        const double left = 50 - 35 * std::cos(theta);
+        const double top = 35 * std::sin(theta) + 50;
+        const QnString child = u"#$ID$-menu .menu-item:nth-child(" + FormatInt(static_cast<int>(k + 1)) + u")";
+        css.Begin(child);
+        css.Decl(u"left", FormatDecimal(left, 4) + u"%");
+        css.Decl(u"top", FormatDecimal(top, 4) + u"%");
+        if (item.itemColor != kNoColor)
+            css.Decl(u"color", ColorToHex(item.itemColor));
+        css.End();
+        if (item.itemHoverColor != kNoColor) {
+            css.Begin(child + u":hover");
+            css.Decl(u"color", ColorToHex(item.itemHoverColor));
+            css.End();
+        }
+    }
+
+    QnStringArray icons;
+    for (const CMenuItem& item : menuItems)
+        if (!item.icon.empty())
+            AddUnique(icons, item.icon);
+    text += GetIconCSS(icons, itemIconSize, 0);
+
+    if (inlineSvgIcons) {
+        css.Begin(u"#$ID$ a#$ID$-button svg");
+        css.Decl(u"fill", ColorToHex(buttonIconColor));
+        css.Decl(u"font-size: 0");
+        css.Decl(u"overflow: visible");
+        css.Decl(u"width", Px(buttonIconSize));
+        css.Decl(u"height", Px(buttonIconSize));
+        css.Decl(u"line-height", Px(buttonIconSize));
+        css.Decl(u"vertical-align: middle");
+        css.Decl(u"transition: fill 0.3s ease");
+        css.End();
+        css.Begin(u"#$ID$ a#$ID$-button:hover svg");
+        css.Decl(u"fill", ColorToHex(buttonIconHoverColor));
+        css.End();
+    } else {
+        css.Begin(u"#$ID$ a#$ID$-button i");
+        css.Decl(u"font-size", Px(buttonIconSize));
+        css.Decl(u"width", Px(buttonIconSize));
+        css.End();
+        if (!IsFontAwesome(iconFontName)) {
+            css.Begin(u"#$ID$ a#$ID$-button i");
+            css.Decl(u"position: relative");
+            css.Decl(u"left: 0");
+            css.Decl(u"top: 0");
+            css.Decl(u"display: inline-block");
+            css.Decl(u"font-family", u"\"" + iconFontName + u"\"");
+            css.Decl(u"font-style: normal");
+            css.Decl(u"font-weight: normal");
+            css.Decl(u"line-height: 1");
+            css.End();
+            css.Begin(u"#$ID$ a#$ID$-button .button-icon:before");
+            css.Decl(u"content", GlyphContent(*this, buttonIcon));
+            css.End();
+        }
+    }
+    return text;
+}

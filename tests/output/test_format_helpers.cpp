@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "output/output_helpers.h"
+#include "output_fixture.h"
+
+TEST(ColorFormats, HexAndRgba)
+{
+    EXPECT_EQ(U8(ColorToHex(0x424242)), "#424242");
+    EXPECT_EQ(U8(ColorToHex(0x0000FF)), "#FF0000");
+    EXPECT_EQ(U8(ColorToHex(0x00A0B1C2)), "#C2B1A0");
+
+    const struct {
+        COLORREF c;
+        int alpha;
+        const char* text;
+    } cases[] = {
+        {0x424242, 128, "rgba(66,66,66,0.50)"},
+        {0x424242, 255, "rgba(66,66,66,1.00)"},
+        {0x424242, 0, "rgba(66,66,66,0.00)"},
+        {0x424242, 64, "rgba(66,66,66,0.25)"},
+        {0x0000FF, 1, "rgba(255,0,0,0.00)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(U8(ColorToRgba(c.c, c.alpha)), c.text) << c.alpha;
+}
+
+TEST(FormatDecimal, TrimsZerosAndStop)
+{
+    const struct {
+        double x;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {74.74873734, 4, "74.7487"}, {49.9999999999, 4, "50"}, {67.5, 4, "67.5"},
+        {15.0000000001, 4, "15"},    {100, 0, "100"},
+        {2.5, 1, "2.5"},             {3.0, 2, "3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(U8(FormatDecimal(c.x, c.digits)), c.text) << c.x;
+}
+
+TEST(Easing, TableAndOutOfRange)
+{
+    CQuarnelExtension e;
+    const struct {
+        int index;
+        const char* text;
+    } cases[] = {
+        {0, "linear"},
+        {3, "ease-out"},
+        {5, "cubic-bezier(0.680, -0.550, 0.265, 1.550)"},
+        {12, "cubic-bezier(0.44, 0.05, 0.55, 0.95)"},
+        {14, "cubic-bezier(1, 0.68, 0.16, 0.9)"},
+        {-1, ""},
+        {15, ""},
+    };
+    for (const auto& c : cases) {
+        e.easingIndex = c.index;
+        EXPECT_EQ(U8(e.GetEasing()), c.text) << c.index;
+    }
+}
