@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets and runs each on its seed corpus.
+#
+#   scripts/fuzz.sh --smoke                 each target for a few seconds (the test run's step)
+#   scripts/fuzz.sh --time SECONDS [-j N] [TARGET...]
+#                                           a campaign: each target for SECONDS, N at once
+#
+# Seeds in fuzz/corpus/<target>/ are only read. A campaign keeps what it finds in
+# build-fuzz/work/<target>/ (so campaigns add up) and its log in build-fuzz/logs/; a crash
+# or a failed property leaves its input in build-fuzz/artifacts/<target>/ and fails the run.
+# Copy a fixed finding's input into fuzz/corpus/<target>/ to keep it as a regression seed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+B=${VELQUOR_FUZZ_BUILD:-build-fuzz}
+SECONDS_EACH=""
+JOBS=1
+SMOKE=0
+TARGETS=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --smoke) SMOKE=1; SECONDS_EACH=${VELQUOR_FUZZ_SMOKE_SECONDS:-8}; shift ;;
+    --time) SECONDS_EACH=$2; shift 2 ;;
+    -j) JOBS=$2; shift 2 ;;
+    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    *) TARGETS+=("$1"); shift ;;
+  esac
+done
+if [ -z "$SECONDS_EACH" ]; then
+  echo "fuzz.sh: give --smoke or --time SECONDS" >&2
+  exit 2
+fi
+
+if [ ! -f "$B/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELQUOR_CORE_ONLY=ON -DVELQUOR_FUZZ=ON -DVELQUOR_BENCH=OFF >/dev/null
+fi
+cmake --build "$B" -j"$(nproc)" >/dev/null
+
+if [ ${#TARGETS[@]} -eq 0 ]; then
+  for f in fuzz/fuzz_*.cpp; do TARGETS+=("$(basename "$f" .cpp)"); done
+fi
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+mkdir -p "$B/logs"
+TMP=$(mktemp -d)
+trap 'rm -rf "$TMP"' EXIT
+
+run_one() {
+  local t=$1 bin="$B/fuzz/$1" work art log dict=()
+  if [ ! -x "$bin" ]; then
+    echo "fuzz.sh: no target $t in $B/fuzz" >&2
+    return 1
+  fi
+  if [ "$SMOKE" = 1 ]; then
+    work="$TMP/$t"
+  else
+    work="$B/work/$t"
+  fi
+  art="$B/artifacts/$t"
+  log="$B/logs/$t.log"
+  mkdir -p "$work" "$art" "fuzz/corpus/$t"
+  [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
+  local status=0
+  "$bin" -max_total_time="$SECONDS_EACH" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$art/" "${dict[@]}" "$work" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+  local runs
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  if [ "$status" -ne 0 ]; then
+    echo "FAIL $t (exit $status) after ${runs:-?} executions; see $log and $art/"
+    grep -m3 -E "ERROR|property failed|runtime error|Timeout|out-of-memory" "$log" | sed 's/^/    /' || true
+    return 1
+  fi
+  echo "ok   $t: ${runs:-?} executions in ${SECONDS_EACH}s"
+}
+
+failed=0
+pids=()
+for t in "${TARGETS[@]}"; do
+  run_one "$t" &
+  pids+=($!)
+  if [ ${#pids[@]} -ge "$JOBS" ]; then
+    wait "${pids[0]}" || failed=1
+    pids=("${pids[@]:1}")
+  fi
+done
+for p in "${pids[@]}"; do
+  wait "$p" || failed=1
+done
+exit $failed
