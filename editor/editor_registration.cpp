@@ -1,9 +1,8 @@
 // Installs the property sheet as the handler of Properties when the module is loaded.
 #include "core/properties_hook.h"
+#include "editor/properties_sheet.h"
 
 namespace {
-
-void ShowProperties(CQuarnelExtension&, QWidget*) {}
 
 const bool g_registered = (SetPropertiesHandler(&ShowProperties), true);
 

@@ -1,0 +1,410 @@
+#include "editor/general_page.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "core/clipboard_transfer.h"
+#include "editor/icon_list.h"
+#include "editor/menu_item_dialog.h"
+#include "editor/select_page_dialog.h"
+#include "platform/file_search.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int kRootImage = 31718;
+constexpr int kItemImage = 31717;
+
+// A tree item that carries its menu item (without children: those are the child tree items).
+class CMenuTreeItem : public QTreeWidgetItem {
+public:
+    explicit CMenuTreeItem(const CMenuItem& source)
+    {
+        item.text = source.text;
+        item.url = source.url;
+        item.target = source.target;
+        item.icon = source.icon;
+        item.extraText = source.extraText;
+        item.itemColor = source.itemColor;
+        item.itemHoverColor = source.itemHoverColor;
+        setText(0, ToQString(item.text));
+    }
+    CMenuItem item;
+};
+
+CMenuTreeItem* MenuItemOf(QTreeWidgetItem* treeItem) { return static_cast<CMenuTreeItem*>(treeItem); }
+
+QIcon TreeIcon(int id)
+{
+    const QString resource = QStringLiteral(":/velquor/icons/%1.png").arg(id);
+    if (QFile::exists(resource))
+        return QIcon(resource);
+    return QApplication::style()->standardIcon(id == kRootImage ? QStyle::SP_DirHomeIcon : QStyle::SP_FileIcon);
+}
+
+// The item with its children, copied from the tree.
+CMenuItem ItemFromTree(QTreeWidgetItem* treeItem)
+{
+    CMenuItem item = MenuItemOf(treeItem)->item;
+    item.children.clear();
+    for (int i = 0; i < treeItem->childCount(); ++i)
+        item.children.push_back(ItemFromTree(treeItem->child(i)));
+    return item;
+}
+
+void CollapseAll(QTreeWidgetItem* item)
+{
+    item->setExpanded(false);
+    for (int i = 0; i < item->childCount(); ++i)
+        CollapseAll(item->child(i));
+}
+
+}  // namespace
+
+CGeneralPage::CGeneralPage(QWidget* parent) : CPropertyPage(QStringLiteral("General"), parent) { BuildLayout(); }
+
+CGeneralPage::~CGeneralPage() = default;
+
+void CGeneralPage::BuildLayout()
+{
+    auto button = [](const char* text, int id) {
+        auto* b = new QPushButton(QString::fromLatin1(text));
+        b->setProperty("controlId", id);
+        return b;
+    };
+    tree = new QTreeWidget;
+    tree->setProperty("controlId", IdTree);
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(true);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setAllColumnsShowFocus(true);
+    tree->setExpandsOnDoubleClick(false);
+    const int dpi = QGuiApplication::primaryScreen() ? qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()) : 96;
+    const int iconSize = CSelectPageDialog::IconSizeForDpi(dpi);
+    tree->setIconSize(QSize(iconSize, iconSize));
+
+    addButton = button("&Add...", IdAdd);
+    editButton = button("&Edit...", IdEdit);
+    deleteButton = button("&Delete", IdDelete);
+    copyButton = button("&Copy", IdCopy);
+    pasteButton = button("&Paste", IdPaste);
+    moveUpButton = button("Move &Up", IdMoveUp);
+    moveDownButton = button("Move &Down", IdMoveDown);
+
+    auto* buttons = new QVBoxLayout;
+    for (QPushButton* b : {addButton, editButton, deleteButton})
+        buttons->addWidget(b);
+    buttons->addSpacing(12);
+    for (QPushButton* b : {moveUpButton, moveDownButton})
+        buttons->addWidget(b);
+    buttons->addSpacing(12);
+    for (QPushButton* b : {copyButton, pasteButton})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+
+    auto* itemsGroup = new QGroupBox(QStringLiteral("Menu Items"));
+    auto* itemsLayout = new QHBoxLayout(itemsGroup);
+    itemsLayout->addWidget(tree, 1);
+    itemsLayout->addLayout(buttons);
+
+    fontList = new QComboBox;
+    fontList->setProperty("controlId", IdFontList);
+    auto* fontLabel = new QLabel(QStringLiteral("Icon &Font:"));
+    fontLabel->setProperty("controlId", IdFontLabel);
+    fontLabel->setBuddy(fontList);
+    inlineSvgCheck = new QCheckBox(QStringLiteral("Publish icons as inline &SVG"));
+    inlineSvgCheck->setProperty("controlId", IdInlineSvg);
+
+    auto* fontGroup = new QGroupBox(QStringLiteral("Icon Font Library"));
+    auto* fontGrid = new QGridLayout(fontGroup);
+    fontGrid->addWidget(fontLabel, 0, 0);
+    fontGrid->addWidget(fontList, 0, 1);
+    fontGrid->setColumnStretch(1, 1);
+    fontGrid->addWidget(inlineSvgCheck, 1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(itemsGroup, 1);
+    layout->addWidget(fontGroup);
+
+    connect(addButton, &QPushButton::clicked, this, [this] { OnAdd(); });
+    connect(editButton, &QPushButton::clicked, this, [this] { OnEdit(); });
+    connect(deleteButton, &QPushButton::clicked, this, [this] { OnDelete(); });
+    connect(moveUpButton, &QPushButton::clicked, this, [this] { OnMove(-1); });
+    connect(moveDownButton, &QPushButton::clicked, this, [this] { OnMove(+1); });
+    connect(copyButton, &QPushButton::clicked, this, [this] { OnCopy(); });
+    connect(pasteButton, &QPushButton::clicked, this, [this] { OnPaste(); });
+    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
+    connect(tree, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateMoveButtons(); });
+    // The root stays open.
+    connect(tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (item == root)
+            root->setExpanded(true);
+    });
+    connect(fontList, &QComboBox::activated, this, [this] { readControls(); });
+}
+
+void CGeneralPage::readControls()
+{
+    // With no entry selected (a stored font the disabled list does not offer) the font stays.
+    if (fontList->currentIndex() >= 0)
+        iconFontName = ToU16(fontList->currentText());
+    inlineSvgIcons = inlineSvgCheck->isChecked() ? 1 : 0;
+}
+
+void CGeneralPage::writeControls()
+{
+    int found = -1;
+    for (int i = 0; i < fontList->count() && found < 0; ++i)
+        if (platform::EqualsNoCase(ToU16(fontList->itemText(i)), iconFontName))
+            found = i;
+    fontList->setCurrentIndex(found);
+    inlineSvgCheck->setChecked(inlineSvgIcons != 0);
+}
+
+void CGeneralPage::OnSetActive()
+{
+    if (!initialised)
+        InitDialog();
+    else
+        writeControls();
+    CPropertyPage::OnSetActive();
+}
+
+bool CGeneralPage::OnKillActive()
+{
+    readControls();
+    return true;
+}
+
+void CGeneralPage::InitDialog()
+{
+    const std::u16string storedFont = iconFontName;
+    fontList->clear();
+    fontList->addItem(QStringLiteral("Font Awesome"));
+    writeControls();
+
+    InsertRoot();
+    for (const CMenuItem& item : items)
+        InsertItem(root, item);
+    root->setExpanded(true);
+    UpdateMoveButtons();
+    pasteButton->setEnabled(IsMenuOnClipboard());
+
+    iconFontName = storedFont;
+    FillFontList();
+}
+
+void CGeneralPage::FillFontList()
+{
+    if (fontLibraryFolder.empty()) {
+        fontList->setEnabled(false);
+        return;
+    }
+    for (const platform::FoundFile& entry : platform::FindFiles(fontLibraryFolder, u"")) {
+        if (!entry.isFolder)
+            continue;
+        std::u16string name = entry.name;
+        const auto dot = name.rfind(u'.');
+        if (dot != std::u16string::npos)
+            name.resize(dot);
+        // "_" marks a folder kept out of the list; a hidden folder (".name") has no name to offer.
+        if (name.empty() || name[0] == u'_')
+            continue;
+        fontList->addItem(ToQString(name));
+    }
+    int found = 0;
+    for (int i = 0; i < fontList->count(); ++i) {
+        if (platform::EqualsNoCase(ToU16(fontList->itemText(i)), iconFontName)) {
+            found = i;
+            break;
+        }
+    }
+    fontList->setCurrentIndex(found);
+    readControls();
+}
+
+void CGeneralPage::InsertRoot()
+{
+    root = new QTreeWidgetItem(QStringList(QStringLiteral("Menu")));
+    root->setIcon(0, TreeIcon(kRootImage));
+    tree->addTopLevelItem(root);
+}
+
+void CGeneralPage::InsertItem(QTreeWidgetItem* parent, const CMenuItem& item)
+{
+    // Children by an explicit stack, so that any depth a record allows is shown.
+    std::vector<std::pair<QTreeWidgetItem*, const CMenuItem*>> pending{{parent, &item}};
+    while (!pending.empty()) {
+        auto [under, source] = pending.back();
+        pending.pop_back();
+        auto* treeItem = new CMenuTreeItem(*source);
+        treeItem->setIcon(0, TreeIcon(kItemImage));
+        under->addChild(treeItem);
+        for (auto child = source->children.rbegin(); child != source->children.rend(); ++child)
+            pending.push_back({treeItem, &*child});
+    }
+}
+
+QString CGeneralPage::NewItemCaption() const
+{
+    std::vector<std::u16string> used;
+    std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* item) {
+        for (int i = 0; i < item->childCount(); ++i) {
+            used.push_back(platform::ToLower(ToU16(item->child(i)->text(0))));
+            collect(item->child(i));
+        }
+    };
+    if (root)
+        collect(root);
+    for (int n = 1;; ++n) {
+        const QString caption = QStringLiteral("Item%1").arg(n);
+        if (std::find(used.begin(), used.end(), platform::ToLower(ToU16(caption))) == used.end())
+            return caption;
+    }
+}
+
+std::vector<CMenuItem> CGeneralPage::MenuFromTree() const
+{
+    std::vector<CMenuItem> menu;
+    if (!root)
+        return menu;
+    for (int i = 0; i < root->childCount(); ++i)
+        menu.push_back(ItemFromTree(root->child(i)));
+    return menu;
+}
+
+void CGeneralPage::UpdateMoveButtons()
+{
+    QTreeWidgetItem* selected = tree->currentItem();
+    if (!selected || !selected->isSelected()) {
+        moveUpButton->setEnabled(true);
+        moveDownButton->setEnabled(true);
+        return;
+    }
+    QTreeWidgetItem* parent = selected->parent();
+    const bool isRoot = selected == root || !parent;
+    moveUpButton->setEnabled(!isRoot && parent->indexOfChild(selected) > 0);
+    moveDownButton->setEnabled(!isRoot && parent->indexOfChild(selected) < parent->childCount() - 1);
+}
+
+void CGeneralPage::OnAdd()
+{
+    CMenuItemDialog dialog(this);
+    dialog.siteStructure = siteStructure;
+    dialog.iconFontName = iconFontName;
+    dialog.fontLibraryFolder = fontLibraryFolder;
+    dialog.text = ToU16(NewItemCaption());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CMenuItem item;
+    item.text = dialog.text;
+    item.extraText = dialog.text;
+    item.url = dialog.url;
+    item.target = dialog.target;
+    item.icon = dialog.icon;
+    item.itemColor = dialog.itemColor;
+    item.itemHoverColor = dialog.itemHoverColor;
+    InsertItem(root, item);
+    root->setExpanded(true);
+}
+
+void CGeneralPage::OnEdit()
+{
+    QTreeWidgetItem* selected = tree->currentItem();
+    if (!selected || !selected->isSelected() || selected == root)
+        return;
+    CMenuItem& item = MenuItemOf(selected)->item;
+    CMenuItemDialog dialog(this);
+    dialog.addMode = false;
+    dialog.siteStructure = siteStructure;
+    dialog.iconFontName = iconFontName;
+    dialog.fontLibraryFolder = fontLibraryFolder;
+    dialog.text = item.text;
+    dialog.url = item.url;
+    dialog.target = item.target;
+    dialog.icon = item.icon;
+    dialog.itemColor = item.itemColor;
+    dialog.itemHoverColor = item.itemHoverColor;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    item.text = dialog.text;
+    item.extraText = dialog.text;
+    item.url = dialog.url;
+    item.target = dialog.target;
+    item.icon = dialog.icon;
+    item.itemColor = dialog.itemColor;
+    item.itemHoverColor = dialog.itemHoverColor;
+    selected->setText(0, ToQString(item.text));
+}
+
+void CGeneralPage::OnDelete()
+{
+    QTreeWidgetItem* selected = tree->currentItem();
+    if (!selected || !selected->isSelected() || selected == root)
+        return;
+    delete selected;
+    UpdateMoveButtons();
+}
+
+void CGeneralPage::OnMove(int delta)
+{
+    QTreeWidgetItem* selected = tree->currentItem();
+    if (!selected || !selected->isSelected() || selected == root || !selected->parent())
+        return;
+    QTreeWidgetItem* parent = selected->parent();
+    const int from = parent->indexOfChild(selected);
+    const int to = from + delta;
+    if (to < 0 || to >= parent->childCount())
+        return;
+    // The item moves with its whole subtree; the parent never changes.
+    parent->takeChild(from);
+    parent->insertChild(to, selected);
+    CollapseAll(selected);
+    tree->setCurrentItem(selected);
+    UpdateMoveButtons();
+}
+
+void CGeneralPage::OnCopy()
+{
+    CopyMenuToClipboard(MenuToClipboardRecords(MenuFromTree()));
+    pasteButton->setEnabled(IsMenuOnClipboard());
+}
+
+void CGeneralPage::OnPaste()
+{
+    std::vector<CMenuBarItem> records;
+    try {
+        if (!PasteMenuFromClipboard(records))
+            return;
+    } catch (const CArchiveException&) {
+        QMessageBox::warning(this, window()->windowTitle(),
+                             QStringLiteral("The menu on the clipboard cannot be read. The menu was not changed."));
+        return;
+    }
+    tree->clear();
+    items.clear();
+    InsertRoot();
+    for (CMenuItem& item : MenuFromClipboardRecords(records)) {
+        InsertItem(root, item);
+        items.push_back(std::move(item));
+    }
+    root->setExpanded(true);
+    UpdateMoveButtons();
+}
+
+void CGeneralPage::OnOK() { items = MenuFromTree(); }

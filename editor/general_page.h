@@ -1,0 +1,84 @@
+// The sheet's "General" page: the menu's items as a tree under the root "Menu" (add, edit,
+// delete, reorder, copy and paste the whole menu), the icon font and the inline SVG choice.
+// While the page is open the tree is the menu; confirming the sheet rebuilds items from it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/menu_item.h"
+#include "editor/property_page.h"
+
+class CXmlDocument;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class CGeneralPage : public CPropertyPage {
+    Q_OBJECT
+public:
+    enum ControlId {
+        IdTree = 345,
+        IdAdd = 5027,
+        IdEdit = 5028,
+        IdDelete = 5029,
+        IdCopy = 606,
+        IdPaste = 1182,
+        IdMoveUp = 5037,
+        IdMoveDown = 5038,
+        IdFontLabel = 250,
+        IdFontList = 276,
+        IdInlineSvg = 5058,
+    };
+
+    explicit CGeneralPage(QWidget* parent = nullptr);
+    ~CGeneralPage() override;
+
+    CXmlDocument* siteStructure = nullptr;
+    std::u16string iconFontName;
+    std::u16string fontLibraryFolder;
+    int inlineSvgIcons = 0;
+    std::vector<CMenuItem> items;
+
+    void readControls();
+    void writeControls();
+
+    void OnSetActive() override;
+    bool OnKillActive() override;
+    void OnOK() override;
+
+    QTreeWidget* Tree() const { return tree; }
+    QTreeWidgetItem* RootItem() const { return root; }
+    // The first "Item%d" caption that no item of the tree has, compared without regard to case.
+    QString NewItemCaption() const;
+    // The menu as the tree holds it now.
+    std::vector<CMenuItem> MenuFromTree() const;
+
+private:
+    void BuildLayout();
+    void InitDialog();
+    void InsertRoot();
+    void InsertItem(QTreeWidgetItem* parent, const CMenuItem& item);
+    void FillFontList();
+    void UpdateMoveButtons();
+    void OnAdd();
+    void OnEdit();
+    void OnDelete();
+    void OnMove(int delta);
+    void OnCopy();
+    void OnPaste();
+
+    QTreeWidget* tree = nullptr;
+    QTreeWidgetItem* root = nullptr;
+    QPushButton* addButton = nullptr;
+    QPushButton* editButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* copyButton = nullptr;
+    QPushButton* pasteButton = nullptr;
+    QPushButton* moveUpButton = nullptr;
+    QPushButton* moveDownButton = nullptr;
+    QComboBox* fontList = nullptr;
+    QCheckBox* inlineSvgCheck = nullptr;
+};

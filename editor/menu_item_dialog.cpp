@@ -1,0 +1,550 @@
+#include "editor/menu_item_dialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
+
+#include "controls/color_picker.h"
+#include "controls/icon_combo_box.h"
+#include "controls/url_history_combo.h"
+#include "editor/icon_list.h"
+#include "editor/select_page_dialog.h"
+#include "icons/xml_document.h"
+#include "platform/text.h"
+
+const QString CMenuItemDialog::kPromptText = QStringLiteral("Click 'Select' to choose a page");
+
+namespace {
+
+const char* const kLinkTypes[] = {"External web address", "Page in this project", "Email address", "File"};
+const char* const kTargetTypes[] = {"Open in the same browser window", "Open in a new browser window",
+                                    "Open in another window or frame"};
+const char* const kTargetValues[] = {"_blank", "_self", "_parent", "_top"};
+
+template <typename Widget>
+Widget* WithId(Widget* widget, int id)
+{
+    widget->setProperty("controlId", id);
+    return widget;
+}
+
+QLabel* Label(const QString& text, QWidget* buddy, int id = 0)
+{
+    auto* label = new QLabel(text);
+    label->setBuddy(buddy);
+    if (id)
+        label->setProperty("controlId", id);
+    return label;
+}
+
+// Depth-first, in document order, below the root (which is never tested itself). The walk
+// keeps its own stack, so a deeply nested document cannot exhaust ours.
+template <typename Match>
+CXmlNode* FindElement(CXmlDocument* document, Match match)
+{
+    if (!document)
+        return nullptr;
+    struct Frame {
+        CXmlNode* node;
+        std::size_t next;
+    };
+    std::vector<Frame> stack{{&document->root, 0}};
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next >= top.node->children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        CXmlNode* child = top.node->children[top.next++].get();
+        if (!child)
+            continue;
+        if (match(*child))
+            return child;
+        stack.push_back({child, 0});
+    }
+    return nullptr;
+}
+
+CXmlNode* FindCurrentPage(CXmlDocument* document)
+{
+    return FindElement(document, [](const CXmlNode& node) {
+        return platform::EqualsNoCase(node.GetAttribute(u"current_page"), u"true");
+    });
+}
+
+CXmlNode* FindPageByName(CXmlDocument* document, const std::u16string& name)
+{
+    return FindElement(document,
+                       [&name](const CXmlNode& node) { return platform::EqualsNoCase(node.GetAttribute(u"name"), name); });
+}
+
+std::u16string Before(const std::u16string& text, char16_t c)
+{
+    const auto at = text.find(c);
+    return at == std::u16string::npos ? text : text.substr(0, at);
+}
+
+bool Contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
+
+}  // namespace
+
+CMenuItemDialog::CMenuItemDialog(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Add Menu Item"));
+    BuildLayout();
+}
+
+CMenuItemDialog::~CMenuItemDialog() = default;
+
+void CMenuItemDialog::BuildLayout()
+{
+    textEdit = WithId(new QLineEdit, IdText);
+    iconList = WithId(new CIconComboBox, IdIcon);
+    colorPicker = WithId(new CColorPicker, IdColor);
+    colorPicker->setText(QStringLiteral("Color"));
+    hoverPicker = WithId(new CColorPicker, IdHoverColor);
+    hoverPicker->setText(QStringLiteral("Hover"));
+
+    linkTypeList = WithId(new QComboBox, IdLinkType);
+    for (const char* entry : kLinkTypes)
+        linkTypeList->addItem(QString::fromLatin1(entry));
+    urlBox = WithId(new CUrlHistoryCombo, IdUrl);
+    pageField = WithId(new QLineEdit, IdPageField);
+    pageField->setReadOnly(true);
+    fileNameField = WithId(new QLineEdit, IdFileName);
+    selectButton = WithId(new QPushButton(QStringLiteral("&Select...")), IdSelect);
+    browseButton = WithId(new QPushButton(QStringLiteral("&Browse...")), IdBrowse);
+    bookmarkList = WithId(new QComboBox, IdBookmark);
+
+    targetList = WithId(new QComboBox, IdTargetType);
+    for (const char* entry : kTargetTypes)
+        targetList->addItem(QString::fromLatin1(entry));
+    targetValue = WithId(new QComboBox, IdTargetValue);
+    targetValue->setEditable(true);
+    targetValue->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* entry : kTargetValues)
+        targetValue->addItem(QString::fromLatin1(entry));
+
+    urlLabel = Label(QStringLiteral("&URL:"), urlBox, IdUrlLabel);
+    auto* textLabel = Label(QStringLiteral("Te&xt:"), textEdit);
+    auto* iconLabel = Label(QStringLiteral("&Icon:"), iconList);
+    auto* colorLabel = Label(QStringLiteral("&Color:"), colorPicker);
+    auto* hoverLabel = Label(QStringLiteral("Hover:"), hoverPicker);
+    auto* linkLabel = Label(QStringLiteral("&Link To:"), linkTypeList);
+    auto* bookmarkLabel = Label(QStringLiteral("Book&mark:"), bookmarkList);
+    auto* targetLabel = Label(QStringLiteral("&Target:"), targetList, IdTargetLabel);
+    auto* valueLabel = Label(QStringLiteral("&Value:"), targetValue, IdTargetValueLabel);
+
+    // One label column for all three groups, so that the fields line up.
+    const QFontMetrics metrics(font());
+    int labelWidth = 0;
+    for (QLabel* label : {textLabel, iconLabel, colorLabel, linkLabel, urlLabel, bookmarkLabel, targetLabel, valueLabel})
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QStringLiteral("Filename:")));
+    const int buttonWidth = std::max(selectButton->sizeHint().width(), browseButton->sizeHint().width());
+
+    auto* general = new QGroupBox(QStringLiteral("General"));
+    auto* generalGrid = new QGridLayout(general);
+    generalGrid->setColumnMinimumWidth(0, labelWidth);
+    generalGrid->addWidget(textLabel, 0, 0);
+    generalGrid->addWidget(textEdit, 0, 1, 1, 4);
+    generalGrid->addWidget(iconLabel, 1, 0);
+    generalGrid->addWidget(iconList, 1, 1, 1, 4);
+    generalGrid->addWidget(colorLabel, 2, 0);
+    generalGrid->addWidget(colorPicker, 2, 1);
+    generalGrid->addItem(new QSpacerItem(12, 0), 2, 2);
+    generalGrid->addWidget(hoverLabel, 2, 3);
+    generalGrid->addWidget(hoverPicker, 2, 4);
+    generalGrid->setColumnStretch(1, 1);
+    generalGrid->setColumnStretch(4, 1);
+
+    auto* link = new QGroupBox(QStringLiteral("Link"));
+    auto* linkGrid = new QGridLayout(link);
+    linkGrid->setColumnMinimumWidth(0, labelWidth);
+    linkGrid->setColumnMinimumWidth(2, buttonWidth);
+    linkGrid->setColumnStretch(1, 1);
+    linkGrid->addWidget(linkLabel, 0, 0);
+    linkGrid->addWidget(linkTypeList, 0, 1, 1, 2);
+    linkGrid->addWidget(urlLabel, 1, 0);
+    // The three URL-row inputs share one place; only one is shown at a time.
+    linkGrid->addWidget(urlBox, 1, 1, 1, 2);
+    linkGrid->addWidget(pageField, 1, 1, 1, 2);
+    linkGrid->addWidget(fileNameField, 1, 1, 1, 2);
+    linkGrid->addWidget(bookmarkLabel, 2, 0);
+    linkGrid->addWidget(bookmarkList, 2, 1);
+    linkGrid->addWidget(selectButton, 2, 2);
+    linkGrid->addWidget(browseButton, 2, 2);
+    // Keeps the row as high as the other rows while all of its inputs are hidden.
+    linkGrid->setRowMinimumHeight(1, urlBox->sizeHint().height());
+
+    auto* targetGroup = new QGroupBox(QStringLiteral("Target Window or Frame"));
+    auto* targetGrid = new QGridLayout(targetGroup);
+    targetGrid->setColumnMinimumWidth(0, labelWidth);
+    targetGrid->setColumnStretch(1, 1);
+    targetGrid->addWidget(targetLabel, 0, 0);
+    targetGrid->addWidget(targetList, 0, 1);
+    targetGrid->addWidget(valueLabel, 1, 0);
+    targetGrid->addWidget(targetValue, 1, 1);
+
+    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    okButton = WithId(buttons->button(QDialogButtonBox::Ok), IdOk);
+    WithId(buttons->button(QDialogButtonBox::Cancel), IdCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(general);
+    layout->addWidget(link);
+    layout->addWidget(targetGroup);
+    layout->addStretch(1);
+    layout->addWidget(buttons);
+    setMinimumWidth(metrics.averageCharWidth() * 64);
+
+    pageField->hide();
+    fileNameField->hide();
+    selectButton->hide();
+    browseButton->hide();
+
+    connect(buttons, &QDialogButtonBox::accepted, this, &CMenuItemDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CMenuItemDialog::reject);
+    connect(textEdit, &QLineEdit::textChanged, this, [this] {
+        if (!exchanging)
+            OnTextChanged();
+    });
+    connect(linkTypeList, &QComboBox::activated, this, [this] { OnLinkTypeChanged(); });
+    connect(selectButton, &QPushButton::clicked, this, [this] { OnSelectPage(); });
+    connect(browseButton, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    connect(targetList, &QComboBox::activated, this, [this] { OnTargetChanged(); });
+    connect(bookmarkList, &QComboBox::activated, this, [this] { OnBookmarkChanged(); });
+    connect(iconList, &QComboBox::activated, this, [this] { OnIconChanged(); });
+}
+
+void CMenuItemDialog::readControls()
+{
+    text = ToU16(textEdit->text());
+    DDX_PickerColor(true, *colorPicker, itemColor);
+    DDX_PickerColor(true, *hoverPicker, itemHoverColor);
+    linkType = linkTypeList->currentIndex();
+    url = ToU16(urlBox->currentText());
+    pageName = ToU16(pageField->text());
+    fileName = ToU16(fileNameField->text());
+    targetType = targetList->currentIndex();
+    target = ToU16(targetValue->currentText());
+}
+
+void CMenuItemDialog::writeControls()
+{
+    exchanging = true;
+    textEdit->setText(ToQString(text));
+    DDX_PickerColor(false, *colorPicker, itemColor);
+    DDX_PickerColor(false, *hoverPicker, itemHoverColor);
+    linkTypeList->setCurrentIndex(linkType >= 0 && linkType < linkTypeList->count() ? linkType : -1);
+    urlBox->setEditText(ToQString(url));
+    pageField->setText(ToQString(pageName));
+    fileNameField->setText(ToQString(fileName));
+    targetList->setCurrentIndex(targetType >= 0 && targetType < targetList->count() ? targetType : -1);
+    // The first entry that begins with the target is selected and shown in its own spelling,
+    // so _SELF comes back as _self; a name no entry begins with stays as typed.
+    int match = -1;
+    if (!target.empty()) {
+        const std::u16string prefix = platform::ToLower(target);
+        for (int i = 0; i < targetValue->count() && match < 0; ++i) {
+            const std::u16string entry = platform::ToLower(ToU16(targetValue->itemText(i)));
+            if (entry.compare(0, prefix.size(), prefix) == 0)
+                match = i;
+        }
+    }
+    if (match >= 0) {
+        targetValue->setCurrentIndex(match);
+        targetValue->setEditText(targetValue->itemText(match));
+    } else {
+        targetValue->setCurrentIndex(-1);
+        targetValue->setEditText(ToQString(target));
+    }
+    exchanging = false;
+}
+
+void CMenuItemDialog::showEvent(QShowEvent* event)
+{
+    InitDialog();
+    QDialog::showEvent(event);
+}
+
+void CMenuItemDialog::InitDialog()
+{
+    if (initialised)
+        return;
+    initialised = true;
+    writeControls();
+
+    // Loading the history must not replace the url just written into the box.
+    urlBox->LoadHistory(QStringLiteral("URL_History"));
+    urlBox->setCurrentIndex(-1);
+    urlBox->setEditText(ToQString(url));
+
+    currentPage = FindCurrentPage(siteStructure);
+    FillBookmarks(nullptr);
+
+    if (target.empty() || platform::EqualsNoCase(target, u"_self"))
+        targetType = 0;
+    else if (platform::EqualsNoCase(target, u"_blank"))
+        targetType = 1;
+    else
+        targetType = 2;
+    targetList->setCurrentIndex(targetType);
+
+    browseButton->hide();
+    fileNameField->hide();
+
+    const auto colon = url.find(u':');
+    if (colon != std::u16string::npos) {
+        const std::u16string scheme = platform::ToLower(std::u16string_view(url).substr(0, colon));
+        if (scheme == u"mailto") {
+            linkTypeList->setCurrentIndex(EmailLink);
+            ShowLinkControls(UrlRow::Url, false, false, false, false, QStringLiteral("T&o:"));
+        } else if (scheme == u"file") {
+            linkTypeList->setCurrentIndex(FileLink);
+            ShowLinkControls(UrlRow::File, false, true, false, true, QStringLiteral("Filename:"));
+            const auto at = url.find(u"file://");
+            if (at != std::u16string::npos) {
+                fileName = url.substr(at + 7);
+                fileNameField->setText(ToQString(fileName));
+            }
+        } else if (scheme == u"smartlink") {
+            // Not editable here: no link kind, no input, and OK returns it unchanged.
+            linkTypeList->setCurrentIndex(-1);
+            ShowLinkControls(UrlRow::None, false, false, false, true, QStringLiteral("Type:"));
+        } else {
+            linkTypeList->setCurrentIndex(ExternalLink);
+            ShowLinkControls(UrlRow::Url, false, false, false, true, QStringLiteral("&URL:"));
+        }
+    } else {
+        urlLabel->setText(QStringLiteral("&Page:"));
+        pageField->setText(kPromptText);
+        if (Contains(url, u"./")) {
+            std::u16string name = url.substr(url.rfind(u'/') + 1);
+            const auto dot = name.rfind(u'.');
+            if (dot != std::u16string::npos)
+                name.resize(dot);
+            if (CXmlNode* page = FindPageByName(siteStructure, name)) {
+                pageName = name;
+                linkTypeList->setCurrentIndex(PageLink);
+                ShowLinkControls(UrlRow::Page, true, false, true, true, QStringLiteral("&Page:"));
+                pageField->setText(ToQString(pageName));
+                FillBookmarks(page);
+            }
+        }
+        const auto hash = url.find(u'#');
+        if (hash != std::u16string::npos) {
+            const std::u16string anchor = url.substr(hash + 1);
+            int found = -1;
+            for (int i = 0; i < bookmarkList->count() && found < 0; ++i)
+                if (platform::EqualsNoCase(ToU16(bookmarkList->itemText(i)), anchor))
+                    found = i;
+            if (found >= 0) {
+                bookmarkList->setCurrentIndex(found);
+                linkTypeList->setCurrentIndex(PageLink);
+                ShowLinkControls(UrlRow::Page, true, false, true, true, QStringLiteral("&Page:"));
+            } else {
+                linkTypeList->setCurrentIndex(ExternalLink);
+                ShowLinkControls(UrlRow::Url, false, false, false, true, QStringLiteral("&URL:"));
+            }
+        }
+    }
+    if (url.empty()) {
+        linkTypeList->setCurrentIndex(PageLink);
+        OnLinkTypeChanged();
+    }
+    UpdateValueBox();
+
+    if (!addMode)
+        setWindowTitle(QStringLiteral("Edit Menu Item"));
+
+    iconList->setMinimumHeight(linkTypeList->sizeHint().height());
+    FillIconList(*iconList, iconFontName, fontLibraryFolder);
+    iconList->setCurrentIndex(FindIconEntry(*iconList, icon));
+
+    colorPicker->SetDefaultBoxText(QStringLiteral("default"));
+    hoverPicker->SetDefaultBoxText(QStringLiteral("default"));
+
+    UpdateOk();
+}
+
+void CMenuItemDialog::ShowLinkControls(UrlRow row, bool showSelect, bool showBrowse, bool bookmarks, bool targets,
+                                       const QString& label)
+{
+    urlBox->setVisible(row == UrlRow::Url);
+    pageField->setVisible(row == UrlRow::Page);
+    fileNameField->setVisible(row == UrlRow::File);
+    selectButton->setVisible(showSelect);
+    browseButton->setVisible(showBrowse);
+    bookmarkList->setEnabled(bookmarks);
+    targetList->setEnabled(targets);
+    targetValue->setEnabled(targets);
+    urlLabel->setText(label);
+    // The label's mnemonic leads to whichever input the row shows.
+    urlLabel->setBuddy(row == UrlRow::Page ? static_cast<QWidget*>(pageField)
+                       : row == UrlRow::File ? static_cast<QWidget*>(fileNameField)
+                                             : static_cast<QWidget*>(urlBox));
+}
+
+void CMenuItemDialog::UpdateValueBox() { targetValue->setEnabled(targetType == 2); }
+
+void CMenuItemDialog::FillBookmarks(CXmlNode* element)
+{
+    CXmlNode* from = element ? element : currentPage;
+    if (!from)
+        return;
+    // The list is sorted like a sorted combo box: without regard to case, the empty entry first.
+    std::vector<std::u16string> names;
+    for (const auto& child : from->children)
+        if (child && platform::EqualsNoCase(child->name, u"bookmark"))
+            names.push_back(child->GetAttribute(u"name"));
+    std::stable_sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+        return platform::CompareNoCase(a, b) < 0;
+    });
+    bookmarkList->clear();
+    bookmarkList->addItem(QString());
+    for (const auto& name : names)
+        bookmarkList->addItem(ToQString(name));
+}
+
+void CMenuItemDialog::SelectFirstBookmark()
+{
+    if (bookmarkList->count() > 0)
+        bookmarkList->setCurrentIndex(0);
+}
+
+void CMenuItemDialog::OnTextChanged() { UpdateOk(); }
+
+void CMenuItemDialog::UpdateOk()
+{
+    readControls();
+    okButton->setEnabled(!text.empty());
+}
+
+void CMenuItemDialog::OnLinkTypeChanged()
+{
+    readControls();
+    switch (linkType) {
+    case ExternalLink:
+        // A page link typed as a relative address is kept for the user to finish.
+        if (!Contains(url, u"./"))
+            url = u"http://";
+        ShowLinkControls(UrlRow::Url, false, false, false, true, QStringLiteral("&URL:"));
+        urlBox->setEnabled(true);
+        SelectFirstBookmark();
+        break;
+    case PageLink:
+        ShowLinkControls(UrlRow::Page, true, false, true, true, QStringLiteral("&Page:"));
+        url.clear();
+        pageName = ToU16(kPromptText);
+        SelectFirstBookmark();
+        break;
+    case EmailLink:
+        url = u"mailto:";
+        ShowLinkControls(UrlRow::Url, false, false, false, false, QStringLiteral("T&o:"));
+        SelectFirstBookmark();
+        target.clear();
+        targetType = 0;
+        break;
+    case FileLink:
+        url = u"file://";
+        ShowLinkControls(UrlRow::File, false, true, false, true, QStringLiteral("Filename:"));
+        SelectFirstBookmark();
+        target.clear();
+        targetType = 0;
+        break;
+    default:
+        break;
+    }
+    if (linkType == PageLink)
+        selectButton->setFocus();
+    else if (linkType == FileLink)
+        fileNameField->setFocus();  // the file name is the text of the URL row here
+    else
+        urlBox->setFocus();
+    writeControls();
+    UpdateValueBox();
+}
+
+void CMenuItemDialog::OnSelectPage()
+{
+    readControls();
+    CSelectPageDialog picker(this);
+    picker.siteStructure = siteStructure;
+    picker.pageName = ToQString(pageName);
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    if (CXmlNode* page = picker.selectedPage) {
+        pageName = page->GetAttribute(u"name");
+        url = page->GetAttribute(u"url");
+        FillBookmarks(page);
+    }
+    linkType = PageLink;
+    SelectFirstBookmark();
+    writeControls();
+}
+
+void CMenuItemDialog::OnBrowse()
+{
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Choose a File"), QString(), QStringLiteral("All Files (*)"));
+    if (path.isEmpty())
+        return;
+    readControls();
+    fileName = ToU16(path);
+    writeControls();
+}
+
+void CMenuItemDialog::OnTargetChanged()
+{
+    readControls();
+    static const char16_t* const kTargets[] = {u"_self", u"_blank", u""};
+    if (targetType >= 0 && targetType < 3)
+        target = kTargets[targetType];
+    UpdateValueBox();
+    writeControls();
+}
+
+void CMenuItemDialog::OnBookmarkChanged()
+{
+    const int index = bookmarkList->currentIndex();
+    if (index < 0)
+        return;
+    readControls();
+    const std::u16string bookmark = ToU16(bookmarkList->itemText(index));
+    if (bookmark.empty()) {
+        if (Contains(url, u"#"))
+            url = Before(url, u'#');
+    } else if (linkType == PageLink) {
+        url = Before(url, u'#') + u"#" + bookmark;
+    }
+    writeControls();
+}
+
+void CMenuItemDialog::OnIconChanged()
+{
+    const int index = iconList->currentIndex();
+    icon = index <= 0 ? std::u16string() : ToU16(iconList->itemText(index));
+}
+
+void CMenuItemDialog::accept()
+{
+    readControls();
+    urlBox->AddToHistory();
+    if (linkType == FileLink)
+        url = u"file://" + fileName;
+    writeControls();
+    readControls();
+    QDialog::accept();
+}

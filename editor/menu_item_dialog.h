@@ -1,0 +1,118 @@
+// "Add Menu Item" / "Edit Menu Item": one item's caption, icon, icon colours, link and target.
+// The stored url is turned into a link kind with its own inputs when the dialog opens, and
+// back into one url on OK.
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "quarnel/types.h"
+
+class CColorPicker;
+class CIconComboBox;
+class CUrlHistoryCombo;
+class CXmlDocument;
+class CXmlNode;
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class CMenuItemDialog : public QDialog {
+    Q_OBJECT
+public:
+    enum ControlId {
+        IdText = 142,
+        IdIcon = 5065,
+        IdColor = 5074,
+        IdHoverColor = 151,
+        IdLinkType = 148,
+        IdUrlLabel = 5051,
+        IdUrl = 5040,
+        IdPageField = 434,
+        IdFileName = 127,
+        IdSelect = 192,
+        IdBrowse = 128,
+        IdBookmark = 265,
+        IdTargetType = 689,
+        IdTargetLabel = 427,
+        IdTargetValue = 5018,
+        IdTargetValueLabel = 688,
+        IdOk = 1,
+        IdCancel = 2,
+    };
+    enum LinkType { ExternalLink = 0, PageLink = 1, EmailLink = 2, FileLink = 3 };
+
+    static const QString kPromptText;  // "Click 'Select' to choose a page"
+
+    explicit CMenuItemDialog(QWidget* parent = nullptr);
+    ~CMenuItemDialog() override;
+
+    // The caller fills these before showing the dialog and reads the in/out ones after OK.
+    bool addMode = true;
+    CXmlDocument* siteStructure = nullptr;
+    CXmlNode* currentPage = nullptr;
+    std::u16string iconFontName;
+    std::u16string fontLibraryFolder;
+    std::u16string text;
+    std::u16string icon;
+    COLORREF itemColor = 0xFF000000;
+    COLORREF itemHoverColor = 0xFF000000;
+    std::u16string url;
+    std::u16string pageName;
+    int linkType = ExternalLink;
+    std::u16string fileName;
+    std::u16string target;
+    int targetType = -1;
+
+    // The two whole-dialog exchange steps.
+    void readControls();
+    void writeControls();
+
+    // Runs the opening steps once; showing the dialog calls it.
+    void InitDialog();
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildLayout();
+    void OnTextChanged();
+    void OnLinkTypeChanged();
+    void OnSelectPage();
+    void OnBrowse();
+    void OnTargetChanged();
+    void OnBookmarkChanged();
+    void OnIconChanged();
+    void UpdateOk();
+
+    // The control states of one link kind; the URL row shows url, page field or file field.
+    enum class UrlRow { Url, Page, File, None };
+    void ShowLinkControls(UrlRow row, bool showSelect, bool showBrowse, bool bookmarks, bool targets,
+                          const QString& label);
+    void FillBookmarks(CXmlNode* element);
+    void SelectFirstBookmark();
+    void UpdateValueBox();
+
+    QLineEdit* textEdit = nullptr;
+    CIconComboBox* iconList = nullptr;
+    CColorPicker* colorPicker = nullptr;
+    CColorPicker* hoverPicker = nullptr;
+    QComboBox* linkTypeList = nullptr;
+    QLabel* urlLabel = nullptr;
+    CUrlHistoryCombo* urlBox = nullptr;
+    QLineEdit* pageField = nullptr;
+    QLineEdit* fileNameField = nullptr;
+    QPushButton* selectButton = nullptr;
+    QPushButton* browseButton = nullptr;
+    QComboBox* bookmarkList = nullptr;
+    QComboBox* targetList = nullptr;
+    QComboBox* targetValue = nullptr;
+    QDialogButtonBox* buttons = nullptr;
+    QPushButton* okButton = nullptr;
+    bool initialised = false;
+    bool exchanging = false;
+};

@@ -1,0 +1,215 @@
+#include "editor/style_page.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "controls/color_picker.h"
+#include "controls/icon_combo_box.h"
+#include "editor/general_page.h"
+#include "editor/icon_list.h"
+#include "editor/number_field.h"
+
+namespace {
+
+const char* const kEasings[] = {"linear",         "ease",           "ease-in",        "ease-out",      "ease-in-out",
+                                "cubic-bezier 1", "cubic-bezier 2", "cubic-bezier 3", "cubic-bezier 4", "cubic-bezier 5",
+                                "cubic-bezier 6", "cubic-bezier 7", "cubic-bezier 8"};
+
+// A form of label and field rows inside a group box.
+class GroupForm {
+public:
+    explicit GroupForm(const QString& title) : box(new QGroupBox(title)), grid(new QGridLayout(box))
+    {
+        grid->setColumnStretch(1, 1);
+    }
+    void AddRow(const QString& label, QWidget* field, QWidget* after = nullptr, int labelId = 0)
+    {
+        auto* text = new QLabel(label);
+        text->setBuddy(field);
+        if (labelId)
+            text->setProperty("controlId", labelId);
+        grid->addWidget(text, row, 0);
+        if (after) {
+            auto* line = new QHBoxLayout;
+            line->addWidget(field);
+            line->addWidget(after);
+            line->addStretch(1);
+            grid->addLayout(line, row, 1);
+        } else {
+            grid->addWidget(field, row, 1, Qt::AlignLeft);
+        }
+        ++row;
+    }
+    void AddWideRow(const QString& label, QWidget* field)
+    {
+        auto* text = new QLabel(label);
+        text->setBuddy(field);
+        grid->addWidget(text, row, 0);
+        grid->addWidget(field, row, 1);
+        ++row;
+    }
+    void Finish() { grid->setRowStretch(row, 1); }
+
+    QGroupBox* box;
+    QGridLayout* grid;
+    int row = 0;
+};
+
+}  // namespace
+
+CStylePage::CStylePage(QWidget* parent) : CPropertyPage(QStringLiteral("Style"), parent) { BuildLayout(); }
+
+CStylePage::~CStylePage() = default;
+
+CColorPicker* CStylePage::AddPicker(int id, const char* caption, COLORREF* value)
+{
+    auto* picker = new CColorPicker;
+    picker->setProperty("controlId", id);
+    picker->setText(QString::fromLatin1(caption));
+    picker->setToolTip(QString::fromLatin1(caption));
+    colors.push_back({picker, value});
+    return picker;
+}
+
+CNumberField* CStylePage::AddNumber(int fieldId, int spinId, int low, int high, int* value)
+{
+    auto* field = new CNumberField(fieldId, spinId);
+    field->SetRange(low, high);
+    // Wide enough for the largest number of the range and a little more.
+    const int digits = QString::number(high).size() + 2;
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))) + 28);
+    numbers.push_back({field, value});
+    return field;
+}
+
+void CStylePage::BuildLayout()
+{
+    GroupForm button(QStringLiteral("Button"));
+    button.AddRow(QStringLiteral("Background:"), AddPicker(IdButtonBackground, "Background", &buttonBackgroundColor));
+    button.AddRow(QStringLiteral("Background hover:"),
+                  AddPicker(IdButtonBackgroundHover, "Background hover", &buttonBackgroundHoverColor));
+    button.AddRow(QStringLiteral("Icon:"), AddPicker(IdButtonIconColor, "Icon", &buttonIconColor));
+    button.AddRow(QStringLiteral("Icon hover:"), AddPicker(IdButtonIconHover, "Icon hover", &buttonIconHoverColor));
+    button.AddRow(QStringLiteral("Border:"), AddPicker(IdButtonBorder, "Border", &buttonBorderColor));
+    button.AddRow(QStringLiteral("Border hover:"), AddPicker(IdButtonBorderHover, "Border hover", &buttonBorderHoverColor));
+    button.AddRow(QStringLiteral("Border width:"),
+                  AddNumber(IdButtonBorderWidth, IdButtonBorderWidthSpin, 0, 99, &buttonBorderWidth));
+    iconList = new CIconComboBox;
+    iconList->setProperty("controlId", IdButtonIcon);
+    button.AddWideRow(QStringLiteral("Icon:"), iconList);
+    button.AddRow(QStringLiteral("Icon size:"), AddNumber(IdButtonIconSize, IdButtonIconSizeSpin, 0, 999, &buttonIconSize));
+    button.Finish();
+
+    GroupForm items(QStringLiteral("Menu Items"));
+    items.AddRow(QStringLiteral("Background:"), AddPicker(IdItemBackground, "Background", &itemBackgroundColor));
+    items.AddRow(QStringLiteral("Background alpha:"),
+                 AddNumber(IdItemBackgroundAlpha, IdItemBackgroundAlphaSpin, 0, 255, &itemBackgroundAlpha));
+    items.AddRow(QStringLiteral("Icon:"), AddPicker(IdItemIconColor, "Icon", &itemIconColor));
+    items.AddRow(QStringLiteral("Icon hover:"), AddPicker(IdItemIconHover, "Icon Hover", &itemIconHoverColor));
+    items.AddRow(QStringLiteral("Border:"), AddPicker(IdItemBorder, "Border", &itemBorderColor));
+    items.AddRow(QStringLiteral("Icon size:"), AddNumber(IdItemIconSize, IdItemIconSizeSpin, 0, 9999, &itemIconSize));
+    items.AddRow(QStringLiteral("Border width:"),
+                 AddNumber(IdItemBorderWidth, IdItemBorderWidthSpin, 0, 99, &itemBorderWidth));
+    zIndexEdit = new QLineEdit;
+    zIndexEdit->setProperty("controlId", IdZIndex);
+    zIndexEdit->setMaximumWidth(numbers.back().field->minimumWidth() + 20);
+    items.AddRow(QStringLiteral("z-index:"), zIndexEdit);
+    items.AddRow(QStringLiteral("Wheel size:"), AddNumber(IdWheelSize, IdWheelSizeSpin, 0, 9999, &wheelSize));
+    items.Finish();
+
+    GroupForm animation(QStringLiteral("Animation"));
+    easingList = new QComboBox;
+    easingList->setProperty("controlId", IdEasing);
+    for (const char* easing : kEasings)
+        easingList->addItem(QString::fromLatin1(easing));
+    animation.AddRow(QStringLiteral("Easing:"), easingList, nullptr, IdEasingLabel);
+    auto* ms = new QLabel(QStringLiteral("ms"));
+    animation.AddRow(QStringLiteral("Duration:"), AddNumber(IdDuration, IdDurationSpin, 0, 9999, &animationDuration), ms);
+    animation.Finish();
+
+    // The labels of the right-hand groups line up with each other.
+    items.grid->setColumnMinimumWidth(0, std::max(items.grid->itemAtPosition(1, 0)->widget()->sizeHint().width(),
+                                                  animation.grid->itemAtPosition(0, 0)->widget()->sizeHint().width()));
+    animation.grid->setColumnMinimumWidth(0, items.grid->columnMinimumWidth(0));
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(items.box);
+    right->addWidget(animation.box);
+    right->addStretch(1);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(button.box, 1);
+    layout->addLayout(right, 1);
+
+    connect(iconList, &QComboBox::activated, this, [this] { OnButtonIconChanged(); });
+}
+
+bool CStylePage::readControls()
+{
+    for (const ColorBinding& binding : colors)
+        DDX_PickerColor(true, *binding.picker, *binding.value);
+    for (const NumberBinding& binding : numbers) {
+        if (!binding.field->ReadValue(*binding.value)) {
+            QMessageBox::warning(this, window()->windowTitle(), QStringLiteral("Please enter an integer."));
+            // After the sheet has taken the user back to this page.
+            QPointer<CNumberField> field = binding.field;
+            QTimer::singleShot(0, this, [field] {
+                if (field) {
+                    field->setFocus();
+                    field->selectAll();
+                }
+            });
+            return false;
+        }
+    }
+    zIndex = ToU16(zIndexEdit->text());
+    easingIndex = easingList->currentIndex();
+    return true;
+}
+
+void CStylePage::writeControls()
+{
+    for (const ColorBinding& binding : colors)
+        DDX_PickerColor(false, *binding.picker, *binding.value);
+    for (const NumberBinding& binding : numbers)
+        binding.field->SetValue(*binding.value);
+    zIndexEdit->setText(ToQString(zIndex));
+    easingList->setCurrentIndex(easingIndex >= 0 && easingIndex < easingList->count() ? easingIndex : -1);
+}
+
+void CStylePage::OnSetActive()
+{
+    writeControls();
+    if (!initialised) {
+        iconList->setMinimumHeight(easingList->sizeHint().height());
+        FillButtonIcons();
+    }
+    CPropertyPage::OnSetActive();
+    // A font chosen on the General page a moment ago is seen here.
+    if (generalPage)
+        iconFontName = generalPage->iconFontName;
+    if (iconList->fontName != iconFontName)
+        FillButtonIcons();
+}
+
+bool CStylePage::OnKillActive() { return readControls(); }
+
+void CStylePage::FillButtonIcons()
+{
+    FillIconList(*iconList, iconFontName, fontLibraryFolder);
+    iconList->setCurrentIndex(FindIconEntry(*iconList, buttonIcon));
+    ++fillCount;
+}
+
+void CStylePage::OnButtonIconChanged()
+{
+    const int index = iconList->currentIndex();
+    buttonIcon = index <= 0 ? std::u16string() : ToU16(iconList->itemText(index));
+}
