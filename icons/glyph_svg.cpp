@@ -3,6 +3,8 @@
 // FreeType lays the glyph out as a single centred line of text would sit in a 1000 x 1000
 // box at em size S; the outline is walked once, quadratic segments become cubic ones, and
 // every point is rounded to an integer with y growing downwards.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +35,18 @@ struct OutlinePoint {
     std::uint8_t type;
 };
 
-int RoundToInt(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+// Coordinates of a real glyph stay far below this; a broken font or a hostile icon size is
+// held to it, so that no later step overflows an int.
+constexpr double kCoordinateLimit = 1e8;
+
+int RoundToInt(double v)
+{
+    if (!(v > -kCoordinateLimit))  // NaN too
+        v = -kCoordinateLimit;
+    if (v > kCoordinateLimit)
+        v = kCoordinateLimit;
+    return static_cast<int>(std::floor(v + 0.5));
+}
 
 // Collects the outline while FreeType walks it. Coordinates arrive in font units.
 struct OutlineBuilder {
@@ -277,7 +290,8 @@ char16_t CodeCharacter(std::u16string_view code)
 
 QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className)
 {
-    const int box = itemIconSize * 10;
+    // A hostile record may hold any size; the box saturates instead of overflowing.
+    const int box = static_cast<int>(std::clamp<long long>(static_cast<long long>(itemIconSize) * 10, INT_MIN, INT_MAX));
 
     QnString character;
     QnString fontPath;

@@ -1,0 +1,51 @@
+// Icon code on settings and files that only a hostile project or font library holds; the
+// cases come from fuzzing. Under the sanitizer run any overflow here fails the test.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "core/quarnel_extension.h"
+#include "platform/text.h"
+
+namespace {
+
+bool OnlyPathCharacters(const std::u16string& svg)
+{
+    const std::size_t from = svg.find(u" d=\"");
+    const std::size_t to = svg.find(u"\"/>", from);
+    if (from == std::u16string::npos || to == std::u16string::npos)
+        return false;
+    for (char16_t c : svg.substr(from + 4, to - from - 4))
+        if (std::u16string_view(u"MLCZ0123456789 ,-").find(c) == std::u16string_view::npos)
+            return false;
+    return true;
+}
+
+TEST(HostileIconInput, InlineSvgOfAnyIconSizeIsAWellFormedElement)
+{
+    struct Case {
+        int itemIconSize;
+        const char16_t* viewBox;
+    } cases[] = {
+        {INT_MAX, u"0 0 2147483647 2147483647"},
+        {214748365, u"0 0 2147483647 2147483647"},  // the first size whose box overflows
+        {INT_MIN, u"0 0 -2147483648 -2147483648"},
+        {-1, u"0 0 -10 -10"},
+        {0, u"0 0 0 0"},
+        {24, u"0 0 240 240"},
+    };
+    CQuarnelExtension ext;
+    ext.SetFontLibraryFolder(platform::U16(VELQUOR_ASSET_DIR "/font-library/"),
+                             platform::U16(VELQUOR_ASSET_DIR "/fontawesome/"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.itemIconSize);
+        ext.itemIconSize = c.itemIconSize;
+        const std::u16string svg = ext.GetIconSVG(u"th", u"x");
+        EXPECT_NE(svg.find(std::u16string(u"viewBox=\"") + c.viewBox + u"\""), std::u16string::npos);
+        EXPECT_TRUE(OnlyPathCharacters(svg));
+        EXPECT_EQ(svg.substr(svg.size() - 8), u"</svg>\r\n");
+    }
+}
+
+}  // namespace
