@@ -1,11 +1,13 @@
 // The menu's stylesheet: wrapper, wheel, toggle button, items on their circle, icons.
 #include <cmath>
+#include <string>
 
 #include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
 #include "icons/icon_font_discovery.h"
 #include "output/css_writer.h"
 #include "output/output_helpers.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -103,7 +105,7 @@ QnString CQuarnelExtension::GetCSS()
     css.Decl(u"height: $HEIGHT$px");
     css.Decl(u"left: 0");
     if (inlineSvgIcons)
-        css.Decl(u"line-height", u"calc($HEIGHT$px - " + Px(2 * buttonBorderWidth) + u")");
+        css.Decl(u"line-height", u"calc($HEIGHT$px - " + platform::U16(std::to_string(2LL * buttonBorderWidth)) + u"px" + u")");
     else
         css.Decl(u"line-height: $HEIGHT$px");
     css.Decl(u"margin: auto");
