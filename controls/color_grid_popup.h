@@ -7,10 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/menu_item.h"  // kNoColor, the value of the default box
 #include "quarnel/types.h"
-
-// The colour by which an item says it has no colour of its own; the default box gives it.
-constexpr COLORREF kNoColor = 0xFF000000;
 
 struct NamedColor {
     COLORREF color;

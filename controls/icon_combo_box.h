@@ -1,4 +1,5 @@
 // A drop-down list of icon names that draws each icon's glyph in its icon font before the name.
+// The owner names the library, adds "(none)" first and then the library's icon names.
 #pragma once
 
 #include <QComboBox>
@@ -16,6 +17,12 @@ public:
     int ItemHeight() const { return ScaleForDpi(24); }
     int DpiX() const { return dpiX; }
 
+    // Draws one item (index -1: the empty list) as both the list and the selection field show it.
+    void DrawItem(class QPainter& painter, const QRect& rect, int index, bool selected) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     // The icon library of the listed names and the font-library folder; set before filling.
     QnString fontName;
     QnString fontFolder;
@@ -24,5 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString GlyphFor(const QString& icon, QString& family) const;
+
     int dpiX;
 };
