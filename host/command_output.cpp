@@ -1,7 +1,46 @@
-// qnhost output (not available yet).
+// qnhost output: prints one kind of page output of an object, exactly as the module returns it.
 #include "host/commands.h"
 
-int CommandOutput(const Args&)
+int CommandOutput(const Args& args)
 {
-    throw HostError{QStringLiteral("output: not available in this build"), 2};
+    static const char* const usage =
+        "usage: qnhost output PROJECT [--object NAME] --what html|css|script|resources|library|breakpoint-css "
+        "[--breakpoint N --height PX] [--load-breakpoint N]";
+    if (args.positional.size() != 1 || !args.has("what"))
+        throw HostError{QString::fromLatin1(usage), 2};
+    const QString what = args.value("what");
+    static const QStringList kinds = {"html", "css", "script", "resources", "library", "breakpoint-css"};
+    if (!kinds.contains(what))
+        throw HostError{QStringLiteral("output: unknown --what \"%1\" (one of %2)").arg(what, kinds.join(", ")), 2};
+    if (what == "breakpoint-css" && (!args.has("breakpoint") || !args.has("height")))
+        throw HostError{QStringLiteral("output: --what breakpoint-css needs --breakpoint N and --height PX"), 2};
+    const int breakpoint = args.intValue("breakpoint", 0);
+    const int height = args.intValue("height", 0);
+    const int loadBreakpoint = args.intValue("load-breakpoint", 0);
+
+    HostSession session(args);
+    session.loadProject(args.positional.front());
+    ExtensionPtr ext = session.openObject(session.selectObject(args));
+    if (args.has("load-breakpoint"))
+        ext->LoadBreakpointData(loadBreakpoint, 0);
+
+    QnString text;
+    if (what == "html") {
+        text = ext->GetHtml(u"");
+    } else if (what == "css") {
+        text = ext->GetCSS();
+    } else if (what == "script") {
+        text = ext->GetDocumentReadyScript();
+    } else if (what == "resources") {
+        QnStringArray resources;
+        ext->IncludeResource(resources);
+        for (const QnString& name : resources)
+            text += name + u"\n";
+    } else if (what == "library") {
+        text = ext->GetFontLibrary();
+    } else {
+        text = ext->GetBreakPointCSS(0, height, breakpoint, 0);
+    }
+    WriteOut(FromQn(text));
+    return 0;
 }
