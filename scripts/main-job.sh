@@ -6,3 +6,5 @@ bash scripts/setup.sh build
 mkdir -p out
 ./build/qnhost new out/demo.qnp --force
 ./build/qnhost info out/demo.qnp
+# Publish the default menu; qnhost prints the page's path.
+./build/qnhost publish out/demo.qnp --out out/site
