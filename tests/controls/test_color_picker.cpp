@@ -1,0 +1,189 @@
+#include <QApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "artifacts.h"
+#include "controls/color_picker.h"
+
+namespace {
+
+struct Notice {
+    int message;
+    COLORREF color;
+    int controlId;
+    bool operator==(const Notice& o) const
+    {
+        return message == o.message && color == o.color && controlId == o.controlId;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const Notice& n)
+{
+    return out << n.message << " " << std::hex << n.color << std::dec << " id " << n.controlId;
+}
+
+// A picker in a dialog-like parent, its notifications recorded with their message numbers.
+struct PickerFixture {
+    PickerFixture()
+    {
+        picker = new CColorPicker(&parent);
+        picker->setProperty("controlId", 5071);
+        picker->move(20, 20);
+        auto add = [this](int message) {
+            return [this, message](COLORREF c, int id) { notices.push_back({message, c, id}); };
+        };
+        QObject::connect(picker, &CColorPicker::PickerHotChanged, add(2025));
+        QObject::connect(picker, &CColorPicker::PickerDroppedDown, add(2026));
+        QObject::connect(picker, &CColorPicker::PickerClosedUp, add(2027));
+        QObject::connect(picker, &CColorPicker::PickerAccepted, add(2028));
+        QObject::connect(picker, &CColorPicker::PickerCancelled, add(2029));
+        parent.resize(300, 200);
+        parent.show();
+    }
+    void Open()
+    {
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_NE(picker->Popup(), nullptr);
+    }
+    QWidget parent;
+    CColorPicker* picker;
+    std::vector<Notice> notices;
+};
+
+int Edge(const QWidget& w) { return std::max(2, w.style()->pixelMetric(QStyle::PM_DefaultFrameWidth)); }
+int Thumb(const QWidget& w)
+{
+    return std::max(w.style()->pixelMetric(QStyle::PM_ScrollBarExtent), 5 * Edge(w));
+}
+
+QColor SwatchPixel(CColorPicker& picker)
+{
+    return picker.grab().toImage().pixelColor(6, picker.height() / 2);
+}
+
+}  // namespace
+
+TEST(ColorPicker, HeightFollowsTheMetricsAndNarrowButtonsAreWidened)
+{
+    CColorPicker picker;
+    const int s = Thumb(picker);
+    const int e = Edge(picker);
+    const struct {
+        QSize requested, expected;
+    } cases[] = {
+        {{10, 50}, {2 * (s + e), s + 2 * e}},
+        {{120, 4}, {120, s + 2 * e}},
+        {{2 * (s + e) + 1, s + 2 * e}, {2 * (s + e) + 1, s + 2 * e}},
+    };
+    for (const auto& c : cases) {
+        picker.resize(c.requested);
+        EXPECT_EQ(picker.size(), c.expected) << c.requested.width() << "x" << c.requested.height();
+    }
+    picker.resize(100, 10);
+    EXPECT_EQ(picker.ArrowRect(), QRect(100 - s - e, e, s, s));
+}
+
+TEST(ColorPicker, SwatchShowsTheColourOrTheButtonFace)
+{
+    CColorPicker picker;
+    picker.resize(80, 20);
+    const QColor face = picker.palette().color(QPalette::Button);
+    picker.SetColor(RGB(0xFF, 0x00, 0x00));
+    EXPECT_EQ(SwatchPixel(picker), QColor(255, 0, 0));
+    picker.SetColor(kNoColor);
+    EXPECT_EQ(SwatchPixel(picker), face);
+    picker.SetColor(RGB(0x00, 0x80, 0x00));
+    picker.setEnabled(false);
+    EXPECT_EQ(SwatchPixel(picker), picker.palette().color(QPalette::Button));
+}
+
+TEST(ColorPicker, ArrowIsDrawnPressedWhileThePopupIsOpen)
+{
+    PickerFixture f;
+    f.picker->resize(80, 20);
+    const QRect arrow = f.picker->ArrowRect();
+    const QImage before = f.picker->grab(arrow).toImage();
+    f.Open();
+    EXPECT_TRUE(f.picker->IsPopupOpen());
+    EXPECT_FALSE(f.picker->isDown()) << "no button is held";
+    EXPECT_NE(f.picker->grab(arrow).toImage(), before);
+    QTest::keyClick(f.picker->Popup(), Qt::Key_Escape);
+    EXPECT_FALSE(f.picker->IsPopupOpen());
+    EXPECT_EQ(f.picker->grab(arrow).toImage(), before);
+}
+
+TEST(ColorPicker, CancelKeepsTheOldColourAndClosesUpFirst)
+{
+    PickerFixture f;
+    const COLORREF old = RGB(0x11, 0x22, 0x33);
+    f.picker->SetColor(old);
+    f.Open();
+    f.picker->Popup()->ChangeHotIndex(5);
+    QTest::keyClick(f.picker->Popup(), Qt::Key_Escape);
+    const std::vector<Notice> expected = {
+        {2026, old, 5071}, {2025, ColorGridTable[5].color, 5071}, {2027, old, 5071}, {2029, old, 5071}};
+    EXPECT_EQ(f.notices, expected);
+    EXPECT_EQ(f.picker->GetColor(), old);
+}
+
+TEST(ColorPicker, AcceptingTheDefaultBoxGivesNoColour)
+{
+    PickerFixture f;
+    f.picker->SetDefaultBoxText(QStringLiteral("default"));
+    f.picker->SetColor(RGB(0x11, 0x22, 0x33));
+    f.Open();
+    f.picker->Popup()->ChangeHotIndex(CColorGridPopup::DefaultIndex);
+    QTest::keyClick(f.picker->Popup(), Qt::Key_Return);
+    ASSERT_EQ(f.notices.size(), 4u);
+    EXPECT_EQ(f.notices[2], (Notice{2027, kNoColor, 5071}));
+    EXPECT_EQ(f.notices[3], (Notice{2028, kNoColor, 5071}));
+    EXPECT_EQ(f.picker->GetColor(), kNoColor);
+}
+
+TEST(ColorPicker, PopupOpensBelowTheButtonWithItsColourSelected)
+{
+    PickerFixture f;
+    f.picker->SetColor(RGB(0xFF, 0x00, 0xFF));
+    f.Open();
+    CColorGridPopup* popup = f.picker->Popup();
+    EXPECT_EQ(popup->pos(), f.picker->mapToGlobal(QPoint(0, f.picker->height())));
+    EXPECT_EQ(popup->SelectedIndex(), 54);
+    EXPECT_EQ(popup->CellRect(CColorGridPopup::DefaultIndex), QRect()) << "no default text, no box";
+    EXPECT_FALSE(popup->CellRect(CColorGridPopup::CustomIndex).isEmpty());
+    popup->close();
+    EXPECT_EQ(f.notices.back().message, 2029) << "a popup closed by Qt counts as cancelled";
+}
+
+TEST(ColorPicker, DataExchangeReadsAndWritesTheColour)
+{
+    PickerFixture f;
+    COLORREF value = RGB(1, 2, 3);
+    DDX_PickerColor(false, &f.parent, 5071, value);
+    EXPECT_EQ(f.picker->GetColor(), RGB(1, 2, 3));
+    f.picker->SetColor(kNoColor);
+    DDX_PickerColor(true, *f.picker, value);
+    EXPECT_EQ(value, kNoColor);
+    COLORREF untouched = 7;
+    DDX_PickerColor(true, &f.parent, 9999, untouched);
+    EXPECT_EQ(untouched, 7u) << "an unknown id changes nothing";
+}
+
+TEST(ColorPicker, Screenshot)
+{
+    QWidget page;
+    auto* form = new QFormLayout(&page);
+    const COLORREF colors[] = {RGB(0x42, 0x42, 0x42), RGB(0xFF, 0xFF, 0xFF), kNoColor, RGB(0xA9, 0xA9, 0xA9)};
+    const char* labels[] = {"Background color:", "Icon color:", "Item color:", "Disabled:"};
+    for (int i = 0; i < 4; ++i) {
+        auto* picker = new CColorPicker(&page);
+        picker->SetColor(colors[i]);
+        picker->setEnabled(i != 3);
+        form->addRow(QString::fromLatin1(labels[i]), picker);
+    }
+    page.resize(260, page.sizeHint().height());
+    page.show();
+    SaveArtifact(page, QStringLiteral("color_picker"));
+}
