@@ -8,3 +8,4 @@ mkdir -p out
 ./build/qnhost info out/demo.qnp
 # Publish the default menu; qnhost prints the page's path.
 ./build/qnhost publish out/demo.qnp --out out/site
+./build/qnhost preview out/demo.qnp --out out/preview.png
