@@ -1,7 +1,101 @@
-// qnhost preview (not available yet).
-#include "host/commands.h"
+// qnhost preview: the object's design-view preview as a PNG with a transparent background.
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <cstdio>
 
-int CommandPreview(const Args&)
+#include "host/commands.h"
+#include "host/font_registration.h"
+#include "host/qpainter_device_context.h"
+
+namespace {
+
+constexpr const char* kUsage = "qnhost preview PROJECT --out FILE.png [--object NAME] [--width W --height H] [--dpi D]";
+// Larger images would take gigabytes; a designer never shows an object that size.
+constexpr int kMaxSide = 16384;
+constexpr int kMaxDpi = 4800;
+
+int CheckedSide(const Args& args, const char* name, int fallback)
 {
-    throw HostError{QStringLiteral("preview: not available in this build"), 2};
+    const int v = args.intValue(QLatin1String(name), fallback);
+    if (v < 1 || v > kMaxSide)
+        throw HostError{QStringLiteral("preview: --%1 must be between 1 and %2, not %3")
+                            .arg(QLatin1String(name))
+                            .arg(kMaxSide)
+                            .arg(v),
+                        2};
+    return v;
+}
+
+}  // namespace
+
+int CommandPreview(const Args& args)
+{
+    if (args.positional.size() != 1 || !args.has("out"))
+        throw HostError{QStringLiteral("usage: %1").arg(QLatin1String(kUsage)), 2};
+    const QString out = args.value("out");
+    const int dpi = args.intValue("dpi", 96);
+    if (dpi < 1 || dpi > kMaxDpi)
+        throw HostError{QStringLiteral("preview: --dpi must be between 1 and %1, not %2").arg(kMaxDpi).arg(dpi), 2};
+
+    HostSession session(args);
+    session.loadProject(args.positional.front());
+    const ProjectObject& object = session.selectObject(args);
+    const int rectWidth = object.rect.Width(), rectHeight = object.rect.Height();
+    if (!args.has("width") && (rectWidth < 1 || rectWidth > kMaxSide))
+        throw HostError{QStringLiteral("%1: object %2 is %3 pixels wide; give --width")
+                            .arg(session.projectPath(), object.name)
+                            .arg(rectWidth),
+                        1};
+    if (!args.has("height") && (rectHeight < 1 || rectHeight > kMaxSide))
+        throw HostError{QStringLiteral("%1: object %2 is %3 pixels high; give --height")
+                            .arg(session.projectPath(), object.name)
+                            .arg(rectHeight),
+                        1};
+    const int width = CheckedSide(args, "width", rectWidth);
+    const int height = CheckedSide(args, "height", rectHeight);
+
+    ExtensionPtr ext = session.openObject(object);
+    // The module names the icon font's family; the host makes it selectable.
+    const FontRegistration fonts = RegisterIconFonts(session.fontAwesomeFolder(), session.fontLibraryFolder());
+    for (const QString& bad : fonts.failed)
+        std::fprintf(stderr, "qnhost: preview: could not read the font %s\n", bad.toUtf8().constData());
+
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        throw HostError{QStringLiteral("preview: not enough memory for a %1 x %2 image").arg(width).arg(height), 1};
+    image.fill(Qt::transparent);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    {
+        QPainter painter(&image);
+        QPainterDeviceContext dc(painter, dpi);
+        // The object is drawn at the image's origin, at its own size.
+        RECT rect;
+        rect.right = width;
+        rect.bottom = height;
+        ext->Draw(&dc, &rect);
+    }
+
+    // Written beside the target and renamed over it, so a failed write leaves no broken file.
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly))
+        throw HostError{QStringLiteral("%1: cannot write: %2").arg(out, file.errorString()), 1};
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        throw HostError{QStringLiteral("%1: cannot write the PNG: %2").arg(out, writer.errorString()), 1};
+    }
+    if (!file.commit())
+        throw HostError{QStringLiteral("%1: cannot write: %2").arg(out, file.errorString()), 1};
+    WriteOut(QStringLiteral("preview of %1 (%2 x %3, %4 dpi) written to %5\n")
+                 .arg(object.name)
+                 .arg(width)
+                 .arg(height)
+                 .arg(dpi)
+                 .arg(QFileInfo(out).absoluteFilePath()));
+    return 0;
 }
