@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets and runs each on its seed corpus.
 #
 #   scripts/fuzz.sh --smoke                 each target for a few seconds (the test run's step)
-#   scripts/fuzz.sh --time SECONDS [-j N] [TARGET...]
-#                                           a campaign: each target for SECONDS, N at once
+#   scripts/fuzz.sh --time SECONDS [--runs N] [-j N] [TARGET...]
+#                                           a campaign: each target for SECONDS (or N
+#                                           executions, whichever comes first), N at once
 #
 # Seeds in fuzz/corpus/<target>/ are only read. A campaign keeps what it finds in
 # build-fuzz/work/<target>/ (so campaigns add up) and its log in build-fuzz/logs/; a crash
@@ -15,14 +16,16 @@ cd "$(dirname "$0")/.."
 B=${VELQUOR_FUZZ_BUILD:-build-fuzz}
 SECONDS_EACH=""
 JOBS=1
+RUNS=-1
 SMOKE=0
 TARGETS=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --smoke) SMOKE=1; SECONDS_EACH=${VELQUOR_FUZZ_SMOKE_SECONDS:-8}; shift ;;
     --time) SECONDS_EACH=$2; shift 2 ;;
+    --runs) RUNS=$2; shift 2 ;;
     -j) JOBS=$2; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) TARGETS+=("$1"); shift ;;
   esac
 done
@@ -57,13 +60,18 @@ run_one() {
     work="$TMP/$t"
   else
     work="$B/work/$t"
+    # A campaign runs its own copy, so that rebuilding meanwhile cannot touch it.
+    mkdir -p "$B/campaign-bin"
+    cp "$bin" "$B/campaign-bin/$t.$$"
+    bin="$B/campaign-bin/$t.$$"
   fi
   art="$B/artifacts/$t"
   log="$B/logs/$t.log"
+  [ "$SMOKE" = 1 ] && log="$B/logs/smoke-$t.log"
   mkdir -p "$work" "$art" "fuzz/corpus/$t"
   [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
   local status=0
-  "$bin" -max_total_time="$SECONDS_EACH" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$bin" -max_total_time="$SECONDS_EACH" -runs="$RUNS" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$art/" "${dict[@]}" "$work" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
@@ -72,7 +80,10 @@ run_one() {
     grep -m3 -E "ERROR|property failed|runtime error|Timeout|out-of-memory" "$log" | sed 's/^/    /' || true
     return 1
   fi
-  echo "ok   $t: ${runs:-?} executions in ${SECONDS_EACH}s"
+  local took
+  took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
+  [ "$SMOKE" = 1 ] || rm -f "$bin"
+  echo "ok   $t: ${runs:-?} executions in ${took:-?}s without a finding"
 }
 
 failed=0
