@@ -1,0 +1,330 @@
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+
+#include "controls/color_picker.h"
+#include "controls/icon_combo_box.h"
+#include "editor/menu_item_dialog.h"
+#include "editor/select_page_dialog.h"
+#include "editor_test_support.h"
+#include "icons/xml_document.h"
+
+using namespace editor_test;
+
+namespace {
+
+class MenuItemDialogTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        site.Parse(kSiteStructure);
+    }
+
+    // An Edit dialog for a stored item, opened (shown, not modal).
+    std::unique_ptr<CMenuItemDialog> Open(const std::u16string& url, const std::u16string& target = u"",
+                                          const std::u16string& icon = u"", bool add = false)
+    {
+        auto dialog = std::make_unique<CMenuItemDialog>();
+        dialog->addMode = add;
+        dialog->siteStructure = &site;
+        dialog->iconFontName = u"Font Awesome";
+        dialog->text = u"Caption";
+        dialog->url = url;
+        dialog->target = target;
+        dialog->icon = icon;
+        dialog->show();
+        return dialog;
+    }
+
+    static QString LinkLabel(CMenuItemDialog& d) { return Find<QLabel>(&d, CMenuItemDialog::IdUrlLabel)->text(); }
+    static int LinkKind(CMenuItemDialog& d) { return Find<QComboBox>(&d, CMenuItemDialog::IdLinkType)->currentIndex(); }
+    static bool Shown(CMenuItemDialog& d, int id) { return Find(&d, id)->isVisible(); }
+    static bool Enabled(CMenuItemDialog& d, int id) { return Find(&d, id)->isEnabled(); }
+    static QString FieldText(CMenuItemDialog& d, int id) { return Find<QLineEdit>(&d, id)->text(); }
+    static QComboBox* Bookmarks(CMenuItemDialog& d) { return Find<QComboBox>(&d, CMenuItemDialog::IdBookmark); }
+
+    CXmlDocument site;
+};
+
+}  // namespace
+
+TEST_F(MenuItemDialogTest, StoredLinksOpenAsTheirKindAndComeBackUnchanged)
+{
+    enum Row { UrlBox, PageField, FileField, NoRow };
+    struct Case {
+        const char16_t* url;
+        int kind;             // Link To selection
+        const char* label;    // URL-row label
+        Row row;              // the URL-row input shown
+        bool bookmarks;       // bookmark list enabled
+        bool targets;         // Target list enabled
+        const char* field;    // page or file field text, when shown
+        const char16_t* back; // url after OK without changes
+    };
+    const Case cases[] = {
+        {u"./info/about.html#team", 1, "&Page:", PageField, true, true, "about", u"./info/about.html#team"},
+        {u"./about.html#nowhere", 0, "&URL:", UrlBox, false, true, "", u"./about.html#nowhere"},
+        {u"./info/ABOUT.html", 1, "&Page:", PageField, true, true, "ABOUT", u"./info/ABOUT.html"},
+        {u"#top", 1, "&Page:", PageField, true, true, "Click 'Select' to choose a page", u"#top"},
+        {u"plain", 0, "&Page:", UrlBox, true, true, "", u"plain"},
+        {u"MAILTO:someone@example.com", 2, "T&o:", UrlBox, false, false, "", u"MAILTO:someone@example.com"},
+        {u"https://example.com/", 0, "&URL:", UrlBox, false, true, "", u"https://example.com/"},
+        {u"file://C:\\docs\\a.pdf", 3, "Filename:", FileField, false, true, "C:\\docs\\a.pdf", u"file://C:\\docs\\a.pdf"},
+        {u"file:x", 3, "Filename:", FileField, false, true, "", u"file://"},
+        {u"smartlink://back", -1, "Type:", NoRow, false, true, "", u"smartlink://back"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.url).toStdString());
+        auto d = Open(c.url);
+        EXPECT_EQ(LinkKind(*d), c.kind);
+        EXPECT_EQ(LinkLabel(*d), QString::fromLatin1(c.label));
+        EXPECT_EQ(Shown(*d, CMenuItemDialog::IdUrl), c.row == UrlBox);
+        EXPECT_EQ(Shown(*d, CMenuItemDialog::IdPageField), c.row == PageField);
+        EXPECT_EQ(Shown(*d, CMenuItemDialog::IdFileName), c.row == FileField);
+        EXPECT_EQ(Shown(*d, CMenuItemDialog::IdSelect), c.row == PageField);
+        EXPECT_EQ(Shown(*d, CMenuItemDialog::IdBrowse), c.row == FileField);
+        EXPECT_EQ(Enabled(*d, CMenuItemDialog::IdBookmark), c.bookmarks);
+        EXPECT_EQ(Enabled(*d, CMenuItemDialog::IdTargetType), c.targets);
+        if (c.row == PageField) {
+            EXPECT_EQ(FieldText(*d, CMenuItemDialog::IdPageField), QString::fromLatin1(c.field));
+        } else if (c.row == FileField) {
+            EXPECT_EQ(FieldText(*d, CMenuItemDialog::IdFileName), QString::fromLatin1(c.field));
+        }
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Edit Menu Item"));
+        d->accept();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_EQ(QString::fromStdU16String(d->url), QString::fromStdU16String(c.back));
+    }
+}
+
+TEST_F(MenuItemDialogTest, PageLinkShowsThatPagesBookmarksWithTheAnchorSelected)
+{
+    auto d = Open(u"./info/about.html#team");
+    EXPECT_EQ(Entries(Bookmarks(*d)), (QStringList{"", "history", "team"}));
+    EXPECT_EQ(Bookmarks(*d)->currentText(), QStringLiteral("team"));
+
+    // The current page's bookmarks when the link names no page, sorted without regard to case.
+    auto other = Open(u"https://example.com/");
+    EXPECT_EQ(Entries(Bookmarks(*other)), (QStringList{"", "Contact", "top"}));
+
+    // Without a site structure nothing is recognised and the list stays empty.
+    CMenuItemDialog bare;
+    bare.url = u"./info/about.html#team";
+    bare.show();
+    EXPECT_EQ(Bookmarks(bare)->count(), 0);
+    EXPECT_EQ(LinkKind(bare), 0);
+    bare.accept();
+    EXPECT_EQ(bare.url, u"./info/about.html#team");
+}
+
+TEST_F(MenuItemDialogTest, AddStartsAsPageLinkWithoutIconOrColours)
+{
+    auto d = Open(u"", u"", u"", true);
+    QApplication::setActiveWindow(d.get());
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Add Menu Item"));
+    EXPECT_EQ(LinkKind(*d), 1);
+    EXPECT_EQ(LinkLabel(*d), QStringLiteral("&Page:"));
+    EXPECT_EQ(FieldText(*d, CMenuItemDialog::IdPageField), CMenuItemDialog::kPromptText);
+    EXPECT_EQ(Bookmarks(*d)->currentIndex(), 0);
+    EXPECT_EQ(Bookmarks(*d)->count(), 3);
+    EXPECT_EQ(Find<QComboBox>(d.get(), CMenuItemDialog::IdIcon)->currentText(), QStringLiteral("(none)"));
+    EXPECT_EQ(Find<QComboBox>(d.get(), CMenuItemDialog::IdTargetType)->currentIndex(), 0);
+    EXPECT_FALSE(Enabled(*d, CMenuItemDialog::IdTargetValue));
+    for (int id : {CMenuItemDialog::IdColor, CMenuItemDialog::IdHoverColor}) {
+        auto* picker = Find<CColorPicker>(d.get(), id);
+        EXPECT_EQ(picker->GetColor(), 0xFF000000u);
+        EXPECT_EQ(picker->GetDefaultBoxText(), QStringLiteral("default"));
+    }
+    EXPECT_TRUE(Find(d.get(), CMenuItemDialog::IdSelect)->hasFocus());
+
+    // A bookmark before any page links to the current page's anchor; the empty entry removes it.
+    Pick(Bookmarks(*d), QStringLiteral("top"));
+    EXPECT_EQ(d->url, u"#top");
+    Pick(Bookmarks(*d), 0);
+    EXPECT_EQ(d->url, u"");
+    d->accept();
+    EXPECT_EQ(d->url, u"");
+    EXPECT_EQ(d->icon, u"");
+    EXPECT_EQ(d->itemColor, 0xFF000000u);
+}
+
+TEST_F(MenuItemDialogTest, TargetsAreSpelledAsTheValueListSpellsThem)
+{
+    struct Case {
+        const char16_t* stored;
+        int kind;
+        bool valueEnabled;
+        const char16_t* back;
+    };
+    const Case cases[] = {
+        {u"_SELF", 0, false, u"_self"}, {u"", 0, false, u""},           {u"_Blank", 1, false, u"_blank"},
+        {u"main", 2, true, u"main"},    {u"_p", 2, true, u"_parent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.stored).toStdString());
+        auto d = Open(u"https://example.com/", c.stored);
+        EXPECT_EQ(Find<QComboBox>(d.get(), CMenuItemDialog::IdTargetType)->currentIndex(), c.kind);
+        EXPECT_EQ(Enabled(*d, CMenuItemDialog::IdTargetValue), c.valueEnabled);
+        d->accept();
+        EXPECT_EQ(d->target, std::u16string(c.back));
+    }
+
+    // Picking a target kind writes its name; "another window" leaves the name to the user.
+    auto d = Open(u"https://example.com/", u"main");
+    auto* targets = Find<QComboBox>(d.get(), CMenuItemDialog::IdTargetType);
+    Pick(targets, 1);
+    EXPECT_EQ(Find<QComboBox>(d.get(), CMenuItemDialog::IdTargetValue)->currentText(), QStringLiteral("_blank"));
+    EXPECT_FALSE(Enabled(*d, CMenuItemDialog::IdTargetValue));
+    Pick(targets, 2);
+    EXPECT_TRUE(Enabled(*d, CMenuItemDialog::IdTargetValue));
+    EXPECT_EQ(Find<QComboBox>(d.get(), CMenuItemDialog::IdTargetValue)->currentText(), QString());
+}
+
+TEST_F(MenuItemDialogTest, ChangingTheLinkKind)
+{
+    // A page address typed by hand is kept for an external link; anything else starts afresh.
+    auto page = Open(u"./missing.html");
+    Pick(Find<QComboBox>(page.get(), CMenuItemDialog::IdLinkType), 0);
+    EXPECT_EQ(Find<QComboBox>(page.get(), CMenuItemDialog::IdUrl)->currentText(), QStringLiteral("./missing.html"));
+    auto mail = Open(u"mailto:a@b.c");
+    Pick(Find<QComboBox>(mail.get(), CMenuItemDialog::IdLinkType), 0);
+    EXPECT_EQ(Find<QComboBox>(mail.get(), CMenuItemDialog::IdUrl)->currentText(), QStringLiteral("http://"));
+    EXPECT_EQ(LinkLabel(*mail), QStringLiteral("&URL:"));
+    EXPECT_TRUE(Enabled(*mail, CMenuItemDialog::IdTargetType));
+
+    // Email and File reset the target to the same window.
+    for (int kind : {2, 3}) {
+        auto d = Open(u"https://example.com/", u"main");
+        Pick(Find<QComboBox>(d.get(), CMenuItemDialog::IdLinkType), kind);
+        EXPECT_EQ(Find<QComboBox>(d.get(), CMenuItemDialog::IdTargetType)->currentIndex(), 0);
+        EXPECT_EQ(Find<QComboBox>(d.get(), CMenuItemDialog::IdTargetValue)->currentText(), QString());
+        EXPECT_FALSE(Enabled(*d, CMenuItemDialog::IdTargetValue));
+        EXPECT_EQ(Enabled(*d, CMenuItemDialog::IdTargetType), kind == 3);
+        EXPECT_EQ(Find<QComboBox>(d.get(), CMenuItemDialog::IdUrl)->currentText(),
+                  kind == 2 ? QStringLiteral("mailto:") : QStringLiteral("file://"));
+        d->accept();
+        EXPECT_EQ(d->target, u"");
+    }
+
+    // Page link: the Select button, the prompt, and no url until a page is chosen.
+    auto d = Open(u"https://example.com/");
+    Pick(Find<QComboBox>(d.get(), CMenuItemDialog::IdLinkType), 1);
+    EXPECT_TRUE(Shown(*d, CMenuItemDialog::IdSelect));
+    EXPECT_TRUE(Shown(*d, CMenuItemDialog::IdPageField));
+    EXPECT_FALSE(Shown(*d, CMenuItemDialog::IdUrl));
+    EXPECT_EQ(FieldText(*d, CMenuItemDialog::IdPageField), CMenuItemDialog::kPromptText);
+    EXPECT_EQ(LinkLabel(*d), QStringLiteral("&Page:"));
+    d->accept();
+    EXPECT_EQ(d->url, u"");
+}
+
+TEST_F(MenuItemDialogTest, SelectTakesThePagesAddressAndBookmarks)
+{
+    auto d = Open(u"./info/about.html#team");
+    CXmlNode* plain = site.root.children.at(2).get();
+    ASSERT_EQ(plain->GetAttribute(u"name"), u"plain");
+    QString preselected;
+    EXPECT_TRUE(WithModal<CSelectPageDialog>([&] { Click(d.get(), CMenuItemDialog::IdSelect); },
+                                             [&](CSelectPageDialog& picker) {
+                                                 preselected = picker.pageName;
+                                                 picker.selectedPage = plain;
+                                                 picker.accept();
+                                             }));
+    EXPECT_EQ(preselected, QStringLiteral("about"));
+    EXPECT_EQ(FieldText(*d, CMenuItemDialog::IdPageField), QStringLiteral("plain"));
+    EXPECT_EQ(Entries(Bookmarks(*d)), QStringList{""});
+    d->accept();
+    EXPECT_EQ(d->url, u"./plain.html");
+
+    // Cancel changes nothing.
+    auto kept = Open(u"./info/about.html#team");
+    EXPECT_TRUE(WithModal<CSelectPageDialog>([&] { Click(kept.get(), CMenuItemDialog::IdSelect); },
+                                             [](CSelectPageDialog& picker) { picker.reject(); }));
+    kept->accept();
+    EXPECT_EQ(kept->url, u"./info/about.html#team");
+}
+
+TEST_F(MenuItemDialogTest, BrowseMakesAFileLink)
+{
+    auto d = Open(u"file://old.pdf");
+    const QString chosen = QDir(settingsDir.path()).filePath(QStringLiteral("manual.pdf"));
+    QFile(chosen).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(WithModal<QFileDialog>([&] { Click(d.get(), CMenuItemDialog::IdBrowse); },
+                                       [&](QFileDialog& files) {
+                                           files.selectFile(chosen);
+                                           QMetaObject::invokeMethod(&files, "accept");
+                                       }));
+    EXPECT_EQ(FieldText(*d, CMenuItemDialog::IdFileName), chosen);
+    d->accept();
+    EXPECT_EQ(QString::fromStdU16String(d->url), QStringLiteral("file://") + chosen);
+}
+
+TEST_F(MenuItemDialogTest, IconSelectionShowsAnEntryButKeepsTheStoredName)
+{
+    struct Case {
+        const char16_t* icon;
+        const char* shown;
+    };
+    const Case cases[] = {{u"th", "th"}, {u"ar", "archive"}, {u"TH-L", "th-large"}, {u"no-such-icon", "(none)"}};
+    for (const Case& c : cases) {
+        auto d = Open(u"", u"", c.icon);
+        EXPECT_EQ(Find<QComboBox>(d.get(), CMenuItemDialog::IdIcon)->currentText(), QString::fromLatin1(c.shown));
+        d->accept();
+        EXPECT_EQ(d->icon, std::u16string(c.icon));
+    }
+    auto d = Open(u"", u"", u"th");
+    auto* icons = Find<CIconComboBox>(d.get(), CMenuItemDialog::IdIcon);
+    EXPECT_EQ(icons->fontName, u"Font Awesome");
+    Pick(icons, QStringLiteral("anchor"));
+    EXPECT_EQ(d->icon, u"anchor");
+    Pick(icons, 0);
+    EXPECT_EQ(d->icon, u"");
+}
+
+TEST_F(MenuItemDialogTest, EmptyCaptionDisablesOk)
+{
+    auto d = Open(u"https://example.com/");
+    auto* ok = Find<QPushButton>(d.get(), CMenuItemDialog::IdOk);
+    auto* text = Find<QLineEdit>(d.get(), CMenuItemDialog::IdText);
+    EXPECT_TRUE(ok->isEnabled());
+    text->selectAll();
+    QTest::keyClick(text, Qt::Key_Delete);
+    EXPECT_FALSE(ok->isEnabled());
+    QTest::keyClicks(text, "x");
+    EXPECT_TRUE(ok->isEnabled());
+}
+
+TEST_F(MenuItemDialogTest, OkOffersTheAddressToTheHistory)
+{
+    auto d = Open(u"https://example.com/");
+    d->accept();
+    auto page = Open(u"./info/about.html");
+    page->accept();
+    QSettings settings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
+    settings.beginGroup(QStringLiteral("URL_History"));
+    EXPECT_EQ(settings.value(QStringLiteral("URL_History0")).toString(), QStringLiteral("https://example.com/|"));
+    EXPECT_FALSE(settings.contains(QStringLiteral("URL_History1")));
+
+    // The next dialog offers it, and the stored url still wins over the list.
+    auto next = Open(u"mailto:x@y.z");
+    auto* box = Find<QComboBox>(next.get(), CMenuItemDialog::IdUrl);
+    EXPECT_EQ(Entries(box), QStringList{"https://example.com/"});
+    EXPECT_EQ(box->currentText(), QStringLiteral("mailto:x@y.z"));
+}
+
+TEST_F(MenuItemDialogTest, ScreenshotsOfEachLinkKind)
+{
+    const std::pair<const char16_t*, const char*> kinds[] = {
+        {u"https://example.com/", "item_editor_external"},
+        {u"./info/about.html#team", "item_editor_page"},
+        {u"mailto:someone@example.com", "item_editor_email"},
+        {u"file:///home/user/docs/manual.pdf", "item_editor_file"},
+    };
+    for (const auto& [url, name] : kinds) {
+        auto d = Open(url, u"", u"home");
+        d->adjustSize();
+        EXPECT_FALSE(SaveScreenshot(*d, QString::fromLatin1(name)).isEmpty());
+    }
+}
