@@ -26,14 +26,18 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
     const std::int32_t n = static_cast<std::int32_t>(text.size());
     std::int32_t toksuper = -1;
     bool inComment = false;
+    std::vector<std::int32_t> open;  // containers not yet closed, outermost first
+    std::int32_t lastTopLevel = -1;
 
-    auto make = [&tokens](std::int32_t type, std::int32_t start, std::int32_t end, std::int32_t parent) {
+    auto make = [&tokens, &lastTopLevel](std::int32_t type, std::int32_t start, std::int32_t end, std::int32_t parent) {
         JsonToken t;
         t.type = type;
         t.start = start;
         t.end = end;
         t.parent = parent;
         tokens.push_back(t);
+        if (parent == -1)
+            lastTopLevel = static_cast<std::int32_t>(tokens.size()) - 1;
         if (parent != -1)
             ++tokens[static_cast<std::size_t>(parent)].size;
     };
@@ -50,28 +54,26 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
         case u'[':
             make(c == u'{' ? objectType : arrayType, i, -1, toksuper);
             toksuper = static_cast<std::int32_t>(tokens.size()) - 1;
+            open.push_back(toksuper);
             break;
         case u'}':
         case u']': {
+            // The walk up from the last token stops at the innermost open container, which
+            // is always the latest one opened (open containers all enclose the last token),
+            // or else at the last token's top-level ancestor: both are kept at hand, so deep
+            // nesting does not make every close walk the whole chain again.
             const std::int32_t wanted = c == u'}' ? objectType : arrayType;
             if (tokens.empty())
                 return -2;
-            std::int32_t t = static_cast<std::int32_t>(tokens.size()) - 1;
-            for (;;) {
-                JsonToken& tok = tokens[static_cast<std::size_t>(t)];
-                if (tok.start != -1 && tok.end == -1) {
-                    if (tok.type != wanted)
-                        return -2;
-                    tok.end = i + 1;
-                    toksuper = tok.parent;
-                    break;
-                }
-                if (tok.parent == -1) {
-                    if (tok.type != wanted || toksuper == -1)
-                        return -2;
-                    break;
-                }
-                t = tok.parent;
+            if (!open.empty()) {
+                JsonToken& tok = tokens[static_cast<std::size_t>(open.back())];
+                if (tok.type != wanted)
+                    return -2;
+                tok.end = i + 1;
+                toksuper = tok.parent;
+                open.pop_back();
+            } else if (tokens[static_cast<std::size_t>(lastTopLevel)].type != wanted || toksuper == -1) {
+                return -2;
             }
             break;
         }

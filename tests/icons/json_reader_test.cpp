@@ -1,0 +1,148 @@
+// The JSON reader and the tree it fills.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "icons/xml_document.h"
+#include "platform/text.h"
+
+namespace {
+
+std::string Utf8(const std::u16string& s) { return platform::ToUtf8(s); }
+
+// name(text){children}
+std::u16string Describe(const CXmlNode& node)
+{
+    std::u16string out = node.name;
+    if (!node.text.empty())
+        out += u"(" + node.text + u")";
+    if (!node.children.empty()) {
+        out += u"{";
+        for (std::size_t i = 0; i < node.children.size(); ++i)
+            out += (i ? u" " : u"") + Describe(*node.children[i]);
+        out += u"}";
+    }
+    return out;
+}
+
+TEST(JsonReader, ResultsAndTrees)
+{
+    const struct {
+        const char16_t* json;
+        int result;
+        const char16_t* tree;
+    } cases[] = {
+        {u"", 0, u"JSON"},
+        {u"  \r\n\t// only a comment\n", 0, u"JSON"},
+        {u"{\"a\": 1, \"b\": \"x\"}", 0, u"JSON{a(1) b(x)}"},
+        {u"{\"a\": [1, 2]}", 0, u"JSON{a(1) a(2)}"},
+        {u"[[1]]", 0, u"JSON{unknown{unknown(1)}}"},
+        {u"{\"icons\": {\"e84d\": {\"name\": \"3d Rotation\"}}, \"tags\": [\"a\", \"b\"]}", 0,
+         u"JSON{icons{e84d{name(3d Rotation)}} tags(a) tags(b)}"},
+        {u"{\"a\": \"x\\\"y\"}", 0, u"JSON{a(x\\\"y)}"},
+        {u"{\"a\": \"\\u00e9\\n\"}", 0, u"JSON{a(\\u00e9\\n)}"},
+        {u"{\"a\": \"\\q\"}", -2, u""},
+        {u"{\"a\": \"\\u12G4\"}", -2, u""},
+        {u"{\"a\": 1", -3, u""},
+        {u"{\"a\": 1]", -2, u""},
+        {u"}", -2, u""},
+        {u"{}}", -2, u""},
+        {u"{\"a\": tru\u20AC}", -2, u""},
+        {u"{\"a\": \x01}", -2, u""},
+        {u"{\n// note\n\"a\": 1,\n/ note\n\"b\": \"/x/\"}", 0, u"JSON{a(1) b(/x/)}"},
+        {u"{\"a\": \"abc", -3, u""},
+        {u"\"abc", 0, u"JSON"},
+        {u"\"\\u12", 0, u"JSON"},           // a \u cut short by the end of the text is accepted
+        {u"{\"a\":b:c}", 0, u"JSON{a(b:c)}"},  // a colon does not end a bare word
+        {u"{\"a\": null, \"b\": {}}", 0, u"JSON{a(null) b}"},
+        {u"{\"a\": 1} {\"b\": 2}", 0, u"JSON{a(1)}"},       // only the first value is built
+        {u"{\"a\"}", 0, nullptr},                           // tree unspecified, must not crash
+        {u"[{\"a\"}, {\"b\": {\"c\": 1}}]", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        CXmlDocument doc;
+        EXPECT_EQ(doc.ParseJson(c.json), c.result) << Utf8(c.json);
+        if (c.tree) {
+            EXPECT_EQ(Utf8(Describe(doc.root)), Utf8(c.tree)) << Utf8(c.json);
+        }
+    }
+}
+
+TEST(JsonReader, FailedParseLeavesAnEmptyTree)
+{
+    CXmlDocument doc;
+    ASSERT_EQ(doc.ParseJson(u"{\"a\": 1}"), 0);
+    EXPECT_EQ(doc.ParseJson(u"{\"a\": 1"), -3);
+    EXPECT_EQ(doc.root.name, u"");
+    EXPECT_TRUE(doc.root.children.empty());
+    // the text ends at its first zero character
+    EXPECT_EQ(doc.ParseJson(std::u16string(u"{\"a\": 1}\0{\"b\": 2", 17)), 0);
+    EXPECT_EQ(Utf8(Describe(doc.root)), "JSON{a(1)}");
+}
+
+TEST(JsonReader, DeepNestingAndLongChains)
+{
+    const std::size_t depth = 1000000;
+    std::u16string deep(depth, u'[');
+    deep += u"1";
+    deep += std::u16string(depth, u']');
+    {
+        CXmlDocument doc;
+        EXPECT_EQ(doc.ParseJson(deep), 0);
+        std::size_t levels = 0;
+        for (const CXmlNode* n = &doc.root; !n->children.empty(); n = n->children.front().get())
+            ++levels;
+        EXPECT_EQ(levels, depth);
+    }
+    std::u16string objects;
+    for (std::size_t i = 0; i < depth; ++i)
+        objects += u"{\"a\":";
+    objects += u"1";
+    objects += std::u16string(depth, u'}');
+    CXmlDocument doc;
+    EXPECT_EQ(doc.ParseJson(objects), 0);
+    EXPECT_EQ(doc.ParseJson(std::u16string(depth, u'{')), -3);
+
+    // keys without values chain sibling objects into one another when the tree is built
+    std::u16string chain = u"[";
+    for (int i = 0; i < 300000; ++i)
+        chain += u"{\"a\"},";
+    chain += u"1]";
+    EXPECT_EQ(doc.ParseJson(chain), 0);
+}
+
+TEST(JsonReader, RandomBytesNeverCrash)
+{
+    std::mt19937 rng(7);
+    const std::u16string alphabet = u"{}[]\":,/\\u0aZ \n\t\x01\u00e9";
+    for (int round = 0; round < 2000; ++round) {
+        std::u16string text;
+        const int length = static_cast<int>(rng() % 64);
+        for (int i = 0; i < length; ++i)
+            text.push_back(alphabet[rng() % alphabet.size()]);
+        CXmlDocument doc;
+        const int r = doc.ParseJson(text);
+        EXPECT_TRUE(r == 0 || r == -2 || r == -3) << Utf8(text);
+    }
+}
+
+TEST(JsonReader, LoadJsonFile)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "velquor_json_test";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "map.json";
+    std::ofstream(path, std::ios::binary) << "{\"icons\": {\"e84d\": {\"name\": \"Caf\xC3\xA9 \xE9\"}}}";
+    CXmlDocument doc;
+    EXPECT_EQ(doc.LoadJsonFile(platform::U16(path.string())), 0);
+    ASSERT_EQ(doc.root.children.size(), 1u);
+    EXPECT_EQ(doc.root.children[0]->children[0]->children[0]->text, u"Caf\u00E9 \u00E9");
+    // an unreadable file leaves the tree as it was
+    EXPECT_EQ(doc.LoadJsonFile(platform::U16((dir / "missing.json").string())), -2);
+    EXPECT_EQ(doc.root.name, u"JSON");
+    EXPECT_EQ(doc.root.children.size(), 1u);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// The forgiving XML reader and its entity codec.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "icons/xml_document.h"
+#include "platform/text.h"
+
+namespace {
+
+using platform::U16;
+
+std::string Utf8(const std::u16string& s) { return platform::ToUtf8(s); }
+
+// A compact picture of a subtree: name[attr=value,...](text){children}
+std::u16string Describe(const CXmlNode& node)
+{
+    std::u16string out = node.name;
+    if (!node.attributes.empty()) {
+        std::vector<std::u16string> attrs;
+        for (const auto& [k, v] : node.attributes)
+            attrs.push_back(k + u"=" + v);
+        std::sort(attrs.begin(), attrs.end());
+        out += u"[";
+        for (std::size_t i = 0; i < attrs.size(); ++i)
+            out += (i ? u"," : u"") + attrs[i];
+        out += u"]";
+    }
+    if (!node.text.empty())
+        out += u"(" + node.text + u")";
+    if (!node.children.empty()) {
+        out += u"{";
+        for (std::size_t i = 0; i < node.children.size(); ++i)
+            out += (i ? u" " : u"") + Describe(*node.children[i]);
+        out += u"}";
+    }
+    return out;
+}
+
+TEST(XmlReader, ParsesByTheForgivingRules)
+{
+    const struct {
+        const char16_t* markup;
+        const char16_t* tree;
+    } cases[] = {
+        {u"", u""},
+        {u"<?xml version=\"1.0\"?><!DOCTYPE svg><svg a=\"1\"><g/></svg>", u"svg[a=1]{g}"},
+        {u"<item name='x' url=\"y\"/>", u"item[name=y]"},
+        {u"<a b=\"1\" b=\"2\">", u"a[b=2]"},
+        {u"<a>x<b>y</b>z</a>", u"a(z){b(y)}"},
+        {u"<a>x<b/>y</a>", u"a(y){b}"},
+        {u"<a>x<b/></a>", u"a{b}"},
+        {u"<a>  x  </a>", u"a(x)"},
+        {u"<a><b><c></x></y><d/></a>", u"a{b{c} d}"},   // any close tag closes the current element
+        {u"<a b=\"xyz>", u"a[b=xyz]"},                   // unterminated value
+        {u"<a b=>", u"a[b=]"},                           // no quote at all
+        {u"<a  b = \"1\"  c=\"2\" >", u"a[b=1,c=2]"},
+        {u"<?xml version=\"1.0\"?> <root>", u"root"},
+        {u"<!-- note --><r><!-- inner --></r>", u"r"},
+        {u"<r/><s/><t/>", u"r{s t}"},                    // elements after the document element
+        {u"<r>tail text never stored", u"r"},
+        {u"<r><a&amp;b c=\"&lt;\"/></r>", u"r{a&amp;b[c=&lt;]}"},  // references kept as written
+        {u"<r></></r>", u"r{}"},                         // "</>" turns into a self-closing nameless element
+        {u"<r><a/ ></r>", u"r{a/}"},
+    };
+    for (const auto& c : cases) {
+        CXmlDocument doc;
+        EXPECT_EQ(doc.Parse(c.markup), 1);
+        EXPECT_EQ(Utf8(Describe(doc.root)), Utf8(c.tree)) << Utf8(c.markup);
+        EXPECT_EQ(doc.root.parent, nullptr);
+    }
+}
+
+TEST(XmlReader, ParentLinksAndChildWalk)
+{
+    CXmlDocument doc;
+    doc.Parse(u"<site><page n=\"1\"><page n=\"1.1\"/></page><page n=\"2\"/></site>");
+    ASSERT_EQ(doc.root.children.size(), 2u);
+    CXmlNode* first = CXmlDocument::GetFirstChild(&doc.root);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetAttribute(u"n"), u"1");
+    EXPECT_EQ(first->parent, &doc.root);
+    // walks over different nodes nest freely
+    CXmlNode* inner = CXmlDocument::GetFirstChild(first);
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->parent, first);
+    EXPECT_EQ(CXmlDocument::GetNextChild(first), nullptr);
+    CXmlNode* second = CXmlDocument::GetNextChild(&doc.root);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetAttribute(u"n"), u"2");
+    EXPECT_EQ(second->GetAttribute(u"N"), u"");
+    EXPECT_EQ(CXmlDocument::GetNextChild(&doc.root), nullptr);
+    EXPECT_EQ(doc.root.childCursor, CXmlNode::npos);
+    EXPECT_EQ(CXmlDocument::GetFirstChild(second), nullptr);
+    EXPECT_EQ(CXmlDocument::GetNextChild(second), nullptr);
+}
+
+TEST(XmlReader, ReuseKeepsNothingOfTheLastDocument)
+{
+    CXmlDocument doc;
+    doc.Parse(u"<a x=\"1\">t<b/></a>");
+    doc.Parse(u"<c/>");
+    EXPECT_EQ(Utf8(Describe(doc.root)), "c");
+    EXPECT_EQ(doc.current, &doc.root);
+    doc.Reset();
+    EXPECT_EQ(Utf8(Describe(doc.root)), "");
+}
+
+TEST(XmlReader, AddChildEncodesTextAndSplitsAttributes)
+{
+    CXmlDocument doc;
+    const std::u16string text = u"a<b";
+    const std::u16string attrs = u"k=\"v\" w=\"2\"";
+    CXmlNode* node = doc.AddChild(&doc.root, u"  item ", &text, &attrs);
+    ASSERT_EQ(doc.root.children.size(), 1u);
+    EXPECT_EQ(node, doc.root.children[0].get());
+    EXPECT_EQ(node->name, u"item");
+    EXPECT_EQ(node->text, u"a&lt;b");
+    EXPECT_EQ(node->GetText(), u"a<b");
+    EXPECT_EQ(node->GetAttribute(u"k"), u"v");
+    EXPECT_EQ(node->GetAttribute(u"w"), u"2");
+}
+
+class XmlFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::temp_directory_path() /
+              ("velquor_xml_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::u16string Write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return U16((dir / name).string());
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(XmlFileTest, LoadFileDeletesLineBreaksAndTabs)
+{
+    CXmlDocument doc;
+    // the line break after the element name vanishes, so the name runs into the attribute
+    EXPECT_EQ(doc.LoadFile(Write("a.xml", "<glyph\nd=\"M0\r\n0\tz\"/>")), 1);
+    EXPECT_EQ(Utf8(Describe(doc.root)), "glyphd=\"M00z\"");
+    EXPECT_EQ(doc.LoadFile(Write("b.xml", "<g d=\"1\n2\"/>")), 1);
+    EXPECT_EQ(doc.root.GetAttribute(u"d"), u"12");
+}
+
+TEST_F(XmlFileTest, LoadFileDecodesTheSystemCodePage)
+{
+    CXmlDocument doc;
+    // UTF-8, a stray Latin-1 byte, no byte-order mark detection, and text ending at a zero byte
+    doc.LoadFile(Write("c.xml", "\xEF\xBB\xBF<r a=\"\xC3\xA9\xE9\"/>\0<ignored/>"));
+    EXPECT_EQ(doc.root.name, u"r");
+    EXPECT_EQ(doc.root.text, u"\uFEFF");
+    EXPECT_EQ(doc.root.GetAttribute(u"a"), u"\u00E9\u00E9");
+    EXPECT_TRUE(doc.root.children.empty());
+    // a line feed between two bytes of a broken sequence does not join them
+    doc.LoadFile(Write("d.xml", "<r a=\"\xC3\n\xA9\"/>"));
+    EXPECT_EQ(doc.root.GetAttribute(u"a"), u"\u00C3\u00A9");
+}
+
+TEST_F(XmlFileTest, MissingFileLeavesTheTree)
+{
+    CXmlDocument doc;
+    doc.Parse(u"<kept/>");
+    EXPECT_EQ(doc.LoadFile(U16((dir / "missing.xml").string())), 0);
+    EXPECT_EQ(doc.LoadFile(U16(dir.string())), 0);  // a folder
+    EXPECT_EQ(doc.root.name, u"kept");
+}
+
+TEST(XmlReader, DeepNestingStopsDescendingAtTheBound)
+{
+    const std::size_t depth = 1000000;
+    std::u16string markup;
+    markup.reserve(depth * 8);
+    for (std::size_t i = 0; i < depth; ++i)
+        markup += u"<a>x";
+    markup += u"<b/>";
+    for (std::size_t i = 0; i < depth; ++i)
+        markup += u"</a>";
+    markup += u"<tail/>";
+    {
+        CXmlDocument doc;
+        doc.Parse(markup);
+        std::size_t levels = 0;
+        const CXmlNode* node = &doc.root;
+        while (!node->children.empty()) {
+            node = node->children.front().get();
+            ++levels;
+        }
+        EXPECT_EQ(levels, CXmlDocument::kMaxDepth);
+        // the elements after the deep part land where they belong
+        ASSERT_EQ(doc.root.children.size(), 2u);
+        EXPECT_EQ(doc.root.children[1]->name, u"tail");
+    }  // destroying the tree must not recurse either
+}
+
+TEST(XmlReader, DeepTreeBuiltByHandIsDestroyedWithoutRecursion)
+{
+    auto doc = std::make_unique<CXmlDocument>();
+    CXmlNode* node = &doc->root;
+    for (int i = 0; i < 1000000; ++i)
+        node = doc->AddChild(node, u"n", nullptr, nullptr);
+    doc.reset();
+    SUCCEED();
+}
+
+TEST(XmlReader, StrayCharactersDoNotCrash)
+{
+    const char16_t* inputs[] = {u">>>", u"<<<", u"<", u">", u"<a<b>c>d</>", u"</a></b>", u"<!", u"<a b=\"", u"a>b<c"};
+    for (const auto* s : inputs) {
+        CXmlDocument doc;
+        EXPECT_EQ(doc.Parse(s), 1);
+    }
+    CXmlDocument doc;
+    doc.Parse(u"<r>a>b<c/></r>");  // a '>' in text is a nameless element of its own
+    EXPECT_EQ(Utf8(Describe(doc.root)), "r{{c}}");
+}
+
+TEST(EntityCodec, Decode)
+{
+    const struct {
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {
+        {u"&AMP;&#65;&#x41;&foo;&", u"&A&foo;"},
+        {u"&lt;&gt;&quot;&apos;&nbsp;&Nbsp;", u"<>\"'  "},
+        {u"&#233;&#233", u"\u00E9\u00E9"},
+        {u"a&#", u"a"},
+        {u"&#;x", u"x"},
+        {u"&#65abc;d", u"Ad"},
+        {u"&#128512;", u"\U0001F600"},        // beyond the BMP: one surrogate pair
+        {u"&#1114111;", u"\U0010FFFF"},
+        {u"&#1114112;&#99999999999999999999;", u"\uFFFD\uFFFD"},
+        {u"&#55357;", u"\xD83D"},            // a lone surrogate value stays as it is
+        {u"no references", u"no references"},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeEntities(c.in), c.out) << Utf8(c.in);
+}
+
+TEST(EntityCodec, Encode)
+{
+    EXPECT_EQ(EncodeEntities(u"a<b & \u00E9", false), u"a&lt;b &amp; &#233;");
+    EXPECT_EQ(EncodeEntities(u"\"x\" 'y' >", false), u"\"x\" 'y' &gt;");
+    EXPECT_EQ(EncodeEntities(u"\"x\" 'y'", true), u"&quot;x&quot; &apos;y&apos;");
+    EXPECT_EQ(EncodeEntities(u"\x7F\x80", false), u"\x7F&#128;");
+    EXPECT_EQ(EncodeEntities(u"\U0001F600", false), u"&#128512;");
+    EXPECT_EQ(EncodeEntities(u"\xD83D!", false), u"&#55357;!");
+    // round trip, the astral plane included
+    const std::u16string text = u"<\u00E9\u4E2D\U0001F600&>";
+    EXPECT_EQ(DecodeEntities(EncodeEntities(text, true)), text);
+}
+
+}  // namespace
