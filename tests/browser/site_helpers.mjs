@@ -1,0 +1,138 @@
+// Helpers of the browser tests: projects written from settings, sites published by qnhost,
+// served from a local folder, and Debian's Chromium driven through playwright-core.
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+const DEFAULT_ITEMS = [
+  ['Email', 'envelope'], ['Facebook', 'facebook'], ['Instagram', 'instagram'], ['Twitter', 'twitter'],
+  ['YouTube', 'youtube'], ['Vimeo', 'vimeo'], ['Linkedin', 'linkedin'], ['Whatsapp', 'whatsapp'],
+].map(([text, icon]) => ({ text, icon }));
+
+// The settings of a new object; a test overrides what it needs.
+export function defaultSettings() {
+  return {
+    id: 1, items: DEFAULT_ITEMS, buttonIcon: 'th',
+    itemIconColor: 0xFFFFFF, itemIconHoverColor: 0x000000, itemBackgroundColor: 0x424242,
+    itemBackgroundColor2: 0xA9A9A9, itemBorderColor: 0x424242, itemBorderColor2: 0xA9A9A9,
+    itemBorderWidth: 0, itemIconSize: 24, wheelSize: 356, reserved1: 1, animationDuration: 500,
+    easingIndex: 3, reserved2: 1, buttonIconSize: 32, buttonBorderWidth: 2,
+    buttonIconColor: 0xFFFFFF, buttonBorderColor: 0x424242, buttonBackgroundColor: 0x424242,
+    buttonIconHoverColor: 0xFFFFFF, buttonBorderHoverColor: 0x424242, buttonBackgroundHoverColor: 0x424242,
+    reserved3: 0, zIndex: '999', breakpoints: { '-1': '24|356|32' }, iconFontName: 'Font Awesome',
+    inlineSvgIcons: 0,
+  };
+}
+
+// The object's record in the host's persisted format (version 100).
+export function encodeRecord(s) {
+  const out = [];
+  const u16 = (v) => out.push(v & 0xFF, (v >> 8) & 0xFF);
+  const u32 = (v) => { u16(v & 0xFFFF); u16((v >>> 16) & 0xFFFF); };
+  const count = (n) => { if (n < 0xFFFF) u16(n); else { u16(0xFFFF); u32(n); } };
+  const str = (text) => {
+    out.push(0xFF); u16(0xFFFE);
+    const n = text.length;
+    if (n < 0xFF) out.push(n);
+    else if (n < 0xFFFE) { out.push(0xFF); u16(n); }
+    else { out.push(0xFF); u16(0xFFFF); u32(n); }
+    for (let i = 0; i < n; ++i) u16(text.charCodeAt(i));
+  };
+  const items = (list) => {
+    count(list.length);
+    for (const it of list) {
+      str(it.text ?? ''); str(it.url ?? ''); str(it.target ?? ''); str(it.icon ?? ''); str(it.extraText ?? '');
+      u32(it.itemColor ?? 0xFF000000); u32(it.itemHoverColor ?? 0xFF000000);
+      items(it.children ?? []);
+    }
+  };
+  u32(100); u32(s.id);
+  items(s.items);
+  str(s.buttonIcon);
+  for (const k of ['itemIconColor', 'itemIconHoverColor', 'itemBackgroundColor', 'itemBackgroundColor2',
+    'itemBorderColor', 'itemBorderColor2', 'itemBorderWidth', 'itemIconSize', 'wheelSize', 'reserved1',
+    'animationDuration', 'easingIndex', 'reserved2', 'buttonIconSize', 'buttonBorderWidth',
+    'buttonIconColor', 'buttonBorderColor', 'buttonBackgroundColor', 'buttonIconHoverColor',
+    'buttonBorderHoverColor', 'buttonBackgroundHoverColor', 'reserved3']) u32(s[k]);
+  str(s.zIndex);
+  const entries = Object.entries(s.breakpoints);
+  count(entries.length);
+  for (const [key, value] of entries) { str(key); str(value); }
+  str(s.iconFontName);
+  u32(s.inlineSvgIcons);
+  return Buffer.from(out);
+}
+
+export function tempFolder(prefix) {
+  return fs.mkdtempSync(path.join(os.tmpdir(), `velquor-${prefix}-`));
+}
+
+// Writes a project with one object and publishes it; returns the site folder.
+export function publishProject(folder, settings, {
+  rect = [100, 100, 160, 160], breakpoints = [{ id: 0, maxWidth: 768, buttonSize: 40 }],
+  publishFolders = ['pdf|files'], name = 'Velquor1',
+} = {}) {
+  const project = path.join(folder, 'site.qnp');
+  fs.writeFileSync(project, JSON.stringify({
+    qnhostProject: 1, breakpoints, publishFolders,
+    objects: [{ name, id: settings.id, rect, record: encodeRecord(settings).toString('base64') }],
+  }));
+  const site = path.join(folder, 'site');
+  const stdout = qnhost(['publish', project, '--out', site]);
+  if (stdout.trim() !== path.join(site, 'index.html'))
+    throw new Error(`qnhost publish printed ${JSON.stringify(stdout)}`);
+  return { project, site };
+}
+
+export function qnhost(args) {
+  const exe = process.env.QNHOST ?? path.resolve('build-output/qnhost');
+  return execFileSync(exe, args, { encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+}
+
+export function qnhostResult(args) {
+  const exe = process.env.QNHOST ?? path.resolve('build-output/qnhost');
+  return spawnSync(exe, args, { encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+}
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript',
+  '.ttf': 'font/ttf', '.txt': 'text/plain; charset=utf-8', '.pdf': 'application/pdf',
+};
+
+// Serves a folder on 127.0.0.1; resolves to { url, close }.
+export function serve(root) {
+  const server = http.createServer((req, res) => {
+    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = path.join(root, rel.endsWith('/') ? rel + 'index.html' : rel);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((done) => server.close(done)),
+  })));
+}
+
+function findChromium() {
+  for (const dir of (process.env.PATH ?? '').split(path.delimiter))
+    for (const name of ['chromium', 'chromium-browser']) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  throw new Error('chromium is not on PATH');
+}
+
+export function launchBrowser() {
+  return chromium.launch({
+    executablePath: findChromium(),
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+}
