@@ -50,7 +50,8 @@ void AppendMapFile(const QnString& path, QnStringArray& list)
             continue;
         for (const auto& code : icons->children)
             for (const auto& property : code->children)
-                list.push_back(property->GetText() + u"|" + code->name);
+                if (property->children.empty())  // an object value names no icon
+                    list.push_back(property->GetText() + u"|" + code->name);
     }
 }
 

@@ -1,0 +1,229 @@
+// Font discovery, icon maps and glyph lookup over real and small font-library folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "core/quarnel_extension.h"
+#include "platform/text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using platform::U16;
+
+std::string Utf8(const std::u16string& s) { return platform::ToUtf8(s); }
+
+const fs::path kAssets = VELQUOR_ASSET_DIR;
+
+// A font-library folder of its own for each test.
+class FontLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        base = fs::temp_directory_path() /
+               ("velquor_icons_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(base);
+        library = base / "library";
+        fs::create_directories(library);
+        ext.SetFontLibraryFolder(U16(library.string() + "/"), U16((kAssets / "fontawesome").string() + "/"));
+    }
+    void TearDown() override { fs::remove_all(base); }
+
+    void Write(const fs::path& relative, const std::string& bytes)
+    {
+        fs::create_directories((library / relative).parent_path());
+        std::ofstream(library / relative, std::ios::binary) << bytes;
+    }
+    void CopyFont(const fs::path& from, const fs::path& relative)
+    {
+        fs::create_directories((library / relative).parent_path());
+        fs::copy_file(from, library / relative);
+    }
+    QnStringArray Map(std::u16string_view name)
+    {
+        QnStringArray list;
+        ext.GetIconFontMap(name, list);
+        return list;
+    }
+
+    fs::path base, library;
+    CQuarnelExtension ext;
+};
+
+TEST_F(FontLibraryTest, BuiltInMaps)
+{
+    QnStringArray fa = Map(u"Font Awesome");
+    ASSERT_EQ(fa.size(), 636u);
+    EXPECT_EQ(fa.front(), u"500px|f26e");
+    EXPECT_NE(std::find(fa.begin(), fa.end(), u"th|f00a"), fa.end());
+    QnStringArray md = Map(u"Material Icons");
+    ASSERT_EQ(md.size(), 932u);
+    EXPECT_EQ(md.front(), u"3d rotation|e84d");
+    EXPECT_EQ(md.back(), u"zoom out map|e56b");
+    for (const char16_t* name : {u"GLYPHICONS Halflings", u"glyphicons halflings", u"Glyphicons Halflings"}) {
+        QnStringArray gl = Map(name);
+        ASSERT_EQ(gl.size(), 260u);
+        EXPECT_EQ(gl.front(), u"002a|002a");
+        EXPECT_EQ(std::count(gl.begin(), gl.end(), u"00a5|00a5"), 2);
+        EXPECT_EQ(std::count(gl.begin(), gl.end(), u"20bd|20bd"), 2);
+        EXPECT_NE(std::find(gl.begin(), gl.end(), u"e001|e001"), gl.end());
+    }
+    // the other spelling IsFontAwesome accepts is a font-library name here
+    QnStringArray other = Map(u"FontAwesome");
+    ASSERT_EQ(other.size(), 94u);
+    EXPECT_EQ(other.front(), u"a|a");
+    EXPECT_EQ(other.back(), u"?|?");
+    EXPECT_NE(std::find(other.begin(), other.end(), u"|||"), other.end());
+    // entries are appended to what the list holds
+    QnStringArray list = {u"kept"};
+    ext.GetIconFontMap(u"Material Icons", list);
+    EXPECT_EQ(list.size(), 933u);
+    EXPECT_EQ(list.front(), u"kept");
+}
+
+TEST_F(FontLibraryTest, MapFiles)
+{
+    Write("Json/map.json", R"({"icons": {"e84d": {"name": "3d Rotation"}, "eb3b": {"name": "Ac Unit", "alt": "Snow"}}})");
+    EXPECT_EQ(Map(u"Json"), (QnStringArray{u"3d Rotation|e84d", u"Ac Unit|eb3b", u"Snow|eb3b"}));
+
+    // only the .json file is read when there is one, even an invalid one
+    Write("Both/a.json", "{\"icons\": {");
+    Write("Both/b.ijmap", R"({"icons": {"e001": {"name": "X"}}})");
+    EXPECT_EQ(Map(u"Both").size(), 94u);
+
+    // a folder that matches *.json still keeps the .ijmap from being searched
+    fs::create_directories(library / "Folder" / "sub.json");
+    Write("Folder/c.ijmap", R"({"icons": {"e001": {"name": "X"}}})");
+    EXPECT_EQ(Map(u"Folder").size(), 94u);
+
+    Write("Ijmap/c.IJMAP", R"({"Icons": {"e001": {"name": "X &amp; Y"}}, "ICONS": {"e002": {"name": "Z"}}})");
+    EXPECT_EQ(Map(u"Ijmap"), (QnStringArray{u"X & Y|e001", u"Z|e002"}));
+
+    // the first file in name order; arrays and nested objects give nothing
+    Write("Order/b.json", R"({"icons": {"e002": {"name": "B"}}})");
+    Write("Order/a.json", R"({"icons": {"e001": {"name": "A", "more": {"x": "y"}}}, "other": {"e9": {"name": "no"}}})");
+    EXPECT_EQ(Map(u"Order"), (QnStringArray{u"A|e001"}));
+    Write("Array/a.json", R"({"icons": [{"name": "A"}]})");
+    EXPECT_EQ(Map(u"Array").size(), 94u);
+
+    EXPECT_EQ(Map(u"No Such Library").size(), 94u);
+}
+
+TEST_F(FontLibraryTest, NamesThatAreNotOneFolderFindNothing)
+{
+    Write("Inside/map.json", R"({"icons": {"e001": {"name": "In"}}})");
+    CopyFont(kAssets / "font-library/Glyphicons Halflings/glyphicons-halflings-regular.ttf", "Inside/font.ttf");
+    // a library folder beside the font-library folder, reached only by escaping it
+    fs::create_directories(base / "outside");
+    std::ofstream(base / "outside" / "map.json") << R"({"icons": {"e002": {"name": "Out"}}})";
+    fs::copy_file(library / "Inside/font.ttf", base / "outside" / "font.ttf");
+    Write("map.json", R"({"icons": {"e003": {"name": "Top"}}})");
+
+    EXPECT_EQ(Map(u"Inside"), (QnStringArray{u"In|e001"}));
+    for (const char16_t* name : {u"../outside", u"..\\outside", u"..", u".", u"", u"Inside/.", u"/tmp"}) {
+        EXPECT_EQ(Map(name).size(), 94u) << Utf8(name);
+        EXPECT_EQ(ext.GetIconFontFileName(name), u"") << Utf8(name);
+        EXPECT_EQ(ext.GetFamilyName(name), name) << Utf8(name);
+    }
+}
+
+TEST_F(FontLibraryTest, GlyphLookupAndCache)
+{
+    Write("Lib/map.json",
+          R"({"icons": {"e88a": {"name": "Home"}, "1f600": {"name": "Smile"}, "0xE001": {"name": "Hex"},)"
+          R"( "x": {"name": "Letter"}, "e9zz": {"name": "Partial"}, "e002": {"name": "home"}}})");
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"home"), u"\uE88A");  // first match, any case
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"SMILE"), u"\uF600");  // modulo 65536
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Hex"), u"\uE001");
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Letter"), u"x");      // a one-character code is the glyph
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Partial"), u"\u00E9");
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"missing"), u"");
+    EXPECT_EQ(ext.glyphCache.count(u"Lib|missing"), 0u);
+    EXPECT_EQ(ext.glyphCache.at(u"Lib|home"), u"\uE88A");
+
+    // a second call is answered from the cache, even after the map has gone
+    fs::remove_all(library / "Lib");
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"home"), u"\uE88A");
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Home"), u"");  // another key: read again, now the fallback map
+
+    // without a map: the fallback characters, lower case first
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Plain", u"A"), u"a");
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Plain", u"?"), u"?");
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Plain", u"|"), u"");
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Plain", u"ab"), u"");
+    // the built-in tables through the map
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Font Awesome", u"TH"), u"\uF00A");
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Glyphicons Halflings", u"E001"), u"\uE001");
+}
+
+TEST_F(FontLibraryTest, FontFilesAndFamilyNames)
+{
+    const fs::path glyphicons = kAssets / "font-library/Glyphicons Halflings/glyphicons-halflings-regular.ttf";
+    const fs::path material = kAssets / "font-library/Material Icons/MaterialIcons-Regular.ttf";
+    CopyFont(material, "Two/b.ttf");
+    CopyFont(glyphicons, "Two/a.TTF");
+    fs::create_directories(library / "Two" / "0.ttf");  // a folder is skipped
+    EXPECT_EQ(ext.GetIconFontFileName(u"Two"), U16((library / "Two" / "a.TTF").string()));
+    EXPECT_EQ(ext.GetFamilyName(u"Two"), u"GLYPHICONS Halflings");
+
+    CopyFont(kAssets / "fontawesome/fontawesome-webfont.ttf", "font awesome/fa.ttf");
+    EXPECT_EQ(ext.GetFamilyName(u"font awesome"), u"FontAwesome");  // from the file, not the table
+    EXPECT_EQ(ext.GetFamilyName(u"Font Awesome"), u"FontAwesome");
+    EXPECT_EQ(ext.GetFamilyName(u"Open Iconic"), u"Icons iconic");
+    EXPECT_EQ(ext.GetFamilyName(u"Font Awesome 5 Solid"), u"Font Awesome 5 Free Solid");
+    EXPECT_EQ(ext.GetFamilyName(u"Nothing Here"), u"Nothing Here");
+
+    Write("Broken/x.ttf", "not a font");
+    EXPECT_EQ(ext.GetFamilyName(u"Broken"), u"Broken");
+    EXPECT_EQ(ext.GetIconFontFileName(u"Empty"), u"");
+    EXPECT_EQ(ext.GetFontAwesomeFileName(), U16((kAssets / "fontawesome").string() + "/fontawesome-webfont.ttf"));
+}
+
+TEST(FontLibraryAssets, RealLibraries)
+{
+    CQuarnelExtension ext;
+    ext.SetFontLibraryFolder(U16((kAssets / "font-library").string() + "/"), U16((kAssets / "fontawesome").string() + "/"));
+    EXPECT_EQ(ext.GetFamilyName(u"Glyphicons Halflings"), u"GLYPHICONS Halflings");
+    EXPECT_EQ(ext.GetFamilyName(u"Material Icons"), u"Material Icons");
+    EXPECT_FALSE(ext.GetIconFontFileName(u"Material Icons").empty());
+    EXPECT_FALSE(ext.GetIconFontFileName(u"Glyphicons Halflings").empty());
+}
+
+// The .ijmap of Material Icons read as a font-library map agrees with its codepoints file.
+TEST(FontLibraryAssets, MaterialIjmapMatchesCodepoints)
+{
+    std::map<std::string, std::string> codepoints;  // code -> name
+    std::ifstream in(kAssets / "font-library/Material Icons/codepoints");
+    for (std::string name, code; in >> name >> code;)
+        codepoints[code] = name;
+    ASSERT_EQ(codepoints.size(), 932u);
+
+    const fs::path dir = fs::temp_directory_path() / "velquor_ijmap" / "Material Map";
+    fs::create_directories(dir);
+    fs::copy_file(kAssets / "font-library/Material Icons/MaterialIcons-Regular.ijmap", dir / "MaterialIcons-Regular.ijmap",
+                  fs::copy_options::overwrite_existing);
+    CQuarnelExtension ext;
+    ext.SetFontLibraryFolder(U16(dir.parent_path().string() + "/"), u"");
+    QnStringArray list;
+    ext.GetIconFontMap(u"Material Map", list);
+    fs::remove_all(dir.parent_path());
+
+    ASSERT_EQ(list.size(), 932u);
+    EXPECT_EQ(list.front(), u"3d Rotation|e84d");
+    std::set<std::string> codes;
+    for (const auto& entry : list) {
+        const std::string e = Utf8(entry);
+        const std::string name = e.substr(0, e.find('|')), code = e.substr(e.find('|') + 1);
+        codes.insert(code);
+        ASSERT_TRUE(codepoints.count(code)) << e;
+        std::string expected = Utf8(platform::ToLower(U16(name)));
+        std::replace(expected.begin(), expected.end(), ' ', '_');
+        EXPECT_EQ(expected, codepoints[code]) << e;
+    }
+    EXPECT_EQ(codes.size(), 932u);
+}
+
+}  // namespace
