@@ -52,6 +52,10 @@ CIconComboBox::CIconComboBox(QWidget* parent, int dpi)
 {
     setEditable(false);
     setItemDelegate(new IconItemDelegate(this));
+    // A plain list with a scroll bar, not a menu as tall as the screen: libraries have
+    // hundreds of icons.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setMaxVisibleItems(14);
     view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
