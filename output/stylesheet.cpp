@@ -1,5 +1,6 @@
 // The menu's stylesheet: wrapper, wheel, toggle button, items on their circle, icons.
 #include <cmath>
+#include <unordered_set>
 #include <string>
 
 #include "core/quarnel_extension.h"
@@ -162,10 +163,12 @@ QnString CQuarnelExtension::GetCSS()
         }
     }
 
+    // The first use of each name, in item order; the set keeps large menus linear.
     QnStringArray icons;
+    std::unordered_set<QnStringView> seen;
     for (const CMenuItem& item : menuItems)
-        if (!item.icon.empty())
-            AddUnique(icons, item.icon);
+        if (!item.icon.empty() && seen.insert(item.icon).second)
+            icons.push_back(item.icon);
     text += GetIconCSS(icons, itemIconSize, 0);
 
     if (inlineSvgIcons) {
