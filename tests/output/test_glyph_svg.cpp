@@ -132,3 +132,33 @@ TEST(GlyphSvg, MaterialIconsAndFontLibraryGlyphs)
     EXPECT_EQ(Svg(e, u"E001"), Svg(e, u"no-such-icon"));
     EXPECT_NE(Svg(e, u"E001"), known);
 }
+
+TEST(GlyphSvg, FontLibraryMapCodes)
+{
+    // A library of our own over the Glyphicons font, with a JSON map in the three code forms.
+    namespace fs = std::filesystem;
+    const fs::path library = fs::temp_directory_path() / ("velquor-svg-library-" + std::to_string(::getpid()));
+    fs::remove_all(library);
+    fs::create_directories(library / "Halflings");
+    fs::copy_file(VELQUOR_ASSET_DIR "/font-library/Glyphicons Halflings/glyphicons-halflings-regular.ttf",
+                  library / "Halflings" / "halflings.ttf");
+    std::ofstream(library / "Halflings" / "map.json")
+        << R"({"icons": {"e001": {"name": "glass"}, "0x2B": {"name": "plus"}, "*": {"name": "asterisk"},)"
+        << R"( "1e002": {"name": "music"}, "e005": {"name": "glass"}}})";
+
+    CQuarnelExtension builtIn;
+    UseAssetFonts(builtIn);
+    builtIn.iconFontName = u"Glyphicons Halflings";
+    CQuarnelExtension own;
+    own.SetFontLibraryFolder(platform::U16(library.string()) + u"/", u"");
+    own.iconFontName = u"Halflings";
+
+    EXPECT_NE(PathData(Svg(own, u"glass")), "");
+    EXPECT_EQ(Svg(own, u"glass"), Svg(builtIn, u"e001"));  // the first entry of a name counts
+    EXPECT_NE(Svg(own, u"glass"), Svg(builtIn, u"e005"));
+    EXPECT_EQ(Svg(own, u"plus"), Svg(builtIn, u"002b"));
+    EXPECT_EQ(Svg(own, u"asterisk"), Svg(builtIn, u"002a"));  // a one-character code is the character
+    EXPECT_EQ(Svg(own, u"music"), Svg(builtIn, u"e002"));     // read modulo 65536
+    EXPECT_NE(Svg(own, u"music"), Svg(own, u"glass"));
+    fs::remove_all(library);
+}
