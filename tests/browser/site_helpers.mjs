@@ -66,8 +66,16 @@ export function encodeRecord(s) {
   return Buffer.from(out);
 }
 
+// Folders made by a test file go when its process ends.
+const madeFolders = [];
+process.on('exit', () => {
+  for (const dir of madeFolders) fs.rmSync(dir, { recursive: true, force: true });
+});
+
 export function tempFolder(prefix) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), `velquor-${prefix}-`));
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), `velquor-${prefix}-`));
+  madeFolders.push(dir);
+  return dir;
 }
 
 // Writes a project with one object and publishes it; returns the site folder.
