@@ -14,7 +14,7 @@ class CResizableDialog : public QDialog {
     Q_OBJECT
 public:
     enum LayoutFlag { SizeX = 1, SizeY = 2, MoveX = 4, MoveY = 8, Repaint = 16 };
-    // The id the dialog's own size grip carries.
+    // The id of the dialog's own size grip.
     static constexpr int kSizeGripId = 59393;
 
     struct LayoutEntry {
@@ -35,15 +35,18 @@ public:
 
     const std::vector<LayoutRecord>& LayoutRecords() const { return records; }
     QSize ReferenceSize() const { return referenceSize; }
-    QSize MinimumTrackSize() const { return minimumSize; }
+    // The size the dialog cannot be made smaller than; empty when none was kept.
+    QSize MinimumTrackSize() const { return minimumTrack; }
     QWidget* SizeGrip() const;
+    // The direct child with that controlId, or null.
+    QWidget* FindControl(int controlId) const;
 
 protected:
-    // Takes the records from the current layout; call once the controls have their first places.
+    // Takes the records from the controls' current places; the derived dialog calls it once
+    // its controls are placed, before the dialog is first shown.
     void InitLayout(bool makeGrip, bool keepMinimum, Qt::WindowFlags addFlags);
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    QWidget* FindControl(int controlId) const;
 
 private:
     void ApplyLayout(QSize clientSize);
@@ -51,7 +54,7 @@ private:
 
     std::vector<LayoutRecord> records;
     QSize referenceSize;
-    QSize minimumSize;
+    QSize minimumTrack;
     QPointer<QSizeGrip> grip;
     bool gripPresent = false;
 };

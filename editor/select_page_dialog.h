@@ -7,15 +7,19 @@
 
 class CXmlDocument;
 class CXmlNode;
-class QDialogButtonBox;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+// Makes the module's pictures (the tree icons ":/velquor/icons/<id>.png") available; the
+// editor is a static library, so nothing else keeps them linked in.
+void InitVelquorResources();
 
 class CSelectPageDialog : public CResizableDialog {
     Q_OBJECT
 public:
     enum ControlId { IdTree = 1006, IdOk = 1, IdCancel = 2 };
+    enum Image { ImageSite = 0, ImagePage = 1, ImageFolder = 2 };
     static const QString kPromptText;   // "Click 'Select' to choose a page"
 
     explicit CSelectPageDialog(QWidget* parent = nullptr);
@@ -35,14 +39,16 @@ public:
     QPushButton* OkButton() const { return okButton; }
     // Pre-order search from the root item, without regard to case; null for empty text.
     QTreeWidgetItem* FindItem(const QString& text) const;
+    // The element an item stands for; null for the root item.
+    static CXmlNode* ElementOf(const QTreeWidgetItem* item);
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    // The tree is filled when the dialog is first shown, after the caller has set the members.
+    void setVisible(bool visible) override;
 
 private:
     void InitDialog();
-    void FillTree(QTreeWidgetItem* parentItem, CXmlNode* element);
-    void OnSelectionChanged();
+    void FillTree(QTreeWidgetItem* rootItem);
+    void OnCurrentItemChanged(QTreeWidgetItem* item);
     void OnExpanded(QTreeWidgetItem* item);
     void Confirm();
 
