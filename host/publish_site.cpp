@@ -73,12 +73,11 @@ QString PageText(const PublishedPage& page)
         out += o.html;
         out += "</div>" + nl;
     }
-    out += "<script>" + nl;
-    out += "$(document).ready(function()" + nl + "{" + nl;
+    QString ready;
     for (const PublishedObject& o : page.objects)
-        out += o.script;
-    out += "});" + nl;
-    out += "</script>" + nl;
+        ready += o.script;
+    if (!ready.isEmpty())
+        out += "<script>" + nl + "$(document).ready(function()" + nl + "{" + nl + ready + "});" + nl + "</script>" + nl;
     out += "</body>" + nl;
     out += "</html>" + nl;
     return out;

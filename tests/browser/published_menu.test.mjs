@@ -273,6 +273,28 @@ describe('publishing', () => {
     assert.deepEqual(snapshot(), first);
   });
 
+  test('every object of the project has its own menu on the page', async () => {
+    const second = { ...defaultSettings(), id: 2, inlineSvgIcons: 1, items: defaultSettings().items.slice(0, 3) };
+    const { site } = publishProject(tempFolder('two'), defaultSettings(), {
+      more: [{ name: 'Menu2', settings: second, rect: [500, 300, 580, 380] }],
+    });
+    const { page, close } = await openSite(site);
+    try {
+      const isOpen = (id) => page.$eval(`#${id}`, (el) => el.classList.contains('open'));
+      await page.click('#Menu2-button');
+      assert.deepEqual([await isOpen('Velquor1'), await isOpen('Menu2')], [false, true]);
+      const button = await page.$eval('#Menu2-button', (el) => el.getBoundingClientRect().toJSON());
+      // $HEIGHT$ is the object's own height, and the button sits at the centre of its rectangle.
+      assert.equal(button.width, 80);
+      assert.ok(Math.abs(button.left + 40 - 540) < 1 && Math.abs(button.top + 40 - 340) < 1, JSON.stringify(button));
+      assert.equal(await page.$$eval('#Menu2-menu a', (l) => l.length), 3);
+      assert.equal(await page.$$eval('#Menu2 svg', (l) => l.length), 4);
+      assert.equal(await page.$$eval('#Velquor1 svg', (l) => l.length), 0);
+    } finally {
+      await close();
+    }
+  });
+
   test('errors are one clear line and a non-zero exit', () => {
     const folder = tempFolder('errors');
     const { project } = publishProject(folder, defaultSettings());

@@ -81,13 +81,13 @@ export function tempFolder(prefix) {
 // Writes a project with one object and publishes it; returns the site folder.
 export function publishProject(folder, settings, {
   rect = [100, 100, 160, 160], breakpoints = [{ id: 0, maxWidth: 768, buttonSize: 40 }],
-  publishFolders = ['pdf|files'], name = 'Velquor1',
+  publishFolders = ['pdf|files'], name = 'Velquor1', more = [],
 } = {}) {
   const project = path.join(folder, 'site.qnp');
-  fs.writeFileSync(project, JSON.stringify({
-    qnhostProject: 1, breakpoints, publishFolders,
-    objects: [{ name, id: settings.id, rect, record: encodeRecord(settings).toString('base64') }],
+  const objects = [{ name, settings, rect }, ...more].map((o) => ({
+    name: o.name, id: o.settings.id, rect: o.rect, record: encodeRecord(o.settings).toString('base64'),
   }));
+  fs.writeFileSync(project, JSON.stringify({ qnhostProject: 1, breakpoints, publishFolders, objects }));
   const site = path.join(folder, 'site');
   const stdout = qnhost(['publish', project, '--out', site]);
   if (stdout.trim() !== path.join(site, 'index.html'))
