@@ -1,0 +1,368 @@
+// The property sheet's General page, driven through Properties as the host calls it.
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "core/clipboard_transfer.h"
+#include "core/properties_hook.h"
+#include "core/quarnel_extension.h"
+#include "editor/general_page.h"
+#include "editor/menu_item_dialog.h"
+#include "editor/properties_sheet.h"
+#include "editor/property_sheet.h"
+#include "editor_test_support.h"
+
+using namespace editor_test;
+
+namespace {
+
+CMenuItem Item(const char16_t* text, std::vector<CMenuItem> children = {})
+{
+    CMenuItem item;
+    item.text = text;
+    item.extraText = text;
+    item.url = std::u16string(u"./") + text + u".html";
+    item.itemColor = 0x0000FF;
+    item.itemHoverColor = 0x00FF00;
+    item.children = std::move(children);
+    return item;
+}
+
+QStringList Captions(QTreeWidgetItem* parent)
+{
+    QStringList captions;
+    for (int i = 0; i < parent->childCount(); ++i)
+        captions << parent->child(i)->text(0);
+    return captions;
+}
+
+QStringList Captions(const std::vector<CMenuItem>& items)
+{
+    QStringList captions;
+    for (const CMenuItem& item : items)
+        captions << QString::fromStdU16String(item.text);
+    return captions;
+}
+
+class GeneralPageTest : public EditorTest {
+protected:
+    // Shows the sheet over ext as Properties does and runs drive on its General page.
+    bool RunSheet(const std::function<void(CPropertySheet&, CGeneralPage&)>& drive)
+    {
+        return WithModal<CPropertySheet>([this] { ext.Properties(nullptr); },
+                                         [&](CPropertySheet& sheet) {
+                                             auto* general = sheet.findChild<CGeneralPage*>();
+                                             ASSERT_NE(general, nullptr);
+                                             drive(sheet, *general);
+                                         });
+    }
+
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        SetPropertiesHandler(&ShowProperties);
+    }
+
+    static void Select(CGeneralPage& page, QTreeWidgetItem* item) { page.Tree()->setCurrentItem(item); }
+    static bool Enabled(CGeneralPage& page, int id) { return Find(&page, id)->isEnabled(); }
+
+    // The caption the item editor proposes when Add is clicked; the editor is cancelled.
+    static QString ProposedCaption(CGeneralPage& page)
+    {
+        QString caption;
+        WithModal<CMenuItemDialog>([&] { Click(&page, CGeneralPage::IdAdd); },
+                                   [&](CMenuItemDialog& d) {
+                                       caption = Find<QLineEdit>(&d, CMenuItemDialog::IdText)->text();
+                                       d.reject();
+                                   });
+        return caption;
+    }
+
+    std::vector<std::uint8_t> Record()
+    {
+        std::vector<std::uint8_t> bytes;
+        CArchive ar(bytes);
+        ext.Serialize(ar);
+        return bytes;
+    }
+
+    CQuarnelExtension ext;
+};
+
+}  // namespace
+
+TEST_F(GeneralPageTest, OpensWithTheMenuAsATreeUnderMenu)
+{
+    ext.menuItems = {Item(u"A", {Item(u"A1"), Item(u"A2", {Item(u"A2a")})}), Item(u"B")};
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Velquor"));
+        auto* tabs = sheet.findChild<QTabWidget*>();
+        ASSERT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->tabText(0), QStringLiteral("General"));
+        EXPECT_EQ(tabs->tabText(1), QStringLiteral("Style"));
+        EXPECT_EQ(tabs->currentIndex(), 0);
+        QTreeWidget* tree = page.Tree();
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        EXPECT_EQ(root->text(0), QStringLiteral("Menu"));
+        EXPECT_TRUE(root->isExpanded());
+        EXPECT_EQ(Captions(root), (QStringList{"A", "B"}));
+        EXPECT_EQ(Captions(root->child(0)), (QStringList{"A1", "A2"}));
+        EXPECT_EQ(Captions(root->child(0)->child(1)), QStringList{"A2a"});
+        // The root stays open and cannot be edited.
+        root->setExpanded(false);
+        EXPECT_TRUE(root->isExpanded());
+        Select(page, root);
+        EXPECT_FALSE(Enabled(page, CGeneralPage::IdMoveUp));
+        EXPECT_FALSE(Enabled(page, CGeneralPage::IdMoveDown));
+        EXPECT_FALSE(WithModal<CMenuItemDialog>([&] { Click(&page, CGeneralPage::IdEdit); },
+                                                [](CMenuItemDialog&) {}));
+        Click(&page, CGeneralPage::IdDelete);
+        EXPECT_EQ(tree->topLevelItemCount(), 1);
+        for (int id : {CGeneralPage::IdTree, CGeneralPage::IdAdd, CGeneralPage::IdEdit, CGeneralPage::IdDelete,
+                       CGeneralPage::IdCopy, CGeneralPage::IdPaste, CGeneralPage::IdMoveUp, CGeneralPage::IdMoveDown,
+                       CGeneralPage::IdFontLabel, CGeneralPage::IdFontList, CGeneralPage::IdInlineSvg})
+            EXPECT_NE(Find(&page, id), nullptr) << id;
+        EXPECT_EQ(Find<QLabel>(&page, CGeneralPage::IdFontLabel)->text(), QStringLiteral("Icon &Font:"));
+        SaveScreenshot(sheet, QStringLiteral("sheet_general"));
+    }));
+}
+
+TEST_F(GeneralPageTest, AddProposesTheFirstFreeCaptionAndAppendsAtTheTop)
+{
+    ext.menuItems = {Item(u"Item1", {Item(u"Sub")}), Item(u"item3")};
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        EXPECT_EQ(ProposedCaption(page), QStringLiteral("Item2"));
+        // A sub-item selected: the new item still goes last at the top level, unselected.
+        QTreeWidgetItem* sub = page.RootItem()->child(0)->child(0);
+        Select(page, sub);
+        EXPECT_TRUE(WithModal<CMenuItemDialog>([&] { Click(&page, CGeneralPage::IdAdd); },
+                                               [](CMenuItemDialog& d) { d.accept(); }));
+        EXPECT_EQ(Captions(page.RootItem()), (QStringList{"Item1", "item3", "Item2"}));
+        EXPECT_EQ(page.Tree()->currentItem(), sub);
+        EXPECT_EQ(ProposedCaption(page), QStringLiteral("Item4"));
+        sheet.accept();
+    }));
+    ASSERT_EQ(ext.menuItems.size(), 3u);
+    const CMenuItem& added = ext.menuItems[2];
+    EXPECT_EQ(added.text, u"Item2");
+    EXPECT_EQ(added.extraText, u"Item2");
+    EXPECT_EQ(added.url, u"");
+    EXPECT_EQ(added.target, u"");
+    EXPECT_EQ(added.itemColor, kNoColor);
+    EXPECT_EQ(added.itemHoverColor, kNoColor);
+    EXPECT_EQ(ext.menuItems[0].children.size(), 1u);
+}
+
+TEST_F(GeneralPageTest, EditByDoubleClickChangesTheCaptionAndLink)
+{
+    ext.menuItems = {Item(u"A"), Item(u"B")};
+    ext.menuItems[1].target = u"main";
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        QTreeWidgetItem* b = page.RootItem()->child(1);
+        Select(page, b);
+        const QRect rect = page.Tree()->visualItemRect(b);
+        ASSERT_FALSE(rect.isEmpty());
+        // A first click selects, as a user's would.
+        QTest::mouseClick(page.Tree()->viewport(), Qt::LeftButton, {}, rect.center());
+        EXPECT_TRUE(WithModal<CMenuItemDialog>(
+            [&] { QTest::mouseDClick(page.Tree()->viewport(), Qt::LeftButton, {}, rect.center()); },
+            [](CMenuItemDialog& d) {
+                EXPECT_EQ(d.windowTitle(), QStringLiteral("Edit Menu Item"));
+                EXPECT_EQ(d.target, u"main");
+                EXPECT_EQ(d.itemColor, 0x0000FFu);
+                auto* text = Find<QLineEdit>(&d, CMenuItemDialog::IdText);
+                text->clear();
+                QTest::keyClicks(text, "Renamed");
+                d.accept();
+            }));
+        EXPECT_EQ(b->text(0), QStringLiteral("Renamed"));
+        sheet.accept();
+    }));
+    EXPECT_EQ(ext.menuItems[1].text, u"Renamed");
+    EXPECT_EQ(ext.menuItems[1].extraText, u"Renamed");
+    EXPECT_EQ(ext.menuItems[1].url, u"./B.html");
+    EXPECT_EQ(ext.menuItems[1].target, u"main");
+}
+
+TEST_F(GeneralPageTest, MoveKeepsChildrenAndParentAndOkWritesTheHierarchy)
+{
+    ext.menuItems = {Item(u"A", {Item(u"A1"), Item(u"A2", {Item(u"A2a")})}), Item(u"B")};
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        QTreeWidgetItem* a = page.RootItem()->child(0);
+        QTreeWidgetItem* a2 = a->child(1);
+        a2->setExpanded(true);
+        Select(page, a2);
+        EXPECT_TRUE(Enabled(page, CGeneralPage::IdMoveUp));
+        EXPECT_FALSE(Enabled(page, CGeneralPage::IdMoveDown));
+        Click(&page, CGeneralPage::IdMoveUp);
+        EXPECT_EQ(Captions(a), (QStringList{"A2", "A1"}));
+        QTreeWidgetItem* moved = page.Tree()->currentItem();
+        EXPECT_EQ(moved->text(0), QStringLiteral("A2"));
+        EXPECT_TRUE(moved->isSelected());
+        EXPECT_FALSE(moved->isExpanded());
+        EXPECT_EQ(Captions(moved), QStringList{"A2a"});
+        EXPECT_FALSE(Enabled(page, CGeneralPage::IdMoveUp));
+        EXPECT_TRUE(Enabled(page, CGeneralPage::IdMoveDown));
+
+        // Moving never leaves the parent: A is first at the top and B last.
+        Select(page, a);
+        Click(&page, CGeneralPage::IdMoveDown);
+        EXPECT_EQ(Captions(page.RootItem()), (QStringList{"B", "A"}));
+        EXPECT_FALSE(Enabled(page, CGeneralPage::IdMoveDown));
+        sheet.accept();
+    }));
+    ASSERT_EQ(Captions(ext.menuItems), (QStringList{"B", "A"}));
+    const CMenuItem& a = ext.menuItems[1];
+    ASSERT_EQ(Captions(a.children), (QStringList{"A2", "A1"}));
+    EXPECT_EQ(Captions(a.children[0].children), QStringList{"A2a"});
+    EXPECT_EQ(a.children[0].itemColor, 0x0000FFu);
+    EXPECT_EQ(a.children[0].url, u"./A2.html");
+}
+
+TEST_F(GeneralPageTest, DeleteRemovesTheSubtreeAndCancelDiscardsEverything)
+{
+    ext.menuItems = {Item(u"A", {Item(u"A1")}), Item(u"B")};
+    const std::vector<std::uint8_t> before = Record();
+    const QnStringMap sizes = ext.breakpointData;
+    EXPECT_TRUE(RunSheet([](CPropertySheet&, CGeneralPage& page) {
+        Select(page, page.RootItem()->child(0));
+        Click(&page, CGeneralPage::IdDelete);
+        EXPECT_EQ(Captions(page.RootItem()), QStringList{"B"});
+        Find<QCheckBox>(&page, CGeneralPage::IdInlineSvg)->click();
+        EXPECT_TRUE(WithModal<CMenuItemDialog>([&] { Click(&page, CGeneralPage::IdAdd); },
+                                               [](CMenuItemDialog& d) { d.accept(); }));
+        // Left open: the sheet is cancelled.
+    }));
+    EXPECT_EQ(Record(), before);
+    EXPECT_EQ(ext.breakpointData, sizes);
+}
+
+TEST_F(GeneralPageTest, PasteReplacesTheMenuWithItemsWithoutColours)
+{
+    ASSERT_EQ(ext.menuItems.size(), 8u);
+    for (CMenuItem& item : ext.menuItems)
+        item.itemColor = 0x123456;
+    std::vector<CMenuItem> other = {Item(u"X", {Item(u"X1")}), Item(u"Y"), Item(u"Z")};
+    CopyMenuToClipboard(MenuToClipboardRecords(other));
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        Click(&page, CGeneralPage::IdPaste);
+        EXPECT_EQ(Captions(page.RootItem()), (QStringList{"X", "Y", "Z"}));
+        EXPECT_TRUE(page.RootItem()->isExpanded());
+        sheet.accept();
+    }));
+    ASSERT_EQ(Captions(ext.menuItems), (QStringList{"X", "Y", "Z"}));
+    for (const CMenuItem& item : ext.menuItems) {
+        EXPECT_EQ(item.itemColor, kNoColor);
+        EXPECT_EQ(item.itemHoverColor, kNoColor);
+        EXPECT_TRUE(item.children.empty());
+    }
+    EXPECT_EQ(ext.menuItems[0].url, u"./X.html");
+}
+
+TEST_F(GeneralPageTest, CopyThenPasteLosesColoursAndSubItems)
+{
+    ext.menuItems = {Item(u"A", {Item(u"A1")}), Item(u"B")};
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        EXPECT_FALSE(Enabled(page, CGeneralPage::IdPaste));  // nothing on the clipboard yet
+        Click(&page, CGeneralPage::IdCopy);
+        EXPECT_TRUE(Enabled(page, CGeneralPage::IdPaste));
+        Click(&page, CGeneralPage::IdPaste);
+        EXPECT_EQ(page.RootItem()->child(0)->childCount(), 0);
+        sheet.accept();
+    }));
+    ASSERT_EQ(Captions(ext.menuItems), (QStringList{"A", "B"}));
+    EXPECT_TRUE(ext.menuItems[0].children.empty());
+    EXPECT_EQ(ext.menuItems[0].itemColor, kNoColor);
+    EXPECT_EQ(ext.menuItems[0].extraText, u"A");
+}
+
+TEST_F(GeneralPageTest, UnreadableClipboardMenuIsReportedAndChangesNothing)
+{
+    ext.menuItems = {Item(u"A"), Item(u"B")};
+    clipboard.SetData("QNL_MENU_DATA", {0x05, 0x00, 0xFF, 0xFE});
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        EXPECT_TRUE(Enabled(page, CGeneralPage::IdPaste));
+        QString message;
+        EXPECT_TRUE(DismissModal([&] { Click(&page, CGeneralPage::IdPaste); }, &message));
+        EXPECT_TRUE(message.contains(QStringLiteral("cannot be read"))) << message.toStdString();
+        EXPECT_EQ(Captions(page.RootItem()), (QStringList{"A", "B"}));
+        sheet.accept();
+    }));
+    EXPECT_EQ(Captions(ext.menuItems), (QStringList{"A", "B"}));
+    EXPECT_EQ(ext.menuItems[0].itemColor, 0x0000FFu);
+}
+
+TEST_F(GeneralPageTest, FontListOffersTheLibraryFolders)
+{
+    QTemporaryDir library;
+    const QDir dir(library.path());
+    for (const char* folder : {"_private", "Icons.old", "Material Icons", ".cache", "Zeta"})
+        dir.mkdir(QString::fromLatin1(folder));
+    QFile(dir.filePath(QStringLiteral("plain.ttf"))).open(QIODevice::WriteOnly);
+    const std::u16string folder = (library.path() + QLatin1Char('/')).toStdU16String();
+
+    struct Case {
+        std::u16string libraryFolder;
+        const char16_t* stored;
+        QStringList entries;
+        QString shown;
+        bool enabled;
+        const char16_t* back;
+    };
+    const QStringList all = {"Font Awesome", "Icons", "Material Icons", "Zeta"};
+    const Case cases[] = {
+        {folder, u"material icons", all, "Material Icons", true, u"Material Icons"},
+        {folder, u"Gone", all, "Font Awesome", true, u"Font Awesome"},
+        {folder, u"Icons", all, "Icons", true, u"Icons"},
+        {u"", u"Font Awesome", {"Font Awesome"}, "Font Awesome", false, u"Font Awesome"},
+        {u"", u"Other", {"Font Awesome"}, "", false, u"Other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.stored).toStdString());
+        ext.fontLibraryFolder = c.libraryFolder;
+        ext.iconFontName = c.stored;
+        EXPECT_TRUE(RunSheet([&](CPropertySheet& sheet, CGeneralPage& page) {
+            auto* fonts = Find<QComboBox>(&page, CGeneralPage::IdFontList);
+            EXPECT_EQ(Entries(fonts), c.entries);
+            EXPECT_EQ(fonts->currentText(), c.shown);
+            EXPECT_EQ(fonts->isEnabled(), c.enabled);
+            sheet.accept();
+        }));
+        EXPECT_EQ(ext.iconFontName, std::u16string(c.back));
+    }
+}
+
+TEST_F(GeneralPageTest, OkWithoutChangesWritesTheSameSettingsAndStoresTheSizes)
+{
+    ext.menuItems[2].children = {Item(u"Child")};
+    ext.iconFontName = u"Font Awesome";
+    ext.inlineSvgIcons = 1;
+    ext.wheelSize = 400;
+    ext.itemIconSize = 30;
+    ext.buttonIconSize = 1000;  // outside the spin range, kept as it is
+    ext.itemBackgroundColor2 = 0x010203;
+    ext.easingIndex = 12;
+    ext.zIndex = u"auto";
+    ext.LoadBreakpointData(2, 0);
+    ext.breakpointData.clear();
+    const std::vector<std::uint8_t> before = Record();
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage&) { sheet.accept(); }));
+    EXPECT_EQ(ext.breakpointData.size(), 1u);
+    EXPECT_EQ(ext.breakpointData[u"2"], u"30|400|1000");
+    ext.breakpointData.clear();
+    EXPECT_EQ(Record(), before);
+}
+
+TEST_F(GeneralPageTest, InlineSvgChoiceIsWrittenBack)
+{
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        auto* check = Find<QCheckBox>(&page, CGeneralPage::IdInlineSvg);
+        EXPECT_FALSE(check->isChecked());
+        check->click();
+        sheet.accept();
+    }));
+    EXPECT_EQ(ext.inlineSvgIcons, 1);
+}
