@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSettings>
 #include <QSizeGrip>
@@ -48,6 +49,7 @@ protected:
         dialog->siteStructure = &extension.siteStructure;
         dialog->pageName = pageName;
         dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;
     }
     static QString Current(const CSelectPageDialog& dialog)
@@ -61,6 +63,20 @@ protected:
     QTemporaryDir profileDir;
     CQuarnelExtension extension;
 };
+
+// A double click as a person makes it: press, release, then the second press as a double click.
+void DoubleClick(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    const QPoint at = tree->visualItemRect(item).center();
+    QWidget* viewport = tree->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QMouseEvent press(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+}
 
 // The tree as "depth text image" lines in pre-order.
 QStringList Shape(const QTreeWidget& tree)
@@ -166,9 +182,9 @@ TEST_F(SelectPage, OkTakesPagesOnlyAndDoubleClickIsOk)
     // A folder: OK disabled; a double click only opens or closes it.
     QTreeWidgetItem* news = dialog->FindItem(QStringLiteral("News"));
     tree->setCurrentItem(news);
+    tree->doItemsLayout();
     EXPECT_FALSE(dialog->OkButton()->isEnabled());
-    const QRect newsRect = tree->visualItemRect(news);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, newsRect.center());
+    DoubleClick(tree, news);
     EXPECT_TRUE(news->isExpanded());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->selectedPage, nullptr);
@@ -177,7 +193,7 @@ TEST_F(SelectPage, OkTakesPagesOnlyAndDoubleClickIsOk)
     QTreeWidgetItem* page = dialog->FindItem(QStringLiteral("spring-menu"));
     tree->setCurrentItem(page);
     EXPECT_TRUE(dialog->OkButton()->isEnabled());
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(page).center());
+    DoubleClick(tree, page);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     ASSERT_NE(dialog->selectedPage, nullptr);
