@@ -82,7 +82,8 @@ CColorGridPopup::CColorGridPopup(QPoint position, COLORREF color, int pickerHeig
       customText(customCaption),
       metrics(screenMetrics)
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    // A click on the picker while the popup is open only closes it, as a click elsewhere does.
+    setAttribute(Qt::WA_NoMouseReplay);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setFont(metrics.font);
