@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QToolTip>
@@ -353,14 +354,21 @@ void CColorGridPopup::End(bool accepted)
         return;
     if (!accepted)
         chosenColor = initialColor;
+    // Owners may delete the picker, and with it this popup, from their handlers.
+    const QPointer<CColorGridPopup> self(this);
     if (accepted && hotIndex == CustomIndex) {
         inColorDialog = true;
         const COLORREF start = ColorForMoreColors();
         hide();
-        QColorDialog dialog(ToQColor(start & 0xFFFFFF), parentWidget());
-        dialog.setWindowTitle(QStringLiteral("Color"));
-        if (dialog.exec() == QDialog::Accepted) {
-            const QColor picked = dialog.selectedColor();
+        QPointer<QColorDialog> dialog =
+            new QColorDialog(ToQColor(start & 0xFFFFFF), parentWidget() ? parentWidget()->window() : nullptr);
+        dialog->setWindowTitle(QStringLiteral("Color"));
+        const bool ok = dialog->exec() == QDialog::Accepted && dialog;
+        const QColor picked = ok ? dialog->selectedColor() : QColor();
+        delete dialog.data();
+        if (!self)
+            return;
+        if (ok) {
             chosenColor = RGB(picked.red(), picked.green(), picked.blue());
         } else {
             accepted = false;
@@ -373,6 +381,8 @@ void CColorGridPopup::End(bool accepted)
         emit PickerAccepted(chosenColor);
     else
         emit PickerCancelled(chosenColor);
+    if (!self)
+        return;
     hide();
     deleteLater();
 }

@@ -22,6 +22,10 @@ void InitVelquorResources()
 
 namespace {
 
+// Whoever links the page picker gets the tree icons too (the General page uses them).
+const bool g_resourcesRegistered = (InitVelquorResources(), true);
+
+
 constexpr int kElementRole = Qt::UserRole + 1;   // the element behind an item
 constexpr int kNameRole = Qt::UserRole + 2;      // its "name" as stored, for finding
 
