@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -65,6 +66,12 @@ public:
 
 }  // namespace
 
+int CStylePage::FieldWidth() const
+{
+    // One width for every short field, so that the columns line up: six digits and the arrows.
+    return fontMetrics().horizontalAdvance(QStringLiteral("000000")) + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+}
+
 CStylePage::CStylePage(QWidget* parent) : CPropertyPage(QStringLiteral("Style"), parent) { BuildLayout(); }
 
 CStylePage::~CStylePage() = default;
@@ -75,6 +82,7 @@ CColorPicker* CStylePage::AddPicker(int id, const char* caption, COLORREF* value
     picker->setProperty("controlId", id);
     picker->setText(QString::fromLatin1(caption));
     picker->setToolTip(QString::fromLatin1(caption));
+    picker->setFixedWidth(FieldWidth());
     colors.push_back({picker, value});
     return picker;
 }
@@ -83,9 +91,7 @@ CNumberField* CStylePage::AddNumber(int fieldId, int spinId, int low, int high, 
 {
     auto* field = new CNumberField(fieldId, spinId);
     field->SetRange(low, high);
-    // Wide enough for the largest number of the range and a little more.
-    const int digits = QString::number(high).size() + 2;
-    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))) + 28);
+    field->setFixedWidth(FieldWidth());
     numbers.push_back({field, value});
     return field;
 }
@@ -120,7 +126,7 @@ void CStylePage::BuildLayout()
                  AddNumber(IdItemBorderWidth, IdItemBorderWidthSpin, 0, 99, &itemBorderWidth));
     zIndexEdit = new QLineEdit;
     zIndexEdit->setProperty("controlId", IdZIndex);
-    zIndexEdit->setMaximumWidth(numbers.back().field->minimumWidth() + 20);
+    zIndexEdit->setFixedWidth(FieldWidth());
     items.AddRow(QStringLiteral("z-index:"), zIndexEdit);
     items.AddRow(QStringLiteral("Wheel size:"), AddNumber(IdWheelSize, IdWheelSizeSpin, 0, 9999, &wheelSize));
     items.Finish();

@@ -103,6 +103,7 @@ private:
     };
 
     void BuildLayout();
+    int FieldWidth() const;
     CColorPicker* AddPicker(int id, const char* caption, COLORREF* value);
     CNumberField* AddNumber(int fieldId, int spinId, int low, int high, int* value);
     void FillButtonIcons();

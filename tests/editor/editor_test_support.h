@@ -100,7 +100,8 @@ inline bool DismissModal(const std::function<void()>& open, QString* text = null
         if (text) {
             QStringList labels;
             for (auto* label : box.findChildren<QWidget*>())
-                if (label->metaObject()->className() == QByteArray("QLabel"))
+                if (label->metaObject()->className() == QByteArray("QLabel") &&
+                    !label->property("text").toString().isEmpty())
                     labels << label->property("text").toString();
             *text = labels.join('\n');
         }

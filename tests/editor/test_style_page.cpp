@@ -1,0 +1,273 @@
+// The property sheet's Style page and the sheet's Help, driven through Properties.
+#include <QDesktopServices>
+#include <QLabel>
+#include <QTabWidget>
+#include <QUrl>
+
+#include "controls/color_picker.h"
+#include "controls/icon_combo_box.h"
+#include "core/properties_hook.h"
+#include "core/quarnel_extension.h"
+#include "editor/general_page.h"
+#include "editor/number_field.h"
+#include "editor/properties_sheet.h"
+#include "editor/property_sheet.h"
+#include "editor/style_page.h"
+#include "editor_test_support.h"
+#include "icons/icon_tables.h"
+#include "platform/module_path.h"
+
+using namespace editor_test;
+
+namespace {
+
+// Receives what the sheet asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class StylePageTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        SetPropertiesHandler(&ShowProperties);
+    }
+
+    bool RunSheet(const std::function<void(CPropertySheet&, QTabWidget&)>& drive)
+    {
+        return WithModal<CPropertySheet>([this] { ext.Properties(nullptr); },
+                                         [&](CPropertySheet& sheet) { drive(sheet, *sheet.findChild<QTabWidget*>()); });
+    }
+
+    static CStylePage& Style(CPropertySheet& sheet) { return *sheet.findChild<CStylePage*>(); }
+    static QLineEdit* NumberEdit(QWidget* page, int id) { return Find<QLineEdit>(page, id); }
+    static void Type(QWidget* page, int id, const QString& text)
+    {
+        QLineEdit* edit = NumberEdit(page, id);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+
+    CQuarnelExtension ext;
+};
+
+}  // namespace
+
+TEST_F(StylePageTest, ShowsTheSettingsWithEveryControlById)
+{
+    ext.buttonBackgroundColor = 0x112233;
+    ext.itemBorderColor = 0x445566;
+    ext.zIndex = u"1200";
+    EXPECT_TRUE(RunSheet([&](CPropertySheet& sheet, QTabWidget& tabs) {
+        tabs.setCurrentIndex(1);
+        CStylePage& page = Style(sheet);
+        const int ids[] = {154,  156,  152,  157,  155,  158,  5088, 5089, 5065, 5078, 5079, 5074, 5084, 5085, 149,
+                           151,  159,  5091, 5092, 5093, 5094, 5090, 5082, 5083, 252,  1129, 320,  324};
+        for (int id : ids)
+            EXPECT_NE(Find(&page, id), nullptr) << id;
+        EXPECT_EQ(Find<CColorPicker>(&page, 154)->GetColor(), 0x112233u);
+        EXPECT_EQ(Find<CColorPicker>(&page, 159)->GetColor(), 0x445566u);
+        EXPECT_EQ(NumberEdit(&page, 5082)->text(), QStringLiteral("356"));
+        EXPECT_EQ(Find<QLineEdit>(&page, 5090)->text(), QStringLiteral("1200"));
+        EXPECT_EQ(Find<QLabel>(&page, 252)->text(), QStringLiteral("Easing:"));
+
+        auto* easing = Find<QComboBox>(&page, CStylePage::IdEasing);
+        ASSERT_EQ(easing->count(), 13);
+        EXPECT_EQ(easing->itemText(0), QStringLiteral("linear"));
+        EXPECT_EQ(easing->itemText(12), QStringLiteral("cubic-bezier 8"));
+        EXPECT_EQ(easing->currentIndex(), 3);
+
+        // The default icon th is the first Font Awesome name that begins with th.
+        auto* icons = Find<CIconComboBox>(&page, CStylePage::IdButtonIcon);
+        EXPECT_EQ(icons->count(), static_cast<int>(FontAwesomeIconTableSize) + 1);
+        EXPECT_EQ(icons->currentText(), QStringLiteral("th"));
+        EXPECT_EQ(icons->fontName, u"Font Awesome");
+        sheet.resize(sheet.sizeHint());
+        SaveScreenshot(sheet, QStringLiteral("sheet_style"));
+        sheet.accept();
+    }));
+}
+
+TEST_F(StylePageTest, TypedNumbersOutsideTheSpinRangeAreKept)
+{
+    EXPECT_TRUE(RunSheet([&](CPropertySheet& sheet, QTabWidget& tabs) {
+        tabs.setCurrentIndex(1);
+        CStylePage& page = Style(sheet);
+        Type(&page, CStylePage::IdButtonIconSize, QStringLiteral("1000"));
+        Type(&page, CStylePage::IdItemBackgroundAlpha, QStringLiteral("-5"));
+        // The arrows stay inside the range: from 998, two steps up reach 999 and stop.
+        auto* spin = Find<CNumberField>(&page, CStylePage::IdWheelSizeSpin);
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->Maximum(), 9999);
+        Type(&page, CStylePage::IdWheelSize, QStringLiteral("9998"));
+        spin->stepBy(1);
+        spin->stepBy(1);
+        EXPECT_EQ(NumberEdit(&page, CStylePage::IdWheelSize)->text(), QStringLiteral("9999"));
+        Type(&page, CStylePage::IdItemBorderWidth, QStringLiteral("150"));
+        Find<CNumberField>(&page, CStylePage::IdItemBorderWidthSpin)->stepBy(-1);
+        EXPECT_EQ(NumberEdit(&page, CStylePage::IdItemBorderWidth)->text(), QStringLiteral("98"));
+        sheet.accept();
+    }));
+    EXPECT_EQ(ext.buttonIconSize, 1000);
+    EXPECT_EQ(ext.itemBackgroundAlpha, -5);
+    EXPECT_EQ(ext.wheelSize, 9999);
+    EXPECT_EQ(ext.itemBorderWidth, 98);
+    EXPECT_EQ(ext.breakpointData[u"-1"], u"24|9999|1000");
+}
+
+TEST_F(StylePageTest, ANumberFieldWithoutAnIntegerKeepsTheUserOnThePage)
+{
+    EXPECT_TRUE(RunSheet([&](CPropertySheet& sheet, QTabWidget& tabs) {
+        tabs.setCurrentIndex(1);
+        CStylePage& page = Style(sheet);
+        for (const char* bad : {"12px", ""}) {
+            SCOPED_TRACE(bad);
+            Type(&page, CStylePage::IdDuration, QString::fromLatin1(bad));
+            QString message;
+            EXPECT_TRUE(DismissModal([&] { tabs.setCurrentIndex(0); }, &message));
+            EXPECT_EQ(message, QStringLiteral("Please enter an integer."));
+            EXPECT_EQ(tabs.currentIndex(), 1);
+            QTest::qWait(20);
+            EXPECT_EQ(sheet.focusWidget(), Find<CNumberField>(&page, CStylePage::IdDurationSpin));
+            // OK does not close the sheet either.
+            EXPECT_TRUE(DismissModal([&] { sheet.accept(); }));
+            EXPECT_TRUE(sheet.isVisible());
+        }
+        Type(&page, CStylePage::IdDuration, QStringLiteral(" 750 "));
+        sheet.accept();
+        EXPECT_FALSE(sheet.isVisible());
+    }));
+    EXPECT_EQ(ext.animationDuration, 750);
+}
+
+TEST_F(StylePageTest, IconListFollowsTheGeneralPagesFont)
+{
+    QTemporaryDir library;
+    QDir(library.path()).mkdir(QStringLiteral("Material Icons"));
+    ext.fontLibraryFolder = (library.path() + QLatin1Char('/')).toStdU16String();
+    ext.buttonIcon = u"home";
+    EXPECT_TRUE(RunSheet([&](CPropertySheet& sheet, QTabWidget& tabs) {
+        CGeneralPage& general = *sheet.findChild<CGeneralPage*>();
+        CStylePage& style = Style(sheet);
+        auto* fonts = Find<QComboBox>(&general, CGeneralPage::IdFontList);
+        auto* icons = Find<CIconComboBox>(&style, CStylePage::IdButtonIcon);
+
+        tabs.setCurrentIndex(1);
+        EXPECT_EQ(style.IconListFillCount(), 1);
+        EXPECT_EQ(icons->count(), static_cast<int>(FontAwesomeIconTableSize) + 1);
+
+        tabs.setCurrentIndex(0);
+        Pick(fonts, QStringLiteral("Material Icons"));
+        tabs.setCurrentIndex(1);
+        EXPECT_EQ(style.IconListFillCount(), 2);
+        EXPECT_EQ(icons->count(), static_cast<int>(MaterialIconTableSize) + 1);
+        EXPECT_EQ(icons->fontName, u"Material Icons");
+        EXPECT_EQ(icons->currentText(), QStringLiteral("home"));
+
+        // Switching pages without a font change does not refill.
+        tabs.setCurrentIndex(0);
+        tabs.setCurrentIndex(1);
+        EXPECT_EQ(style.IconListFillCount(), 2);
+
+        tabs.setCurrentIndex(0);
+        Pick(fonts, QStringLiteral("Font Awesome"));
+        tabs.setCurrentIndex(1);
+        EXPECT_EQ(style.IconListFillCount(), 3);
+        EXPECT_EQ(icons->count(), static_cast<int>(FontAwesomeIconTableSize) + 1);
+        sheet.accept();
+    }));
+    EXPECT_EQ(ext.iconFontName, u"Font Awesome");
+    EXPECT_EQ(ext.buttonIcon, u"home");
+}
+
+TEST_F(StylePageTest, PickedIconsAndAnUnknownEasingAreWrittenBack)
+{
+    ext.easingIndex = 20;
+    EXPECT_TRUE(RunSheet([&](CPropertySheet& sheet, QTabWidget& tabs) {
+        tabs.setCurrentIndex(1);
+        CStylePage& page = Style(sheet);
+        EXPECT_EQ(Find<QComboBox>(&page, CStylePage::IdEasing)->currentIndex(), -1);
+        Pick(Find<QComboBox>(&page, CStylePage::IdButtonIcon), 0);
+        sheet.accept();
+    }));
+    EXPECT_EQ(ext.buttonIcon, u"");
+    EXPECT_EQ(ext.easingIndex, -1);
+
+    EXPECT_TRUE(RunSheet([&](CPropertySheet& sheet, QTabWidget& tabs) {
+        tabs.setCurrentIndex(1);
+        CStylePage& page = Style(sheet);
+        Pick(Find<QComboBox>(&page, CStylePage::IdButtonIcon), QStringLiteral("anchor"));
+        Pick(Find<QComboBox>(&page, CStylePage::IdEasing), 7);
+        QTest::keyClicks(Find<QLineEdit>(&page, CStylePage::IdZIndex), "0");
+        sheet.accept();
+    }));
+    EXPECT_EQ(ext.buttonIcon, u"anchor");
+    EXPECT_EQ(ext.easingIndex, 7);
+    EXPECT_EQ(ext.zIndex, u"9990");
+}
+
+TEST_F(StylePageTest, OkWithoutVisitingThePageKeepsEveryValue)
+{
+    ext.itemBackgroundColor2 = 0x0A0B0C;
+    ext.buttonIcon = u"not-an-icon";
+    ext.wheelSize = 12345;
+    ext.easingIndex = 42;
+    const CQuarnelExtension& e = ext;
+    const auto values = [&e] {
+        return std::vector<long long>{e.buttonBackgroundColor, e.buttonBackgroundHoverColor, e.buttonIconColor,
+                                      e.buttonIconHoverColor,  e.buttonBorderColor,          e.buttonBorderHoverColor,
+                                      e.buttonBorderWidth,     e.buttonIconSize,             e.itemBackgroundColor,
+                                      e.itemBackgroundAlpha,   e.itemIconColor,              e.itemIconHoverColor,
+                                      e.itemBorderColor,       e.itemIconSize,               e.itemBorderWidth,
+                                      e.wheelSize,             e.easingIndex,                e.animationDuration,
+                                      e.itemBackgroundColor2};
+    };
+    const auto before = values();
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, QTabWidget&) { sheet.accept(); }));
+    EXPECT_EQ(values(), before);
+    EXPECT_EQ(ext.buttonIcon, u"not-an-icon");
+    EXPECT_EQ(ext.zIndex, u"999");
+
+    // Visited and left alone, the unknown icon is kept too.
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, QTabWidget& tabs) {
+        tabs.setCurrentIndex(1);
+        EXPECT_EQ(Find<QComboBox>(&Style(sheet), CStylePage::IdButtonIcon)->currentText(), QStringLiteral("(none)"));
+        sheet.accept();
+    }));
+    EXPECT_EQ(ext.buttonIcon, u"not-an-icon");
+    EXPECT_EQ(ext.itemBackgroundColor2, 0x0A0B0Cu);
+}
+
+TEST_F(StylePageTest, HelpOpensTheManualBesideTheModuleFromEitherPage)
+{
+    const std::pair<const char16_t*, const char16_t*> names[] = {
+        {u"/opt/quarnel/velquor.qnx64", u"/opt/quarnel/velquor.pdf"},
+        {u"/opt/quarnel/velquor.qnx", u"/opt/quarnel/velquor.pdf"},
+        {u"/opt/quarnel/velquor.uqnx", u"/opt/quarnel/velquor.pdf"},
+        {u"/opt/a.qnx64/velquor.qnx64", u"/opt/a.pdf/velquor.pdf"},
+        {u"/opt/quarnel/velquor.QNX64", u"/opt/quarnel/velquor.QNX64"},
+    };
+    for (const auto& [module, manual] : names)
+        EXPECT_EQ(ManualPath(module), std::u16string(manual));
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, QTabWidget& tabs) {
+        Click(&sheet, 9);
+        tabs.setCurrentIndex(1);
+        Click(&sheet, 9);
+        sheet.reject();
+    }));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_EQ(catcher.urls[0], catcher.urls[1]);
+    EXPECT_EQ(catcher.urls[0].toLocalFile(), QString::fromStdU16String(ManualPath(platform::ModuleFilePath())));
+}
+
+#include "test_style_page.moc"
