@@ -36,9 +36,14 @@ bool IsNamed(const CXmlNode& node, const char16_t* name)
 
 bool IsFolder(const CXmlNode* node) { return node && IsNamed(*node, u"folder"); }
 
+// The picture drawn for the chosen size; the larger ones let Qt stay sharp on screens that
+// it scales itself.
 QIcon TreeImage(int resourceId, int size)
 {
-    QIcon icon(QStringLiteral(":/velquor/icons/%1-%2.png").arg(resourceId).arg(size));
+    QIcon icon;
+    for (int px : {16, 24, 32})
+        if (px >= size)
+            icon.addFile(QStringLiteral(":/velquor/icons/%1-%2.png").arg(resourceId).arg(px), QSize(px, px));
     return icon;
 }
 
