@@ -1,7 +1,53 @@
-// qnhost edit (not available yet).
-#include "host/commands.h"
+// qnhost edit: the module's property sheet over the host's own window. The project is saved
+// only when the sheet changed the object, so a cancelled sheet leaves the file untouched.
+#include <QFileInfo>
+#include <cstdio>
 
-int CommandEdit(const Args&)
+#include "host/commands.h"
+#include "host/edit_window.h"
+#include "host/font_registration.h"
+
+namespace {
+
+std::vector<std::uint8_t> RecordOf(IQuarnelExtension& extension)
 {
-    throw HostError{QStringLiteral("edit: not available in this build"), 2};
+    std::vector<std::uint8_t> bytes;
+    CArchive ar(bytes);
+    extension.Serialize(ar);
+    return bytes;
+}
+
+}  // namespace
+
+int CommandEdit(const Args& args)
+{
+    if (args.positional.isEmpty())
+        throw HostError{QStringLiteral("usage: qnhost edit PROJECT [--object NAME]"), 2};
+    HostSession session(args);
+    session.loadProject(args.positional.front());
+    ProjectObject& object = session.selectObject(args);
+    ExtensionPtr ext = session.openObject(object);
+
+    // The sheet's icon lists draw with the icon fonts, which the module only names.
+    const FontRegistration fonts = RegisterIconFonts(session.fontAwesomeFolder(), session.fontLibraryFolder());
+    for (const QString& bad : fonts.failed)
+        std::fprintf(stderr, "qnhost: edit: could not read the font %s\n", bad.toUtf8().constData());
+
+    EditWindow window(*ext, object.rect,
+                      QStringLiteral("%1 - %2 - qnhost").arg(object.name, QFileInfo(session.projectPath()).fileName()));
+    window.show();
+
+    // Compared with the object as loaded here, not with the file's bytes, so that nothing but
+    // the sheet's own changes can make a difference.
+    const std::vector<std::uint8_t> before = RecordOf(*ext);
+    ext->Properties(&window);
+    const std::vector<std::uint8_t> after = RecordOf(*ext);
+    if (after == before) {
+        WriteOut(QStringLiteral("%1: object %2 unchanged\n").arg(session.projectPath(), object.name));
+        return 0;
+    }
+    session.storeObject(*ext, object);
+    session.saveProject();
+    WriteOut(QStringLiteral("%1: object %2 saved\n").arg(session.projectPath(), object.name));
+    return 0;
 }
