@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 #include <rapidjson/document.h>
 
+#include "icons/text_scan.h"
 #include "icons/xml_document.h"
 #include "platform/text.h"
 
@@ -27,6 +28,27 @@ void OursXml(benchmark::State& state, const std::string& path)
         CXmlDocument doc;
         if (doc.LoadFile(file) != 1)
             state.SkipWithError("file not readable");
+        benchmark::DoNotOptimize(doc.root.children.size());
+    }
+}
+
+// LoadFile's steps with the file read by its size, as the peer reads it: how much of our
+// time the platform's whole-file read takes.
+void OursXmlSizedRead(benchmark::State& state, const std::string& path)
+{
+    for (auto _ : state) {
+        std::string bytes;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            std::fseek(f, 0, SEEK_END);
+            bytes.resize(static_cast<std::size_t>(std::ftell(f)));
+            std::fseek(f, 0, SEEK_SET);
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+            std::fclose(f);
+        }
+        std::u16string text;
+        icons::DecodeFileBytes(bytes, true, text);
+        CXmlDocument doc;
+        doc.Parse(text);
         benchmark::DoNotOptimize(doc.root.children.size());
     }
 }
@@ -72,8 +94,10 @@ void PeerJson(benchmark::State& state, const std::string& path)
 
 BENCHMARK_CAPTURE(OursXml, FontAwesomeSvg, kFontAwesomeSvg)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PeerXml, FontAwesomeSvg, kFontAwesomeSvg)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OursXmlSizedRead, FontAwesomeSvg, kFontAwesomeSvg)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OursXml, MaterialSvg, kMaterialSvg)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PeerXml, MaterialSvg, kMaterialSvg)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OursXmlSizedRead, MaterialSvg, kMaterialSvg)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OursJson, MaterialIjmap, kMaterialIjmap)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PeerJson, MaterialIjmap, kMaterialIjmap)->Unit(benchmark::kMicrosecond);
 
@@ -95,6 +119,9 @@ public:
             const auto ours = times.find("Ours" + kind + file), peer = times.find("Peer" + kind + file);
             if (ours != times.end() && peer != times.end() && peer->second > 0)
                 std::printf("  %-16s %.2f\n", file, ours->second / peer->second);
+            const auto sized = times.find("OursXmlSizedRead/" + std::string(file));
+            if (sized != times.end() && peer != times.end() && peer->second > 0)
+                std::printf("  %-16s %.2f with the file read by its size\n", file, sized->second / peer->second);
         }
     }
 

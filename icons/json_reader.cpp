@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "icons/text_scan.h"
 #include "icons/xml_document.h"
 #include "platform/file_search.h"
 #include "platform/text.h"
@@ -81,6 +82,10 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
             std::int32_t j = i + 1;
             bool closed = false;
             for (; j < n; ++j) {
+                j = static_cast<std::int32_t>(
+                    icons::FindEither(text.data() + j, text.data() + n, u'"', u'\\') - text.data());
+                if (j >= n)
+                    break;
                 const char16_t s = text[static_cast<std::size_t>(j)];
                 if (s == u'"') {
                     closed = true;
@@ -286,6 +291,7 @@ int CXmlDocument::LoadJsonFile(std::u16string_view path)
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes))
         return -2;
-    const std::size_t zero = bytes.find('\0');
-    return ParseJson(platform::FromSystem(std::string_view(bytes).substr(0, zero)));
+    std::u16string text;
+    icons::DecodeFileBytes(bytes, false, text);
+    return ParseJson(text);
 }

@@ -1,10 +1,15 @@
 // The forgiving XML reader: one pass over the text, tags and text taken as slices of it.
 #include "icons/xml_document.h"
 
+#include <stdexcept>
+
+#include "icons/text_scan.h"
 #include "platform/file_search.h"
 #include "platform/text.h"
 
 namespace {
+
+constexpr std::size_t kKeptBufferSize = std::size_t(4) << 20;
 
 bool IsTrimSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
@@ -20,27 +25,27 @@ std::u16string_view TrimView(std::u16string_view s)
 
 // Splits attribute text into name="value" pairs; only double quotes delimit values and
 // values keep their entity references.
-void ParseAttributes(std::u16string_view text, std::unordered_map<std::u16string, std::u16string>& attributes)
+void ParseAttributes(std::u16string_view text, CXmlAttributes& attributes)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        const std::size_t eq = text.find(u'=', pos);
+        const std::size_t eq = icons::FindChar(text, u'=', pos);
         if (eq == std::u16string_view::npos)
             return;
-        std::u16string name(TrimView(text.substr(pos, eq - pos)));
-        const std::size_t open = text.find(u'"', eq);
+        const std::u16string_view name = TrimView(text.substr(pos, eq - pos));
+        const std::size_t open = icons::FindChar(text, u'"', eq);
         if (open == std::u16string_view::npos) {
-            attributes[std::move(name)].clear();
+            attributes[name].clear();
             return;
         }
-        const std::size_t close = text.find(u'"', open + 1);
+        const std::size_t close = icons::FindChar(text, u'"', open + 1);
         std::u16string_view value =
             close == std::u16string_view::npos ? text.substr(open + 1) : text.substr(open + 1, close - open - 1);
         while (!value.empty() && value.front() == u'"')
             value.remove_prefix(1);
         while (!value.empty() && value.back() == u'"')
             value.remove_suffix(1);
-        attributes[std::move(name)].assign(value);
+        attributes[name].assign(value);
         if (close == std::u16string_view::npos)
             return;
         pos = close + 1;
@@ -49,15 +54,15 @@ void ParseAttributes(std::u16string_view text, std::unordered_map<std::u16string
 
 enum class TagKind { skip, open, close, selfClosing };
 
-// Classifies one tag buffer (always ending with '>') and gives its tag string. The common
-// tag, "<" ... ">" with no other "<", is answered with a slice of the buffer; anything else
-// goes through the character rule, which scratch holds the result of.
-TagKind ClassifyTag(std::u16string_view tag, std::u16string& scratch, std::u16string_view& tagString)
+// Classifies one tag buffer (always ending with '>') and gives its tag string. A plain tag,
+// "<" ... ">" with no other "<", is answered with a slice of the buffer; anything else goes
+// through the character rule, which scratch holds the result of.
+TagKind ClassifyTag(std::u16string_view tag, bool plain, std::u16string& scratch, std::u16string_view& tagString)
 {
     if (tag.empty())
         return TagKind::skip;
     const std::size_t n = tag.size();
-    if (tag[0] == u'<' && tag.find(u'<', 1) == std::u16string_view::npos && tag[n - 1] == u'>') {
+    if (plain) {
         if (n >= 2 && (tag[1] == u'!' || tag[1] == u'?'))
             return TagKind::skip;
         TagKind kind = TagKind::open;
@@ -100,38 +105,75 @@ TagKind ClassifyTag(std::u16string_view tag, std::u16string& scratch, std::u16st
     return kind;
 }
 
-// Decodes file bytes as the system code page, dropping line feeds, carriage returns and
-// tabs after decoding (so they never join the bytes around them into one character).
-std::u16string DecodeFileText(const std::string& bytes)
+}  // namespace
+
+CXmlAttributes& CXmlAttributes::operator=(const CXmlAttributes& other)
 {
-    const std::size_t size = bytes.find('\0') == std::string::npos ? bytes.size() : bytes.find('\0');
-    std::u16string out;
-    out.resize(size);
-    char16_t* o = out.data();
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t i = 0;
-    while (i < size) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            if (b != '\n' && b != '\r' && b != '\t')
-                *o++ = b;
-            ++i;
-            continue;
+    if (this != &other) {
+        m_items = other.m_items;
+        m_index.reset();
+        if (m_items.size() > kLinearLimit) {
+            m_index = std::make_unique<std::unordered_map<std::u16string, std::size_t>>();
+            for (std::size_t i = 0; i < m_items.size(); ++i)
+                m_index->emplace(m_items[i].first, i);
         }
-        // A run of non-ASCII bytes decodes the same on its own: no sequence spans an ASCII byte.
-        std::size_t j = i + 1;
-        while (j < size && s[j] >= 0x80)
-            ++j;
-        const std::u16string run = platform::FromSystem(std::string_view(bytes.data() + i, j - i));
-        for (const char16_t c : run)
-            *o++ = c;
-        i = j;
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return out;
+    return *this;
 }
 
-}  // namespace
+void CXmlAttributes::clear()
+{
+    m_items.clear();
+    m_index.reset();
+}
+
+std::size_t CXmlAttributes::IndexOf(std::u16string_view name) const
+{
+    if (m_index) {
+        const auto it = m_index->find(std::u16string(name));
+        return it == m_index->end() ? m_items.size() : it->second;
+    }
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i].first == name)
+            return i;
+    return m_items.size();
+}
+
+CXmlAttributes::iterator CXmlAttributes::find(std::u16string_view name)
+{
+    return m_items.begin() + static_cast<std::ptrdiff_t>(IndexOf(name));
+}
+
+CXmlAttributes::const_iterator CXmlAttributes::find(std::u16string_view name) const
+{
+    return m_items.begin() + static_cast<std::ptrdiff_t>(IndexOf(name));
+}
+
+std::u16string& CXmlAttributes::operator[](std::u16string_view name)
+{
+    const std::size_t i = IndexOf(name);
+    if (i < m_items.size())
+        return m_items[i].second;
+    if (m_items.empty())
+        m_items.reserve(4);
+    m_items.emplace_back(std::u16string(name), std::u16string());
+    if (m_index) {
+        m_index->emplace(m_items.back().first, i);
+    } else if (m_items.size() > kLinearLimit) {
+        m_index = std::make_unique<std::unordered_map<std::u16string, std::size_t>>();
+        for (std::size_t k = 0; k < m_items.size(); ++k)
+            m_index->emplace(m_items[k].first, k);
+    }
+    return m_items.back().second;
+}
+
+const std::u16string& CXmlAttributes::at(std::u16string_view name) const
+{
+    const std::size_t i = IndexOf(name);
+    if (i >= m_items.size())
+        throw std::out_of_range("CXmlAttributes::at");
+    return m_items[i].second;
+}
 
 CXmlNode::~CXmlNode()
 {
@@ -148,7 +190,7 @@ CXmlNode::~CXmlNode()
 
 std::u16string CXmlNode::GetAttribute(std::u16string_view attributeName) const
 {
-    const auto it = attributes.find(std::u16string(attributeName));
+    const auto it = attributes.find(attributeName);
     return it == attributes.end() ? std::u16string() : it->second;
 }
 
@@ -191,11 +233,13 @@ int CXmlDocument::Parse(std::u16string_view markup)
     std::u16string scratch;
     std::size_t depth = 0;      // of current below root
     std::size_t skipped = 0;    // open elements left out below the depth bound
+    bool plainTag = false;      // the tag buffer holds no '<' but its first
 
-    for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t i = 0;; ++i) {
+        i = static_cast<std::size_t>(icons::FindEither(data + i, data + size, u'<', u'>') - data);
+        if (i >= size)
+            break;
         const char16_t c = data[i];
-        if (c != u'<' && c != u'>')
-            continue;
         if (c == u'<') {
             if (skipped == 0) {
                 if (insideTag) {
@@ -209,6 +253,7 @@ int CXmlDocument::Parse(std::u16string_view markup)
             }
             hasStrayText = false;
             strayText.clear();
+            plainTag = !insideTag;
             if (!insideTag)
                 tagStart = i;
             insideTag = true;
@@ -226,7 +271,8 @@ int CXmlDocument::Parse(std::u16string_view markup)
         textStart = i + 1;
         insideTag = false;
 
-        const TagKind kind = ClassifyTag(tag, scratch, tagString);
+        const TagKind kind = ClassifyTag(tag, plainTag && tag.size() > 1, scratch, tagString);
+        plainTag = false;
         if (kind == TagKind::skip)
             continue;
         if (kind == TagKind::open || kind == TagKind::selfClosing) {
@@ -271,7 +317,14 @@ int CXmlDocument::LoadFile(std::u16string_view path)
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes))
         return 0;
-    return Parse(DecodeFileText(bytes));
+    // SVG fonts are read once per glyph asked for: decode into one buffer, dropping it only
+    // after an unusually large file.
+    thread_local std::u16string text;
+    icons::DecodeFileBytes(bytes, true, text);
+    const int result = Parse(text);
+    if (text.capacity() > kKeptBufferSize)
+        std::u16string().swap(text);
+    return result;
 }
 
 CXmlNode* CXmlDocument::AddChild(CXmlNode* parent, std::u16string_view name, const std::u16string* text,

@@ -1,0 +1,56 @@
+#include "icons/text_scan.h"
+
+#include "platform/text.h"
+
+namespace icons {
+
+void DecodeFileBytes(std::string_view bytes, bool dropLineBreaks, std::u16string& out)
+{
+    const std::size_t zero = bytes.find('\0');
+    if (zero != std::string_view::npos)
+        bytes = bytes.substr(0, zero);
+    out.resize(bytes.size());  // UTF-8 never gives more units than bytes
+    char16_t* o = out.data();
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+#if defined(__SSE2__)
+        // Sixteen plain ASCII bytes with nothing to delete are widened at once.
+        if (size - i >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            int special = _mm_movemask_epi8(v);  // bytes of 0x80 and above
+            if (dropLineBreaks)
+                special |= _mm_movemask_epi8(_mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                    _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
+            if (special == 0) {
+                const __m128i zeroes = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zeroes));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zeroes));
+                o += 16;
+                i += 16;
+                continue;
+            }
+        }
+#endif
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            if (!dropLineBreaks || (b != '\n' && b != '\r' && b != '\t'))
+                *o++ = b;
+            ++i;
+            continue;
+        }
+        // A run of non-ASCII bytes decodes the same on its own: no sequence spans an ASCII byte.
+        std::size_t j = i + 1;
+        while (j < size && s[j] >= 0x80)
+            ++j;
+        const std::u16string run = platform::FromSystem(bytes.substr(i, j - i));
+        for (const char16_t c : run)
+            *o++ = c;
+        i = j;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
+}  // namespace icons
