@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,7 +11,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
@@ -48,12 +46,15 @@ public:
 
 CMenuTreeItem* MenuItemOf(QTreeWidgetItem* treeItem) { return static_cast<CMenuTreeItem*>(treeItem); }
 
-QIcon TreeIcon(int id)
+// The tree picture for the chosen size, with the larger ones for screens that Qt scales.
+QIcon TreeIcon(int id, int size)
 {
-    const QString resource = QStringLiteral(":/velquor/icons/%1.png").arg(id);
-    if (QFile::exists(resource))
-        return QIcon(resource);
-    return QApplication::style()->standardIcon(id == kRootImage ? QStyle::SP_DirHomeIcon : QStyle::SP_FileIcon);
+    InitVelquorResources();
+    QIcon icon;
+    for (int px : {16, 24, 32})
+        if (px >= size)
+            icon.addFile(QStringLiteral(":/velquor/icons/%1-%2.png").arg(id).arg(px), QSize(px, px));
+    return icon;
 }
 
 // The item with its children, copied from the tree.
@@ -124,10 +125,10 @@ void CGeneralPage::BuildLayout()
 
     fontList = new QComboBox;
     fontList->setProperty("controlId", IdFontList);
-    auto* fontLabel = new QLabel(QStringLiteral("Icon &Font:"));
+    auto* fontLabel = new QLabel(QStringLiteral("Icon Font:"));
     fontLabel->setProperty("controlId", IdFontLabel);
     fontLabel->setBuddy(fontList);
-    inlineSvgCheck = new QCheckBox(QStringLiteral("Publish icons as inline &SVG"));
+    inlineSvgCheck = new QCheckBox(QStringLiteral("Publish icons as inline SVG"));
     inlineSvgCheck->setProperty("controlId", IdInlineSvg);
 
     auto* fontGroup = new QGroupBox(QStringLiteral("Icon Font Library"));
@@ -241,19 +242,20 @@ void CGeneralPage::FillFontList()
 void CGeneralPage::InsertRoot()
 {
     root = new QTreeWidgetItem(QStringList(QStringLiteral("Menu")));
-    root->setIcon(0, TreeIcon(kRootImage));
+    root->setIcon(0, TreeIcon(kRootImage, tree->iconSize().width()));
     tree->addTopLevelItem(root);
 }
 
 void CGeneralPage::InsertItem(QTreeWidgetItem* parent, const CMenuItem& item)
 {
     // Children by an explicit stack, so that any depth a record allows is shown.
+    const QIcon itemImage = TreeIcon(kItemImage, tree->iconSize().width());
     std::vector<std::pair<QTreeWidgetItem*, const CMenuItem*>> pending{{parent, &item}};
     while (!pending.empty()) {
         auto [under, source] = pending.back();
         pending.pop_back();
         auto* treeItem = new CMenuTreeItem(*source);
-        treeItem->setIcon(0, TreeIcon(kItemImage));
+        treeItem->setIcon(0, itemImage);
         under->addChild(treeItem);
         for (auto child = source->children.rbegin(); child != source->children.rend(); ++child)
             pending.push_back({treeItem, &*child});

@@ -125,7 +125,7 @@ TEST_F(GeneralPageTest, OpensWithTheMenuAsATreeUnderMenu)
                        CGeneralPage::IdCopy, CGeneralPage::IdPaste, CGeneralPage::IdMoveUp, CGeneralPage::IdMoveDown,
                        CGeneralPage::IdFontLabel, CGeneralPage::IdFontList, CGeneralPage::IdInlineSvg})
             EXPECT_NE(Find(&page, id), nullptr) << id;
-        EXPECT_EQ(Find<QLabel>(&page, CGeneralPage::IdFontLabel)->text(), QStringLiteral("Icon &Font:"));
+        EXPECT_EQ(Find<QLabel>(&page, CGeneralPage::IdFontLabel)->text(), QStringLiteral("Icon Font:"));
         SaveScreenshot(sheet, QStringLiteral("sheet_general"));
     }));
 }
