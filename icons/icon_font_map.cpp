@@ -1,4 +1,7 @@
 // Icon maps of a library (name|code entries) and the glyph of one icon.
+#include <filesystem>
+#include <system_error>
+
 #include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
 #include "icons/icon_tables.h"
@@ -40,8 +43,17 @@ QnString FindMapFile(const QnString& folder)
     return {};
 }
 
+// Real icon maps take a few hundred KB at most. A far larger file is not one, and reading it
+// would take memory out of all proportion (about twenty times its size), so it counts as a
+// file that cannot be read.
+constexpr std::uintmax_t kMaxMapFileSize = 8 * 1024 * 1024;
+
 void AppendMapFile(const QnString& path, QnStringArray& list)
 {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(platform::ToFsPath(path), ec);
+    if (ec || size > kMaxMapFileSize)
+        return;
     CXmlDocument doc;
     if (doc.LoadJsonFile(path) != 0)
         return;

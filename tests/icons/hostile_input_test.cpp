@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "core/quarnel_extension.h"
@@ -46,6 +48,32 @@ TEST(HostileIconInput, InlineSvgOfAnyIconSizeIsAWellFormedElement)
         EXPECT_TRUE(OnlyPathCharacters(svg));
         EXPECT_EQ(svg.substr(svg.size() - 8), u"</svg>\r\n");
     }
+}
+
+TEST(HostileIconInput, MapFileFarLargerThanAnyIconMapGivesTheFallback)
+{
+    const std::filesystem::path library =
+        std::filesystem::temp_directory_path() / ("velquor-hostile-map-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(library / "Big");
+    std::string map = "{\"icons\": {\"e001\": {\"name\": \"first\"}";
+    while (map.size() <= 8 * 1024 * 1024)
+        map += ", \"e002\": {\"name\": \"more\"}";
+    map += "}}";
+    std::ofstream(library / "Big" / "map.json", std::ios::binary) << map;
+
+    CQuarnelExtension ext;
+    ext.SetFontLibraryFolder(platform::U16(library.string() + "/"), u"");
+    QnStringArray entries;
+    ext.GetIconFontMap(u"Big", entries);
+    ASSERT_EQ(entries.size(), 94u);
+    EXPECT_EQ(entries.front(), u"a|a");
+
+    // The same first entry in a file of an icon map's size is read.
+    std::ofstream(library / "Big" / "map.json", std::ios::binary | std::ios::trunc) << "{\"icons\": {\"e001\": {\"name\": \"first\"}}}";
+    entries.clear();
+    ext.GetIconFontMap(u"Big", entries);
+    EXPECT_EQ(entries.front(), u"first|e001");
+    std::filesystem::remove_all(library);
 }
 
 }  // namespace
