@@ -1,0 +1,76 @@
+// The user manual that the build prints beside the module, found the way the Help button
+// finds it.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+QString ToolOutput(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString ManualBesideModule()
+{
+    QString path = QStringLiteral(VELQUOR_MODULE_PATH);
+    path.replace(QStringLiteral(".qnx64"), QStringLiteral(".pdf"));
+    return path;
+}
+
+}  // namespace
+
+TEST(Manual, IsAPdfBesideTheModuleWithTheModulesName)
+{
+    const QFileInfo pdf(ManualBesideModule());
+    ASSERT_TRUE(pdf.isFile()) << pdf.filePath().toStdString() << " is missing: the build prints it";
+    EXPECT_EQ(pdf.absolutePath(), QFileInfo(QStringLiteral(VELQUOR_MODULE_PATH)).absolutePath());
+    EXPECT_EQ(pdf.fileName(), QStringLiteral("velquor.pdf"));
+
+    const QString info = ToolOutput(QStringLiteral("pdfinfo"), {pdf.filePath()});
+    ASSERT_FALSE(info.isEmpty()) << "pdfinfo could not read the manual";
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    ASSERT_TRUE(pages.hasMatch()) << info.toStdString();
+    EXPECT_GE(pages.captured(1).toInt(), 8);
+}
+
+TEST(Manual, HoldsEveryChapterAndItsPictures)
+{
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {ManualBesideModule(), QStringLiteral("-")});
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext could not read the manual";
+    const char* headings[] = {
+        "About Velquor",
+        "Installing Velquor and its icon fonts",
+        "Placing a menu on a page",
+        "The Velquor properties",
+        "The General page",
+        "Adding and editing a menu item",
+        "Links: pages, web addresses, e-mail and files",
+        "Choosing a page of your project",
+        "The Style page",
+        "How the wheel is laid out",
+        "Icon fonts and icons",
+        "Responsive breakpoints",
+        "Publishing",
+        "Troubleshooting",
+    };
+    for (const char* h : headings)
+        EXPECT_TRUE(text.contains(QLatin1String(h))) << h;
+
+    // The pictures of the dialogs are made from the built module; a gap says so in the text.
+    EXPECT_FALSE(text.contains(QLatin1String("Picture not available")))
+        << "some pictures could not be made; see the output of scripts/build_manual.sh";
+    const QString images = ToolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), ManualBesideModule()});
+    int pictures = 0;
+    for (const QString& line : images.split(QLatin1Char('\n')))
+        if (line.simplified().section(QLatin1Char(' '), 2, 2) == QLatin1String("image"))
+            ++pictures;
+    // The preview (on the cover and in its chapter), four dialogs, the icon list, a published menu.
+    EXPECT_GE(pictures, 8) << images.toStdString();
+}
