@@ -166,42 +166,46 @@ public:
         std::int32_t returned = -1;
         while (!m_stack.empty()) {
             const std::size_t top = m_stack.size() - 1;
-            if (returned >= 0) {
-                m_stack[top].consumed += returned;
-                returned = -1;
-            }
-            const Frame f = m_stack[top];
-            const JsonToken& tok = m_tokens[static_cast<std::size_t>(f.token)];
-            const std::int32_t next = f.token + 1 + f.consumed;
             std::int32_t r;
-            if (f.step == stepMember) {
-                if (f.member >= tok.size || next >= m_count) {
-                    m_stack.pop_back();
-                    returned = f.consumed + 1;
-                    continue;
+            {
+                // Enter may grow the stack: f is not used after it.
+                Frame& f = m_stack[top];
+                if (returned >= 0) {
+                    f.consumed += returned;
+                    returned = -1;
                 }
-                ++m_stack[top].member;
-                if (tok.type == arrayType) {
-                    CXmlNode* child = m_doc.AddChild(f.node, ElementName(tok), nullptr, nullptr);
-                    r = Enter(next, child);
-                } else if (next + 1 < m_count && m_tokens[static_cast<std::size_t>(next + 1)].type == arrayType) {
-                    // An array value gets no node: its elements join the object's node.
-                    m_stack[top].consumed += 1;
-                    r = Enter(next + 1, f.node);
-                } else {
-                    CXmlNode* child = m_doc.AddChild(f.node, std::u16string_view(), nullptr, nullptr);
-                    m_stack[top].child = child;
-                    m_stack[top].step = stepValue;
-                    r = Enter(next, child);
+                const JsonToken& tok = m_tokens[static_cast<std::size_t>(f.token)];
+                const std::int32_t next = f.token + 1 + f.consumed;
+                if (f.step == stepMember) {
+                    if (f.member >= tok.size || next >= m_count) {
+                        returned = f.consumed + 1;
+                        m_stack.pop_back();
+                        continue;
+                    }
+                    ++f.member;
+                    if (tok.type == arrayType) {
+                        CXmlNode* child = m_doc.AddChild(f.node, ElementName(tok), nullptr, nullptr);
+                        r = Enter(next, child);
+                    } else if (next + 1 < m_count && m_tokens[static_cast<std::size_t>(next + 1)].type == arrayType) {
+                        // An array value gets no node: its elements join the object's node.
+                        f.consumed += 1;
+                        r = Enter(next + 1, f.node);
+                    } else {
+                        CXmlNode* child = m_doc.AddChild(f.node, std::u16string_view(), nullptr, nullptr);
+                        f.child = child;
+                        f.step = stepValue;
+                        r = Enter(next, child);
+                    }
+                } else {  // the key is built; now the value, into the same child
+                    f.step = stepMember;
+                    r = Enter(next, f.child);
                 }
-            } else {  // the key is built; now the value, into the same child
-                m_stack[top].step = stepMember;
-                r = Enter(next, f.child);
             }
             if (r >= 0)
                 m_stack[top].consumed += r;
         }
     }
+
 
 private:
     enum Step { stepMember, stepValue };
@@ -265,15 +269,14 @@ private:
 int CXmlDocument::ParseJson(std::u16string_view text)
 {
     Reset();
-    const std::size_t zero = text.find(u'\0');
-    if (zero != std::u16string_view::npos)
-        text = text.substr(0, zero);
+    text = text.substr(0, static_cast<std::size_t>(
+                              icons::FindEither(text.data(), text.data() + text.size(), u'\0', u'\0') - text.data()));
     // Token positions are 32-bit, as in the token record; longer text cannot be indexed.
     if (text.size() > static_cast<std::size_t>(INT32_MAX - 1))
         return -2;
 
     std::vector<JsonToken> tokens;
-    tokens.reserve(text.size() / 16 + 16);
+    tokens.reserve(text.size() / 6 + 16);  // about what icon maps need
     const int result = Tokenise(text, tokens);
     if (result != 0)
         return result;
