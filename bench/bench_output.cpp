@@ -16,7 +16,7 @@
 namespace {
 
 const char* const kFontAwesomeFolder = VELQUOR_ASSET_DIR "/fontawesome/";
-const char* const kIcon = "envelope";  // U+F0E0, curves and lines
+const char* const kIcon = "envelope"; // U+F0E0, curves and lines
 constexpr int kPeerGlyphs = 300;
 
 double g_oursPerGlyph = 0;
@@ -58,7 +58,9 @@ BENCHMARK(BM_HtmlAndCss)->Arg(8)->Arg(100)->Arg(1000);
 void BM_IconSvg_Ours(benchmark::State& state)
 {
     CQuarnelExtension ext;
-    ext.SetFontLibraryFolder(u"", std::u16string(kFontAwesomeFolder, kFontAwesomeFolder + std::char_traits<char>::length(kFontAwesomeFolder)));
+    ext.SetFontLibraryFolder(
+        u"",
+        std::u16string(kFontAwesomeFolder, kFontAwesomeFolder + std::char_traits<char>::length(kFontAwesomeFolder)));
     const std::u16string icon(kIcon, kIcon + std::char_traits<char>::length(kIcon));
     if (ext.GetIconSVG(icon, u"c").find(u"d=\"M") == QnString::npos) {
         state.SkipWithError("no outline: lay out the assets first");
@@ -88,7 +90,8 @@ print((time.perf_counter() - start) / n, len(d))
 
 void BM_IconSvg_FontToolsPeer(benchmark::State& state)
 {
-    const std::string python = std::getenv("VELQUOR_PEER_PYTHON") ? std::getenv("VELQUOR_PEER_PYTHON") : "/usr/bin/python3";
+    const std::string python =
+        std::getenv("VELQUOR_PEER_PYTHON") ? std::getenv("VELQUOR_PEER_PYTHON") : "/usr/bin/python3";
     const std::string scriptPath = "/tmp/velquor_bench_peer_" + std::to_string(::getpid()) + ".py";
     if (FILE* f = std::fopen(scriptPath.c_str(), "w")) {
         std::fputs(kPeerScript, f);
@@ -140,7 +143,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

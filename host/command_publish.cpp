@@ -24,7 +24,10 @@ QString Substitute(const QnString& text, const QString& name, int height)
     return s;
 }
 
-void Warn(const QString& message) { std::fprintf(stderr, "qnhost: warning: %s\n", message.toUtf8().constData()); }
+void Warn(const QString& message)
+{
+    std::fprintf(stderr, "qnhost: warning: %s\n", message.toUtf8().constData());
+}
 
 // The first TrueType file of a font-library folder, in code-unit order of the names.
 QString FirstTrueTypeFile(const QString& folder)
@@ -34,7 +37,7 @@ QString FirstTrueTypeFile(const QString& folder)
     return names.isEmpty() ? QString() : names.front();
 }
 
-}  // namespace
+} // namespace
 
 int CommandPublish(const Args& args)
 {
@@ -83,8 +86,9 @@ int CommandPublish(const Args& args)
         out.css = Substitute(ext->GetCSS(), o.name, out.height);
         out.script = Substitute(ext->GetDocumentReadyScript(), o.name, out.height);
         for (int i = 0; i < breakpoints.size(); ++i)
-            page.breakpoints[i].css += Substitute(ext->GetBreakPointCSS(0, breakpoints[i].buttonSize, breakpoints[i].id, 0),
-                                                  o.name, breakpoints[i].buttonSize);
+            page.breakpoints[i].css +=
+                Substitute(ext->GetBreakPointCSS(0, breakpoints[i].buttonSize, breakpoints[i].id, 0), o.name,
+                           breakpoints[i].buttonSize);
         ext->IncludeResource(resources);
         const QString library = FromQn(ext->GetFontLibrary());
         if (!library.isEmpty() && !libraries.contains(library))
@@ -98,15 +102,18 @@ int CommandPublish(const Args& args)
         const QString name = FromQn(r);
         if (name == kJquery) {
             if (!QFileInfo(jquery).isFile())
-                throw HostError{QStringLiteral("%1: jQuery is missing (run scripts/lay_out_assets.sh or give --jquery FILE)")
-                                    .arg(jquery),
-                                1};
+                throw HostError{
+                    QStringLiteral("%1: jQuery is missing (run scripts/lay_out_assets.sh or give --jquery FILE)")
+                        .arg(jquery),
+                    1};
         } else if (name == kFontAwesomeFont) {
             for (const QString& f : {kFontAwesomeFont, kFontAwesomeCss})
                 if (!QFileInfo(session.fontAwesomeFolder() + f).isFile())
-                    throw HostError{QStringLiteral("%1: the Font Awesome file is missing").arg(session.fontAwesomeFolder() + f), 1};
+                    throw HostError{
+                        QStringLiteral("%1: the Font Awesome file is missing").arg(session.fontAwesomeFolder() + f), 1};
         } else {
-            throw HostError{QStringLiteral("the module asks for the resource \"%1\", which this host does not have").arg(name), 1};
+            throw HostError{
+                QStringLiteral("the module asks for the resource \"%1\", which this host does not have").arg(name), 1};
         }
     }
 
@@ -119,7 +126,8 @@ int CommandPublish(const Args& args)
             CopySiteFile(session.fontAwesomeFolder() + kFontAwesomeFont, outDir, kFontAwesomeFont);
             QFile css(session.fontAwesomeFolder() + kFontAwesomeCss);
             if (!css.open(QIODevice::ReadOnly))
-                throw HostError{QStringLiteral("%1: cannot read the file: %2").arg(css.fileName(), css.errorString()), 1};
+                throw HostError{QStringLiteral("%1: cannot read the file: %2").arg(css.fileName(), css.errorString()),
+                                1};
             WriteSiteFile(outDir, kFontAwesomeCss, FontAwesomeStylesheet(css.readAll(), kFontAwesomeFont));
             page.headLinks << kFontAwesomeCss;
         }
@@ -131,7 +139,8 @@ int CommandPublish(const Args& args)
         if (library == QLatin1String("Font Awesome") || library == QLatin1String("FontAwesome"))
             continue;
         if (!IsPlainFileName(library)) {
-            Warn(QStringLiteral("icon library \"%1\" is not a folder name of the font library; its font is not published")
+            Warn(QStringLiteral(
+                     "icon library \"%1\" is not a folder name of the font library; its font is not published")
                      .arg(library));
             continue;
         }

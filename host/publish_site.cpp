@@ -14,7 +14,7 @@ QString HtmlText(QString s)
     return s;
 }
 
-}  // namespace
+} // namespace
 
 bool IsElementName(const QString& name)
 {
@@ -63,13 +63,14 @@ QString PageText(const PublishedPage& page)
     out += "</head>" + nl;
     out += "<body>" + nl;
     for (const PublishedObject& o : page.objects) {
-        out += QStringLiteral("<div id=\"qn_%1\" style=\"position:absolute;left:%2px;top:%3px;width:%4px;height:%5px\">")
-                   .arg(o.name)
-                   .arg(o.left)
-                   .arg(o.top)
-                   .arg(o.width)
-                   .arg(o.height) +
-               nl;
+        out +=
+            QStringLiteral("<div id=\"qn_%1\" style=\"position:absolute;left:%2px;top:%3px;width:%4px;height:%5px\">")
+                .arg(o.name)
+                .arg(o.left)
+                .arg(o.top)
+                .arg(o.width)
+                .arg(o.height) +
+            nl;
         out += o.html;
         out += "</div>" + nl;
     }

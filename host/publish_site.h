@@ -17,16 +17,16 @@ struct PublishedObject {
 
 struct PublishedBreakpoint {
     int maxWidth = 0;
-    QString css;  // every object's text for this breakpoint
+    QString css; // every object's text for this breakpoint
 };
 
 struct PublishedPage {
     QString title;
-    QStringList headLinks;  // stylesheet files beside the page
-    QString fontFaces;      // @font-face rules of the font-library fonts
+    QStringList headLinks; // stylesheet files beside the page
+    QString fontFaces;     // @font-face rules of the font-library fonts
     QList<PublishedObject> objects;
     QList<PublishedBreakpoint> breakpoints;
-    QStringList scripts;    // script files beside the page, loaded in this order
+    QStringList scripts; // script files beside the page, loaded in this order
 };
 
 // The whole index.html text, CR LF line ends.

@@ -41,7 +41,7 @@ constexpr double kCoordinateLimit = 1e8;
 
 int RoundToInt(double v)
 {
-    if (!(v > -kCoordinateLimit))  // NaN too
+    if (!(v > -kCoordinateLimit)) // NaN too
         v = -kCoordinateLimit;
     if (v > kCoordinateLimit)
         v = kCoordinateLimit;
@@ -53,7 +53,7 @@ struct OutlineBuilder {
     double scale = 1;
     double originX = 0;
     double baseline = 0;
-    double curX = 0;  // the current point in layout coordinates, unrounded
+    double curX = 0; // the current point in layout coordinates, unrounded
     double curY = 0;
     std::size_t figureStart = 0;
     bool inFigure = false;
@@ -147,7 +147,8 @@ std::vector<OutlinePoint> RawOutline(const QnString& fontPath, char16_t characte
     const std::string fsPath = platform::ToFsPath(fontPath).string();
     if (FT_New_Face(library, fsPath.c_str(), 0, &face) == 0) {
         if (FT_IS_SCALABLE(face) && face->units_per_EM > 0 &&
-            FT_Load_Glyph(face, FT_Get_Char_Index(face, character), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+            FT_Load_Glyph(face, FT_Get_Char_Index(face, character),
+                          FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
             face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
             OutlineBuilder b;
             b.scale = static_cast<double>(emSize) / face->units_per_EM;
@@ -286,12 +287,13 @@ char16_t CodeCharacter(std::u16string_view code)
     return static_cast<char16_t>(value);
 }
 
-}  // namespace
+} // namespace
 
 QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className)
 {
     // A hostile record may hold any size; the box saturates instead of overflowing.
-    const int box = static_cast<int>(std::clamp<long long>(static_cast<long long>(itemIconSize) * 10, INT_MIN, INT_MAX));
+    const int box =
+        static_cast<int>(std::clamp<long long>(static_cast<long long>(itemIconSize) * 10, INT_MIN, INT_MAX));
 
     QnString character;
     QnString fontPath;
@@ -327,7 +329,9 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
     return u"<svg class=\"" + QnString(className) + u"\" viewBox=\"0 0 " + size + u" " + size +
            u"\" version=\"1.1\" xmlns=\"http://www.w3.org/2000/svg\">\r\n"
            u"   <g transform=\"scale(1)\">\r\n"
-           u"   <path d=\"" + platform::U16(d) + u"\"/>\r\n"
+           u"   <path d=\"" +
+           platform::U16(d) +
+           u"\"/>\r\n"
            u"   </g>\r\n"
            u"</svg>\r\n";
 }

@@ -16,7 +16,7 @@ QnString AttributeText(QnStringView text)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 QnString CQuarnelExtension::GetRealURL(QnStringView url)
 {

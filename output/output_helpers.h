@@ -17,4 +17,7 @@ bool CreateFolderPath(std::u16string_view path);
 // The text after the last path separator, or the whole path.
 std::u16string FileNameFromPath(std::u16string_view path);
 // Paths written on Windows use '\', paths of this system '/'; both separate.
-inline bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+inline bool IsPathSeparator(char16_t c)
+{
+    return c == u'\\' || c == u'/';
+}

@@ -21,7 +21,7 @@ std::size_t FindLastSeparator(std::u16string_view path)
     return std::u16string_view::npos;
 }
 
-}  // namespace
+} // namespace
 
 void CQuarnelExtension::IncludeResource(QnStringArray& resources)
 {

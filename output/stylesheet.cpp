@@ -1,7 +1,7 @@
 // The menu's stylesheet: wrapper, wheel, toggle button, items on their circle, icons.
 #include <cmath>
-#include <unordered_set>
 #include <string>
+#include <unordered_set>
 
 #include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
@@ -42,7 +42,7 @@ QnString GlyphContent(CQuarnelExtension& ext, QnStringView icon)
     return u"\"\\" + codes + u"\"";
 }
 
-}  // namespace
+} // namespace
 
 QnString CQuarnelExtension::GetEasing()
 {
@@ -106,7 +106,8 @@ QnString CQuarnelExtension::GetCSS()
     css.Decl(u"height: $HEIGHT$px");
     css.Decl(u"left: 0");
     if (inlineSvgIcons)
-        css.Decl(u"line-height", u"calc($HEIGHT$px - " + platform::U16(std::to_string(2LL * buttonBorderWidth)) + u"px" + u")");
+        css.Decl(u"line-height",
+                 u"calc($HEIGHT$px - " + platform::U16(std::to_string(2LL * buttonBorderWidth)) + u"px" + u")");
     else
         css.Decl(u"line-height: $HEIGHT$px");
     css.Decl(u"margin: auto");
@@ -146,7 +147,8 @@ QnString CQuarnelExtension::GetCSS()
     const std::size_t n = menuItems.size();
     for (std::size_t k = 0; k < n; ++k) {
         const CMenuItem& item = menuItems[k];
-        const double theta = -1.5707963267948966 - (static_cast<double>(k) * (1.0 / static_cast<double>(n))) * 6.283185307179586;
+        const double theta =
+            -1.5707963267948966 - (static_cast<double>(k) * (1.0 / static_cast<double>(n))) * 6.283185307179586;
         const double left = 50 - 35 * std::cos(theta);
         const double top = 35 * std::sin(theta) + 50;
         const QnString child = u"#$ID$-menu .menu-item:nth-child(" + FormatInt(static_cast<int>(k + 1)) + u")";

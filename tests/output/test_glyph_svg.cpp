@@ -43,10 +43,11 @@ std::string Element(const std::string& cls, int box, const std::string& d)
     const std::string s = std::to_string(box);
     return "<svg class=\"" + cls + "\" viewBox=\"0 0 " + s + " " + s +
            "\" version=\"1.1\" xmlns=\"http://www.w3.org/2000/svg\">\r\n   <g transform=\"scale(1)\">\r\n"
-           "   <path d=\"" + d + "\"/>\r\n   </g>\r\n</svg>\r\n";
+           "   <path d=\"" +
+           d + "\"/>\r\n   </g>\r\n</svg>\r\n";
 }
 
-}  // namespace
+} // namespace
 
 TEST(GlyphSvg, ElementTextAndBoxSize)
 {
@@ -69,7 +70,7 @@ TEST(GlyphSvg, FailuresGiveEmptyPathData)
     CQuarnelExtension e;
     UseAssetFonts(e);
     EXPECT_EQ(Svg(e, u"no-such-icon"), Element("c", 240, ""));
-    EXPECT_EQ(Svg(e, u"Envelope"), Element("c", 240, ""));  // the table is case-sensitive
+    EXPECT_EQ(Svg(e, u"Envelope"), Element("c", 240, "")); // the table is case-sensitive
 
     e.SetFontLibraryFolder(u"/nonexistent/", u"/nonexistent/");
     EXPECT_EQ(Svg(e, u"envelope"), Element("c", 240, ""));
@@ -123,7 +124,7 @@ TEST(GlyphSvg, MaterialIconsAndFontLibraryGlyphs)
     UseAssetFonts(e);
     e.iconFontName = u"Material Icons";
     EXPECT_NE(PathData(Svg(e, u"alarm")), "");
-    EXPECT_EQ(Svg(e, u"no such icon"), Svg(e, u"home"));  // U+E88A stands in
+    EXPECT_EQ(Svg(e, u"no such icon"), Svg(e, u"home")); // U+E88A stands in
 
     e.iconFontName = u"Glyphicons Halflings";
     const std::string known = Svg(e, u"e001");
@@ -154,11 +155,11 @@ TEST(GlyphSvg, FontLibraryMapCodes)
     own.iconFontName = u"Halflings";
 
     EXPECT_NE(PathData(Svg(own, u"glass")), "");
-    EXPECT_EQ(Svg(own, u"glass"), Svg(builtIn, u"e001"));  // the first entry of a name counts
+    EXPECT_EQ(Svg(own, u"glass"), Svg(builtIn, u"e001")); // the first entry of a name counts
     EXPECT_NE(Svg(own, u"glass"), Svg(builtIn, u"e005"));
     EXPECT_EQ(Svg(own, u"plus"), Svg(builtIn, u"002b"));
-    EXPECT_EQ(Svg(own, u"asterisk"), Svg(builtIn, u"002a"));  // a one-character code is the character
-    EXPECT_EQ(Svg(own, u"music"), Svg(builtIn, u"e002"));     // read modulo 65536
+    EXPECT_EQ(Svg(own, u"asterisk"), Svg(builtIn, u"002a")); // a one-character code is the character
+    EXPECT_EQ(Svg(own, u"music"), Svg(builtIn, u"e002"));    // read modulo 65536
     EXPECT_NE(Svg(own, u"music"), Svg(own, u"glass"));
     fs::remove_all(library);
 }

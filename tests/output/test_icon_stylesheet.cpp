@@ -83,9 +83,10 @@ TEST(BreakpointCss, Groups)
               "#$ID$ .menu-item\r\n{\r\n   height: 30px;\r\n   line-height: 30px;\r\n   margin-left: -15px;\r\n"
               "   margin-top: -15px;\r\n   width: 30px;\r\n}\r\n"
               "#$ID$ a#$ID$-button\r\n{\r\n   font-size: 40px;\r\n}\r\n");
-    EXPECT_EQ(U8(e.GetBreakPointCSS(0, 50, 1, 0)),
-              "#$ID$,\r\n#$ID$-menu\r\n{\r\n   height: 400px;\r\n   width: 400px;\r\n}\r\n"
-              "#$ID$-button\r\n{\r\n   height: 50px;\r\n   left: 0;\r\n   line-height: 50px;\r\n   width: 50px;\r\n}\r\n");
+    EXPECT_EQ(
+        U8(e.GetBreakPointCSS(0, 50, 1, 0)),
+        "#$ID$,\r\n#$ID$-menu\r\n{\r\n   height: 400px;\r\n   width: 400px;\r\n}\r\n"
+        "#$ID$-button\r\n{\r\n   height: 50px;\r\n   left: 0;\r\n   line-height: 50px;\r\n   width: 50px;\r\n}\r\n");
     // Not a number counts as 0; an odd size halves toward zero.
     EXPECT_EQ(U8(e.GetBreakPointCSS(0, 50, 2, 0)).find("#$ID$-button"), std::string::npos);
     EXPECT_NE(U8(e.GetBreakPointCSS(0, 50, 2, 0)).find("margin-left: -12px;"), std::string::npos);

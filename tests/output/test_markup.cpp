@@ -30,7 +30,8 @@ TEST(Markup, LinkAttributes)
     e.menuItems = {Item(u"", u"", u""), both, Item(u"Next", u"arrow-right", u"smartlink://next")};
     const std::string html = U8(e.GetHtml(u""));
     EXPECT_NE(html.find("<a href=\"\" class=\"menu-item\"><i class=\"fa fa-\"></i></a>\r\n"), std::string::npos);
-    EXPECT_NE(html.find("<a href=\"mailto:a@b.c\" class=\"menu-item\" target=\"_blank\" title=\"Mail\">"), std::string::npos);
+    EXPECT_NE(html.find("<a href=\"mailto:a@b.c\" class=\"menu-item\" target=\"_blank\" title=\"Mail\">"),
+              std::string::npos);
     EXPECT_NE(html.find("<a href=\"smartlink://next\" class=\"menu-item\" title=\"Next\">"), std::string::npos);
     EXPECT_EQ(html.find("child.html"), std::string::npos);
 }
@@ -98,7 +99,8 @@ TEST(Markup, InlineSvgIconsComeFromTheOutline)
     e.inlineSvgIcons = 1;
     e.menuItems = {Item(u"Mail", u"envelope")};
     const std::string html = U8(e.GetHtml(u""));
-    EXPECT_NE(html.find("title=\"Mail\">" + U8(e.GetIconSVG(u"envelope", u"$ID$-icon")) + "</a>\r\n"), std::string::npos);
+    EXPECT_NE(html.find("title=\"Mail\">" + U8(e.GetIconSVG(u"envelope", u"$ID$-icon")) + "</a>\r\n"),
+              std::string::npos);
     EXPECT_NE(html.find("id=\"$ID$-button\">" + U8(e.GetIconSVG(u"th", u"$ID$-button-icon")) + "</a>\r\n"),
               std::string::npos);
     EXPECT_EQ(html.find("<i "), std::string::npos);

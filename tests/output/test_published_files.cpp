@@ -15,9 +15,8 @@ class PublishFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() /
-               ("velquor-publish-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("velquor-publish-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "in");
         out = root / "out";
@@ -35,17 +34,16 @@ protected:
     fs::path out;
 };
 
-}  // namespace
+} // namespace
 
 TEST(PageScript, FiveLines)
 {
     CQuarnelExtension e;
-    EXPECT_EQ(U8(e.GetDocumentReadyScript()),
-              "   $('#$ID$-button').on('click', function(e)\r\n"
-              "   {\r\n"
-              "      e.preventDefault(); \r\n"
-              "      $('#$ID$').toggleClass('open');\r\n"
-              "   });\r\n");
+    EXPECT_EQ(U8(e.GetDocumentReadyScript()), "   $('#$ID$-button').on('click', function(e)\r\n"
+                                              "   {\r\n"
+                                              "      e.preventDefault(); \r\n"
+                                              "      $('#$ID$').toggleClass('open');\r\n"
+                                              "   });\r\n");
 }
 
 TEST(Resources, NamesByFontAndSvg)
@@ -106,7 +104,7 @@ TEST(PathHelpers, FileNameAndFolders)
     fs::remove_all(base);
     EXPECT_TRUE(CreateFolderPath(platform::U16((base / "a" / "b").string()) + u"\\c"));
     EXPECT_TRUE(fs::is_directory(base / "a" / "b" / "c"));
-    EXPECT_FALSE(CreateFolderPath(platform::U16((base / "a").string())));  // there already
+    EXPECT_FALSE(CreateFolderPath(platform::U16((base / "a").string()))); // there already
     fs::remove_all(base);
 }
 

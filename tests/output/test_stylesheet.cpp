@@ -4,14 +4,17 @@
 
 namespace {
 
-std::string Css(CQuarnelExtension& e) { return U8(e.GetCSS()); }
+std::string Css(CQuarnelExtension& e)
+{
+    return U8(e.GetCSS());
+}
 
 std::string Position(const std::string& left, const std::string& top)
 {
     return "   left: " + left + "%;\r\n   top: " + top + "%;\r\n";
 }
 
-}  // namespace
+} // namespace
 
 TEST(Stylesheet, DefaultMenuMatchesGolden)
 {
@@ -23,8 +26,8 @@ TEST(Stylesheet, DefaultMenuMatchesGolden)
 TEST(Stylesheet, EightAndThreeItemPositions)
 {
     CQuarnelExtension e;
-    const char* eight[][2] = {{"50", "15"},           {"74.7487", "25.2513"}, {"85", "50"}, {"74.7487", "74.7487"},
-                              {"50", "85"},           {"25.2513", "74.7487"}, {"15", "50"}, {"25.2513", "25.2513"}};
+    const char* eight[][2] = {{"50", "15"}, {"74.7487", "25.2513"}, {"85", "50"}, {"74.7487", "74.7487"},
+                              {"50", "85"}, {"25.2513", "74.7487"}, {"15", "50"}, {"25.2513", "25.2513"}};
     std::string css = Css(e);
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(RuleText(css, "#$ID$-menu .menu-item:nth-child(" + std::to_string(k + 1) + ")"),
@@ -153,11 +156,12 @@ TEST(Stylesheet, ButtonIconOfAnotherFont)
     e.iconFontName = u"Material Icons";
     e.buttonIcon = u"menu";
     std::string css = Css(e);
-    const std::string buttonRules = "#$ID$ a#$ID$-button i\r\n{\r\n   font-size: 32px;\r\n   width: 32px;\r\n}\r\n"
-                                    "#$ID$ a#$ID$-button i\r\n{\r\n   position: relative;\r\n   left: 0;\r\n   top: 0;\r\n"
-                                    "   display: inline-block;\r\n   font-family: \"Material Icons\";\r\n"
-                                    "   font-style: normal;\r\n   font-weight: normal;\r\n   line-height: 1;\r\n}\r\n"
-                                    "#$ID$ a#$ID$-button .button-icon:before\r\n{\r\n   content: \"\\e5d2\";\r\n}\r\n";
+    const std::string buttonRules =
+        "#$ID$ a#$ID$-button i\r\n{\r\n   font-size: 32px;\r\n   width: 32px;\r\n}\r\n"
+        "#$ID$ a#$ID$-button i\r\n{\r\n   position: relative;\r\n   left: 0;\r\n   top: 0;\r\n"
+        "   display: inline-block;\r\n   font-family: \"Material Icons\";\r\n"
+        "   font-style: normal;\r\n   font-weight: normal;\r\n   line-height: 1;\r\n}\r\n"
+        "#$ID$ a#$ID$-button .button-icon:before\r\n{\r\n   content: \"\\e5d2\";\r\n}\r\n";
     EXPECT_EQ(css.substr(css.size() - buttonRules.size()), buttonRules);
 
     // A button icon that the map lacks leaves a bare escape.
