@@ -1,7 +1,9 @@
 // Quarnel host SDK: the device context that the host hands to Draw.
 //
-// It offers only the canvas operations a design-view preview needs. The host implements it
-// over its own canvas (the stand-in host has a QPainter implementation).
+// It offers only the canvas operations a design-view preview needs, with GDI's meaning. The host
+// implements it over its own canvas (the stand-in host has a QPainter implementation).
+// Coordinates are the host's device pixels; a rectangle may reach beyond the canvas. Only the
+// low 24 bits of a colour are a colour.
 #pragma once
 
 #include "quarnel/types.h"
@@ -33,8 +35,9 @@ public:
     // As on GDI, the right and bottom edges of rect lie outside the shape.
     virtual void Ellipse(const RECT& rect, const QnPen& pen, COLORREF brush) = 0;
 
-    // Draws one line of text centred horizontally and vertically in rect, on a
-    // transparent background.
+    // Draws one line of text centred horizontally (by its advance) and vertically (by the
+    // font's cell) in rect and clipped to it, on a transparent background. The previous font
+    // and background mode are kept.
     virtual void DrawCenteredText(std::u16string_view text, const RECT& rect, const QnFont& font,
                                   COLORREF color) = 0;
 };
