@@ -25,7 +25,7 @@ const CommandEntry kCommands[] = {
      "output PROJECT [--object NAME] --what html|css|script|resources|library|breakpoint-css\n"
      "           [--breakpoint N --height PX] [--load-breakpoint N]",
      CommandEntry::console},
-    {"publish", CommandPublish, "publish PROJECT --out DIR", CommandEntry::gui},
+    {"publish", CommandPublish, "publish PROJECT --out DIR", CommandEntry::console},
     {"preview", CommandPreview,
      "preview PROJECT --out FILE.png [--object NAME] [--width W --height H] [--dpi D]", CommandEntry::gui},
     {"edit", CommandEdit, "edit PROJECT [--object NAME]", CommandEntry::widgets},
