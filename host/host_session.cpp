@@ -107,7 +107,8 @@ ExtensionPtr HostSession::openObject(const ProjectObject& object)
     ext->SetPublishFolders(folders);
     ext->SetFontLibraryFolder(ToQn(m_fontLibrary), ToQn(m_fontAwesome));
     if (!m_project.siteStructure.isEmpty())
-        ext->SetSiteStructure(ToQn(m_project.siteStructure));
+        ext->SetSiteStructure(QnStringView(reinterpret_cast<const char16_t*>(m_project.siteStructure.utf16()),
+                                           static_cast<std::size_t>(m_project.siteStructure.size())));  // no copy
     return ext;
 }
 
