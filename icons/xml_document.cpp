@@ -27,6 +27,7 @@ std::u16string_view TrimView(std::u16string_view s)
 // values keep their entity references.
 void ParseAttributes(std::u16string_view text, CXmlAttributes& attributes)
 {
+    attributes.Reserve(text.size() + 16);
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t eq = icons::FindChar(text, u'=', pos);
@@ -35,7 +36,7 @@ void ParseAttributes(std::u16string_view text, CXmlAttributes& attributes)
         const std::u16string_view name = TrimView(text.substr(pos, eq - pos));
         const std::size_t open = icons::FindChar(text, u'"', eq);
         if (open == std::u16string_view::npos) {
-            attributes[name].clear();
+            attributes.Set(name, std::u16string_view());
             return;
         }
         const std::size_t close = icons::FindChar(text, u'"', open + 1);
@@ -45,7 +46,7 @@ void ParseAttributes(std::u16string_view text, CXmlAttributes& attributes)
             value.remove_prefix(1);
         while (!value.empty() && value.back() == u'"')
             value.remove_suffix(1);
-        attributes[name].assign(value);
+        attributes.Set(name, value);
         if (close == std::u16string_view::npos)
             return;
         pos = close + 1;
@@ -107,72 +108,106 @@ TagKind ClassifyTag(std::u16string_view tag, bool plain, std::u16string& scratch
 
 }  // namespace
 
+CXmlAttributes::CXmlAttributes(const CXmlAttributes& other)
+    : m_data(other.m_data), m_count(other.m_count), m_entries(other.m_entries)
+{
+    if (other.m_index)
+        BuildIndex();
+}
+
 CXmlAttributes& CXmlAttributes::operator=(const CXmlAttributes& other)
 {
     if (this != &other) {
-        m_items = other.m_items;
+        m_data = other.m_data;
+        m_count = other.m_count;
+        m_entries = other.m_entries;
         m_index.reset();
-        if (m_items.size() > kLinearLimit) {
-            m_index = std::make_unique<std::unordered_map<std::u16string, std::size_t>>();
-            for (std::size_t i = 0; i < m_items.size(); ++i)
-                m_index->emplace(m_items[i].first, i);
-        }
+        if (other.m_index)
+            BuildIndex();
     }
     return *this;
 }
 
 void CXmlAttributes::clear()
 {
-    m_items.clear();
+    m_data.clear();
+    m_count = 0;
+    m_entries = 0;
     m_index.reset();
 }
 
-std::size_t CXmlAttributes::IndexOf(std::u16string_view name) const
+namespace {
+
+std::size_t ReadLength(const char16_t* p) { return (std::size_t(p[0]) << 16) | p[1]; }
+
+}  // namespace
+
+std::size_t CXmlAttributes::NextEntry(std::size_t offset) const
+{
+    const char16_t* p = m_data.data() + offset;
+    return offset + kHeader + ReadLength(p + 1) + ReadLength(p + 3);
+}
+
+std::size_t CXmlAttributes::NextLive(std::size_t offset) const
+{
+    while (offset < m_data.size() && m_data[offset] == 0)
+        offset = NextEntry(offset);
+    return offset;
+}
+
+CXmlAttributes::value_type CXmlAttributes::EntryAt(std::size_t offset) const
+{
+    const char16_t* p = m_data.data() + offset;
+    const std::size_t nameSize = ReadLength(p + 1);
+    return {std::u16string_view(p + kHeader, nameSize), std::u16string_view(p + kHeader + nameSize, ReadLength(p + 3))};
+}
+
+std::size_t CXmlAttributes::OffsetOf(std::u16string_view name) const
 {
     if (m_index) {
         const auto it = m_index->find(std::u16string(name));
-        return it == m_index->end() ? m_items.size() : it->second;
+        return it == m_index->end() ? m_data.size() : it->second;
     }
-    for (std::size_t i = 0; i < m_items.size(); ++i)
-        if (m_items[i].first == name)
-            return i;
-    return m_items.size();
+    for (std::size_t offset = 0; offset < m_data.size(); offset = NextEntry(offset))
+        if (m_data[offset] != 0 && EntryAt(offset).first == name)
+            return offset;
+    return m_data.size();
 }
 
-CXmlAttributes::iterator CXmlAttributes::find(std::u16string_view name)
+std::u16string_view CXmlAttributes::Get(std::u16string_view name) const
 {
-    return m_items.begin() + static_cast<std::ptrdiff_t>(IndexOf(name));
+    const std::size_t offset = OffsetOf(name);
+    return offset == m_data.size() ? std::u16string_view() : EntryAt(offset).second;
 }
 
-CXmlAttributes::const_iterator CXmlAttributes::find(std::u16string_view name) const
+void CXmlAttributes::Set(std::u16string_view name, std::u16string_view value)
 {
-    return m_items.begin() + static_cast<std::ptrdiff_t>(IndexOf(name));
-}
-
-std::u16string& CXmlAttributes::operator[](std::u16string_view name)
-{
-    const std::size_t i = IndexOf(name);
-    if (i < m_items.size())
-        return m_items[i].second;
-    if (m_items.empty())
-        m_items.reserve(4);
-    m_items.emplace_back(std::u16string(name), std::u16string());
-    if (m_index) {
-        m_index->emplace(m_items.back().first, i);
-    } else if (m_items.size() > kLinearLimit) {
-        m_index = std::make_unique<std::unordered_map<std::u16string, std::size_t>>();
-        for (std::size_t k = 0; k < m_items.size(); ++k)
-            m_index->emplace(m_items[k].first, k);
+    const std::size_t old = OffsetOf(name);
+    if (old != m_data.size()) {
+        m_data[old] = 0;
+        --m_count;
     }
-    return m_items.back().second;
+    if (name.size() > 0xFFFFFFFFu || value.size() > 0xFFFFFFFFu)
+        return;  // beyond what a length field holds; no text of the module comes near
+    const std::size_t offset = m_data.size();
+    const char16_t header[kHeader] = {1, static_cast<char16_t>(name.size() >> 16), static_cast<char16_t>(name.size()),
+                                      static_cast<char16_t>(value.size() >> 16), static_cast<char16_t>(value.size())};
+    m_data.append(header, kHeader);
+    m_data.append(name);
+    m_data.append(value);
+    ++m_count;
+    ++m_entries;
+    if (m_index)
+        (*m_index)[std::u16string(name)] = offset;
+    else if (m_entries > kIndexFrom)
+        BuildIndex();
 }
 
-const std::u16string& CXmlAttributes::at(std::u16string_view name) const
+void CXmlAttributes::BuildIndex()
 {
-    const std::size_t i = IndexOf(name);
-    if (i >= m_items.size())
-        throw std::out_of_range("CXmlAttributes::at");
-    return m_items[i].second;
+    m_index = std::make_unique<std::unordered_map<std::u16string, std::size_t>>();
+    for (std::size_t offset = NextLive(0); offset < m_data.size(); offset = NextLive(NextEntry(offset)))
+        m_index->emplace(std::u16string(EntryAt(offset).first), offset);
 }
 
 CXmlNode::~CXmlNode()
@@ -190,8 +225,7 @@ CXmlNode::~CXmlNode()
 
 std::u16string CXmlNode::GetAttribute(std::u16string_view attributeName) const
 {
-    const auto it = attributes.find(attributeName);
-    return it == attributes.end() ? std::u16string() : it->second;
+    return std::u16string(attributes.Get(attributeName));
 }
 
 std::u16string CXmlNode::GetText() const { return DecodeEntities(text); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,42 +11,74 @@
 #include <vector>
 
 // An element's attributes by name: exact, case-sensitive names, one value per name, no
-// significant order. Elements hold a handful, so they live in one small array (a parse makes
-// thousands of nodes); an element with many attributes gets an index, so no input makes
-// storing them quadratic.
+// significant order. A parse makes thousands of elements, so each keeps all its names and
+// values in one buffer; an element with many attributes gets an index, so that no input
+// makes storing them quadratic.
 class CXmlAttributes {
 public:
-    using value_type = std::pair<std::u16string, std::u16string>;
-    using iterator = std::vector<value_type>::iterator;
-    using const_iterator = std::vector<value_type>::const_iterator;
+    using value_type = std::pair<std::u16string_view, std::u16string_view>;  // name, value
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = CXmlAttributes::value_type;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = value_type;
+
+        value_type operator*() const { return m_owner->EntryAt(m_offset); }
+        const_iterator& operator++()
+        {
+            m_offset = m_owner->NextLive(m_owner->NextEntry(m_offset));
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return m_offset == other.m_offset; }
+        bool operator!=(const const_iterator& other) const { return m_offset != other.m_offset; }
+
+    private:
+        friend class CXmlAttributes;
+        const_iterator(const CXmlAttributes* owner, std::size_t offset) : m_owner(owner), m_offset(offset) {}
+        const CXmlAttributes* m_owner;
+        std::size_t m_offset;
+    };
 
     CXmlAttributes() = default;
-    CXmlAttributes(const CXmlAttributes& other) : m_items(other.m_items) {}
+    CXmlAttributes(const CXmlAttributes& other);
     CXmlAttributes& operator=(const CXmlAttributes& other);
     CXmlAttributes(CXmlAttributes&&) noexcept = default;
     CXmlAttributes& operator=(CXmlAttributes&&) noexcept = default;
 
-    iterator begin() { return m_items.begin(); }
-    iterator end() { return m_items.end(); }
-    const_iterator begin() const { return m_items.begin(); }
-    const_iterator end() const { return m_items.end(); }
-    std::size_t size() const { return m_items.size(); }
-    bool empty() const { return m_items.empty(); }
+    const_iterator begin() const { return const_iterator(this, NextLive(0)); }
+    const_iterator end() const { return const_iterator(this, m_data.size()); }
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
     void clear();
 
-    iterator find(std::u16string_view name);
-    const_iterator find(std::u16string_view name) const;
-    std::size_t count(std::u16string_view name) const { return find(name) == end() ? 0 : 1; }
-    // The value stored under name, made empty first when there is none.
-    std::u16string& operator[](std::u16string_view name);
-    const std::u16string& at(std::u16string_view name) const;
+    const_iterator find(std::u16string_view name) const { return const_iterator(this, OffsetOf(name)); }
+    std::size_t count(std::u16string_view name) const { return OffsetOf(name) == m_data.size() ? 0 : 1; }
+    // The value stored under name; empty when there is none.
+    std::u16string_view Get(std::u16string_view name) const;
+    // Stores value under name, replacing an earlier value.
+    void Set(std::u16string_view name, std::u16string_view value);
+    // Room for about this many characters of names and values.
+    void Reserve(std::size_t units) { m_data.reserve(units); }
 
 private:
-    std::size_t IndexOf(std::u16string_view name) const;
+    // Each entry: a live flag, the name's and the value's lengths (two units each), the name
+    // and the value. A replaced entry is marked dead and stays in place.
+    static constexpr std::size_t kHeader = 5;
+    static constexpr std::size_t kIndexFrom = 8;
 
-    static constexpr std::size_t kLinearLimit = 8;
-    std::vector<value_type> m_items;
-    std::unique_ptr<std::unordered_map<std::u16string, std::size_t>> m_index;  // beyond kLinearLimit
+    std::size_t OffsetOf(std::u16string_view name) const;
+    std::size_t NextEntry(std::size_t offset) const;
+    std::size_t NextLive(std::size_t offset) const;
+    value_type EntryAt(std::size_t offset) const;
+    void BuildIndex();
+
+    std::u16string m_data;
+    std::size_t m_count = 0;    // live entries
+    std::size_t m_entries = 0;  // dead ones included: they also slow a search down
+    std::unique_ptr<std::unordered_map<std::u16string, std::size_t>> m_index;  // from kIndexFrom on
 };
 
 class CXmlNode {

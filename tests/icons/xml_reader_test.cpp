@@ -20,7 +20,7 @@ std::u16string Describe(const CXmlNode& node)
     if (!node.attributes.empty()) {
         std::vector<std::u16string> attrs;
         for (const auto& [k, v] : node.attributes)
-            attrs.push_back(k + u"=" + v);
+            attrs.push_back(std::u16string(k) + u"=" + std::u16string(v));
         std::sort(attrs.begin(), attrs.end());
         out += u"[";
         for (std::size_t i = 0; i < attrs.size(); ++i)
@@ -70,6 +70,40 @@ TEST(XmlReader, ParsesByTheForgivingRules)
         EXPECT_EQ(Utf8(Describe(doc.root)), Utf8(c.tree)) << Utf8(c.markup);
         EXPECT_EQ(doc.root.parent, nullptr);
     }
+}
+
+TEST(XmlReader, AttributeStore)
+{
+    CXmlDocument doc;
+    std::u16string markup = u"<a x=\"1\" y=\"2\" x=\"3\"";
+    for (int i = 0; i < 20; ++i)
+        markup += u" k" + platform::U16(std::to_string(i)) + u"=\"v" + platform::U16(std::to_string(i)) + u"\"";
+    markup += u" k5=\"again\" y=\"\"/>";
+    doc.Parse(markup);
+    const CXmlAttributes& attrs = doc.root.attributes;
+    EXPECT_EQ(attrs.size(), 22u);
+    EXPECT_EQ(doc.root.GetAttribute(u"x"), u"3");
+    EXPECT_EQ(doc.root.GetAttribute(u"y"), u"");
+    EXPECT_EQ(attrs.count(u"y"), 1u);
+    EXPECT_EQ(doc.root.GetAttribute(u"k5"), u"again");
+    EXPECT_EQ(doc.root.GetAttribute(u"k19"), u"v19");
+    EXPECT_EQ(attrs.count(u"k20"), 0u);
+    std::size_t seen = 0;
+    for (const auto& [name, value] : attrs) {
+        EXPECT_EQ(doc.root.GetAttribute(name), value);
+        ++seen;
+    }
+    EXPECT_EQ(seen, 22u);
+    const CXmlAttributes copy = attrs;
+    EXPECT_EQ(copy.Get(u"k19"), u"v19");
+
+    // one name repeated without end stays one attribute, and storing it stays linear
+    std::u16string repeated = u"<a";
+    for (int i = 0; i < 200000; ++i)
+        repeated += u" x=\"" + platform::U16(std::to_string(i)) + u"\"";
+    doc.Parse(repeated + u">");
+    EXPECT_EQ(doc.root.attributes.size(), 1u);
+    EXPECT_EQ(doc.root.GetAttribute(u"x"), u"199999");
 }
 
 TEST(XmlReader, ParentLinksAndChildWalk)
