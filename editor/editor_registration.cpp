@@ -6,4 +6,4 @@ namespace {
 
 const bool g_registered = (SetPropertiesHandler(&ShowProperties), true);
 
-}  // namespace
+} // namespace

@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <functional>
+#include <unordered_set>
 
 #include "core/clipboard_transfer.h"
 #include "editor/icon_list.h"
@@ -44,7 +44,10 @@ public:
     CMenuItem item;
 };
 
-CMenuTreeItem* MenuItemOf(QTreeWidgetItem* treeItem) { return static_cast<CMenuTreeItem*>(treeItem); }
+CMenuTreeItem* MenuItemOf(QTreeWidgetItem* treeItem)
+{
+    return static_cast<CMenuTreeItem*>(treeItem);
+}
 
 // The tree picture for the chosen size, with the larger ones for screens that Qt scales.
 QIcon TreeIcon(int id, int size)
@@ -74,9 +77,12 @@ void CollapseAll(QTreeWidgetItem* item)
         CollapseAll(item->child(i));
 }
 
-}  // namespace
+} // namespace
 
-CGeneralPage::CGeneralPage(QWidget* parent) : CPropertyPage(QStringLiteral("General"), parent) { BuildLayout(); }
+CGeneralPage::CGeneralPage(QWidget* parent) : CPropertyPage(QStringLiteral("General"), parent)
+{
+    BuildLayout();
+}
 
 CGeneralPage::~CGeneralPage() = default;
 
@@ -95,7 +101,8 @@ void CGeneralPage::BuildLayout()
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setAllColumnsShowFocus(true);
     tree->setExpandsOnDoubleClick(false);
-    const int dpi = QGuiApplication::primaryScreen() ? qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()) : 96;
+    const int dpi =
+        QGuiApplication::primaryScreen() ? qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()) : 96;
     const int iconSize = CSelectPageDialog::IconSizeForDpi(dpi);
     tree->setIconSize(QSize(iconSize, iconSize));
 
@@ -264,18 +271,21 @@ void CGeneralPage::InsertItem(QTreeWidgetItem* parent, const CMenuItem& item)
 
 QString CGeneralPage::NewItemCaption() const
 {
-    std::vector<std::u16string> used;
-    std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* item) {
-        for (int i = 0; i < item->childCount(); ++i) {
-            used.push_back(platform::ToLower(ToU16(item->child(i)->text(0))));
-            collect(item->child(i));
-        }
-    };
+    std::unordered_set<std::u16string> used;
+    std::vector<QTreeWidgetItem*> pending;
     if (root)
-        collect(root);
+        pending.push_back(root);
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < item->childCount(); ++i) {
+            used.insert(platform::ToLower(ToU16(item->child(i)->text(0))));
+            pending.push_back(item->child(i));
+        }
+    }
     for (int n = 1;; ++n) {
         const QString caption = QStringLiteral("Item%1").arg(n);
-        if (std::find(used.begin(), used.end(), platform::ToLower(ToU16(caption))) == used.end())
+        if (used.count(platform::ToLower(ToU16(caption))) == 0)
             return caption;
     }
 }
@@ -409,4 +419,7 @@ void CGeneralPage::OnPaste()
     UpdateMoveButtons();
 }
 
-void CGeneralPage::OnOK() { items = MenuFromTree(); }
+void CGeneralPage::OnOK()
+{
+    items = MenuFromTree();
+}

@@ -21,7 +21,7 @@ bool BeginsWithNoCase(const std::u16string& text, const std::u16string& lowerPre
            platform::ToLower(std::u16string_view(text).substr(0, lowerPrefix.size())) == lowerPrefix;
 }
 
-}  // namespace
+} // namespace
 
 QStringList IconListEntries(const std::u16string& iconFontName, const std::u16string& fontLibraryFolder)
 {

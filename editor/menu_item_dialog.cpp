@@ -32,8 +32,7 @@ const char* const kTargetTypes[] = {"Open in the same browser window", "Open in 
                                     "Open in another window or frame"};
 const char* const kTargetValues[] = {"_blank", "_self", "_parent", "_top"};
 
-template <typename Widget>
-Widget* WithId(Widget* widget, int id)
+template <typename Widget> Widget* WithId(Widget* widget, int id)
 {
     widget->setProperty("controlId", id);
     return widget;
@@ -50,8 +49,7 @@ QLabel* Label(const QString& text, QWidget* buddy, int id = 0)
 
 // Depth-first, in document order, below the root (which is never tested itself). The walk
 // keeps its own stack, so a deeply nested document cannot exhaust ours.
-template <typename Match>
-CXmlNode* FindElement(CXmlDocument* document, Match match)
+template <typename Match> CXmlNode* FindElement(CXmlDocument* document, Match match)
 {
     if (!document)
         return nullptr;
@@ -85,8 +83,8 @@ CXmlNode* FindCurrentPage(CXmlDocument* document)
 
 CXmlNode* FindPageByName(CXmlDocument* document, const std::u16string& name)
 {
-    return FindElement(document,
-                       [&name](const CXmlNode& node) { return platform::EqualsNoCase(node.GetAttribute(u"name"), name); });
+    return FindElement(
+        document, [&name](const CXmlNode& node) { return platform::EqualsNoCase(node.GetAttribute(u"name"), name); });
 }
 
 std::u16string Before(const std::u16string& text, char16_t c)
@@ -95,9 +93,12 @@ std::u16string Before(const std::u16string& text, char16_t c)
     return at == std::u16string::npos ? text : text.substr(0, at);
 }
 
-bool Contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
+bool Contains(const std::u16string& text, std::u16string_view part)
+{
+    return text.find(part) != std::u16string::npos;
+}
 
-}  // namespace
+} // namespace
 
 CMenuItemDialog::CMenuItemDialog(QWidget* parent) : QDialog(parent)
 {
@@ -149,7 +150,8 @@ void CMenuItemDialog::BuildLayout()
     // One label column for all three groups, so that the fields line up.
     const QFontMetrics metrics(font());
     int labelWidth = 0;
-    for (QLabel* label : {textLabel, iconLabel, colorLabel, linkLabel, urlLabel, bookmarkLabel, targetLabel, valueLabel})
+    for (QLabel* label :
+         {textLabel, iconLabel, colorLabel, linkLabel, urlLabel, bookmarkLabel, targetLabel, valueLabel})
         labelWidth = std::max(labelWidth, label->sizeHint().width());
     labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QStringLiteral("Filename:")));
     const int buttonWidth = std::max(selectButton->sizeHint().width(), browseButton->sizeHint().width());
@@ -392,12 +394,15 @@ void CMenuItemDialog::ShowLinkControls(UrlRow row, bool showSelect, bool showBro
     targetValue->setEnabled(targets);
     urlLabel->setText(label);
     // The label's mnemonic leads to whichever input the row shows.
-    urlLabel->setBuddy(row == UrlRow::Page ? static_cast<QWidget*>(pageField)
+    urlLabel->setBuddy(row == UrlRow::Page   ? static_cast<QWidget*>(pageField)
                        : row == UrlRow::File ? static_cast<QWidget*>(fileNameField)
                                              : static_cast<QWidget*>(urlBox));
 }
 
-void CMenuItemDialog::UpdateValueBox() { targetValue->setEnabled(targetType == 2); }
+void CMenuItemDialog::UpdateValueBox()
+{
+    targetValue->setEnabled(targetType == 2);
+}
 
 void CMenuItemDialog::FillBookmarks(CXmlNode* element)
 {
@@ -424,7 +429,10 @@ void CMenuItemDialog::SelectFirstBookmark()
         bookmarkList->setCurrentIndex(0);
 }
 
-void CMenuItemDialog::OnTextChanged() { UpdateOk(); }
+void CMenuItemDialog::OnTextChanged()
+{
+    UpdateOk();
+}
 
 void CMenuItemDialog::UpdateOk()
 {
@@ -470,7 +478,7 @@ void CMenuItemDialog::OnLinkTypeChanged()
     if (linkType == PageLink)
         selectButton->setFocus();
     else if (linkType == FileLink)
-        fileNameField->setFocus();  // the file name is the text of the URL row here
+        fileNameField->setFocus(); // the file name is the text of the URL row here
     else
         urlBox->setFocus();
     writeControls();

@@ -44,7 +44,7 @@ public:
     };
     enum LinkType { ExternalLink = 0, PageLink = 1, EmailLink = 2, FileLink = 3 };
 
-    static const QString kPromptText;  // "Click 'Select' to choose a page"
+    static const QString kPromptText; // "Click 'Select' to choose a page"
 
     explicit CMenuItemDialog(QWidget* parent = nullptr);
     ~CMenuItemDialog() override;

@@ -1,5 +1,6 @@
 #include "editor/properties_sheet.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -91,6 +92,9 @@ void OpenManual()
 
 void ShowProperties(CQuarnelExtension& extension, QWidget* parent)
 {
+    // A host without a widget application cannot show dialogs; nothing happens then.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
     CQtClipboard::InstallIfNone();
     CPropertySheet sheet(QStringLiteral("Velquor"), parent);
     auto* general = new CGeneralPage;

@@ -6,9 +6,12 @@
 
 namespace {
 
-QClipboard* SystemClipboard() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr; }
+QClipboard* SystemClipboard()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+}
 
-}  // namespace
+} // namespace
 
 bool CQtClipboard::HasFormat(const std::string& format) const
 {

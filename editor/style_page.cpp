@@ -20,9 +20,10 @@
 
 namespace {
 
-const char* const kEasings[] = {"linear",         "ease",           "ease-in",        "ease-out",      "ease-in-out",
-                                "cubic-bezier 1", "cubic-bezier 2", "cubic-bezier 3", "cubic-bezier 4", "cubic-bezier 5",
-                                "cubic-bezier 6", "cubic-bezier 7", "cubic-bezier 8"};
+const char* const kEasings[] = {"linear",         "ease",           "ease-in",        "ease-out",
+                                "ease-in-out",    "cubic-bezier 1", "cubic-bezier 2", "cubic-bezier 3",
+                                "cubic-bezier 4", "cubic-bezier 5", "cubic-bezier 6", "cubic-bezier 7",
+                                "cubic-bezier 8"};
 
 // A form of label and field rows inside a group box.
 class GroupForm {
@@ -64,15 +65,19 @@ public:
     int row = 0;
 };
 
-}  // namespace
+} // namespace
 
 int CStylePage::FieldWidth() const
 {
     // One width for every short field, so that the columns line up: six digits and the arrows.
-    return fontMetrics().horizontalAdvance(QStringLiteral("000000")) + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    return fontMetrics().horizontalAdvance(QStringLiteral("000000")) +
+           style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
 }
 
-CStylePage::CStylePage(QWidget* parent) : CPropertyPage(QStringLiteral("Style"), parent) { BuildLayout(); }
+CStylePage::CStylePage(QWidget* parent) : CPropertyPage(QStringLiteral("Style"), parent)
+{
+    BuildLayout();
+}
 
 CStylePage::~CStylePage() = default;
 
@@ -105,13 +110,15 @@ void CStylePage::BuildLayout()
     button.AddRow(QStringLiteral("Icon:"), AddPicker(IdButtonIconColor, "Icon", &buttonIconColor));
     button.AddRow(QStringLiteral("Icon hover:"), AddPicker(IdButtonIconHover, "Icon hover", &buttonIconHoverColor));
     button.AddRow(QStringLiteral("Border:"), AddPicker(IdButtonBorder, "Border", &buttonBorderColor));
-    button.AddRow(QStringLiteral("Border hover:"), AddPicker(IdButtonBorderHover, "Border hover", &buttonBorderHoverColor));
+    button.AddRow(QStringLiteral("Border hover:"),
+                  AddPicker(IdButtonBorderHover, "Border hover", &buttonBorderHoverColor));
     button.AddRow(QStringLiteral("Border width:"),
                   AddNumber(IdButtonBorderWidth, IdButtonBorderWidthSpin, 0, 99, &buttonBorderWidth));
     iconList = new CIconComboBox;
     iconList->setProperty("controlId", IdButtonIcon);
     button.AddWideRow(QStringLiteral("Icon:"), iconList);
-    button.AddRow(QStringLiteral("Icon size:"), AddNumber(IdButtonIconSize, IdButtonIconSizeSpin, 0, 999, &buttonIconSize));
+    button.AddRow(QStringLiteral("Icon size:"),
+                  AddNumber(IdButtonIconSize, IdButtonIconSizeSpin, 0, 999, &buttonIconSize));
     button.Finish();
 
     GroupForm items(QStringLiteral("Menu Items"));
@@ -138,7 +145,8 @@ void CStylePage::BuildLayout()
         easingList->addItem(QString::fromLatin1(easing));
     animation.AddRow(QStringLiteral("Easing:"), easingList, nullptr, IdEasingLabel);
     auto* ms = new QLabel(QStringLiteral("ms"));
-    animation.AddRow(QStringLiteral("Duration:"), AddNumber(IdDuration, IdDurationSpin, 0, 9999, &animationDuration), ms);
+    animation.AddRow(QStringLiteral("Duration:"), AddNumber(IdDuration, IdDurationSpin, 0, 9999, &animationDuration),
+                     ms);
     animation.Finish();
 
     // The labels of the right-hand groups line up with each other.
@@ -205,7 +213,10 @@ void CStylePage::OnSetActive()
         FillButtonIcons();
 }
 
-bool CStylePage::OnKillActive() { return readControls(); }
+bool CStylePage::OnKillActive()
+{
+    return readControls();
+}
 
 void CStylePage::FillButtonIcons()
 {

@@ -76,7 +76,7 @@ public:
     int wheelSize = 0;
     int easingIndex = 0;
     int animationDuration = 0;
-    COLORREF itemBackgroundColor2 = 0;  // not shown; handed back as it came
+    COLORREF itemBackgroundColor2 = 0; // not shown; handed back as it came
     // Only feed the icon list; never written back.
     std::u16string iconFontName;
     std::u16string fontLibraryFolder;

@@ -17,7 +17,7 @@ std::vector<std::uint8_t> RecordOf(IQuarnelExtension& extension)
     return bytes;
 }
 
-}  // namespace
+} // namespace
 
 int CommandEdit(const Args& args)
 {

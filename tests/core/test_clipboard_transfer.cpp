@@ -45,7 +45,7 @@ protected:
     MemoryClipboard clipboard;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ClipboardTransfer, PayloadOfOneItemIsTheRecordList)
 {
@@ -53,10 +53,9 @@ TEST_F(ClipboardTransfer, PayloadOfOneItemIsTheRecordList)
     record.text = u"A";
     CopyMenuToClipboard({record}, &clipboard);
     ASSERT_TRUE(clipboard.HasFormat("QNL_MENU_DATA"));
-    const std::vector<std::uint8_t> expected = {0x01, 0x00, 0xFF, 0xFE, 0xFF, 0x01, 0x41, 0x00,
-                                                0xFF, 0xFE, 0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00,
-                                                0xFF, 0xFE, 0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00,
-                                                0x00, 0x00};
+    const std::vector<std::uint8_t> expected = {0x01, 0x00, 0xFF, 0xFE, 0xFF, 0x01, 0x41, 0x00, 0xFF,
+                                                0xFE, 0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00, 0xFF, 0xFE,
+                                                0xFF, 0x00, 0xFF, 0xFE, 0xFF, 0x00, 0x00, 0x00};
     EXPECT_EQ(clipboard.data["QNL_MENU_DATA"], expected);
     EXPECT_TRUE(IsMenuOnClipboard(&clipboard));
 }
@@ -95,7 +94,7 @@ TEST_F(ClipboardTransfer, ChildrenWrittenByAnotherProducerAreReadAndIgnored)
     std::vector<std::uint8_t> bytes;
     CArchive ar(bytes);
     SerializeItemList(ar, list);
-    bytes.insert(bytes.end(), {0xAB, 0xCD});  // a block longer than its payload
+    bytes.insert(bytes.end(), {0xAB, 0xCD}); // a block longer than its payload
     clipboard.SetData("QNL_MENU_DATA", bytes);
 
     std::vector<CMenuBarItem> records;
@@ -116,7 +115,7 @@ TEST_F(ClipboardTransfer, NothingToPasteLeavesTheListAlone)
     EXPECT_FALSE(IsMenuOnClipboard(&clipboard));
     EXPECT_FALSE(PasteMenuFromClipboard(records, &clipboard));
 
-    clipboard.SetData("QNL_MENU_DATA", {0x00, 0x00});  // a list of no records
+    clipboard.SetData("QNL_MENU_DATA", {0x00, 0x00}); // a list of no records
     EXPECT_TRUE(IsMenuOnClipboard(&clipboard));
     EXPECT_FALSE(PasteMenuFromClipboard(records, &clipboard));
 
@@ -129,11 +128,11 @@ TEST_F(ClipboardTransfer, NothingToPasteLeavesTheListAlone)
 TEST_F(ClipboardTransfer, MalformedPayloadThrowsAndChangesNothing)
 {
     const std::vector<std::vector<std::uint8_t>> payloads = {
-        {},                                                    // empty block
-        {0x01},                                                // count cut short
-        {0x02, 0x00, 0xFF, 0xFE, 0xFF, 0x01, 0x41, 0x00},      // ends inside the first record
-        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},                  // a count the block cannot hold
-        {0x01, 0x00, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0x00, 0x00, 0x00},  // string past the end
+        {},                                                                       // empty block
+        {0x01},                                                                   // count cut short
+        {0x02, 0x00, 0xFF, 0xFE, 0xFF, 0x01, 0x41, 0x00},                         // ends inside the first record
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F},                                     // a count the block cannot hold
+        {0x01, 0x00, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0x00, 0x00, 0x00}, // string past the end
     };
     for (const auto& payload : payloads) {
         clipboard.SetData("QNL_MENU_DATA", payload);

@@ -24,8 +24,7 @@
 namespace editor_test {
 
 // The child of root (or root itself) whose controlId is id, of type T.
-template <typename T = QWidget>
-T* Find(QWidget* root, int id)
+template <typename T = QWidget> T* Find(QWidget* root, int id)
 {
     if (root->property("controlId").toInt() == id)
         if (T* self = qobject_cast<T*>(root))
@@ -70,8 +69,7 @@ inline void Click(QWidget* root, int id)
 
 // Runs open, which shows a modal dialog of type D; drive works on that dialog and normally
 // closes it. A dialog left open is cancelled, so a failing test never hangs.
-template <typename D>
-bool WithModal(const std::function<void()>& open, const std::function<void(D&)>& drive)
+template <typename D> bool WithModal(const std::function<void()>& open, const std::function<void(D&)>& drive)
 {
     bool driven = false;
     QTimer timer;
@@ -180,4 +178,4 @@ inline QString SaveScreenshot(QWidget& widget, const QString& name)
     return path;
 }
 
-}  // namespace editor_test
+} // namespace editor_test

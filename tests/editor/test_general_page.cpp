@@ -91,7 +91,7 @@ protected:
     CQuarnelExtension ext;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GeneralPageTest, OpensWithTheMenuAsATreeUnderMenu)
 {
@@ -117,8 +117,7 @@ TEST_F(GeneralPageTest, OpensWithTheMenuAsATreeUnderMenu)
         Select(page, root);
         EXPECT_FALSE(Enabled(page, CGeneralPage::IdMoveUp));
         EXPECT_FALSE(Enabled(page, CGeneralPage::IdMoveDown));
-        EXPECT_FALSE(WithModal<CMenuItemDialog>([&] { Click(&page, CGeneralPage::IdEdit); },
-                                                [](CMenuItemDialog&) {}));
+        EXPECT_FALSE(WithModal<CMenuItemDialog>([&] { Click(&page, CGeneralPage::IdEdit); }, [](CMenuItemDialog&) {}));
         Click(&page, CGeneralPage::IdDelete);
         EXPECT_EQ(tree->topLevelItemCount(), 1);
         for (int id : {CGeneralPage::IdTree, CGeneralPage::IdAdd, CGeneralPage::IdEdit, CGeneralPage::IdDelete,
@@ -266,7 +265,7 @@ TEST_F(GeneralPageTest, CopyThenPasteLosesColoursAndSubItems)
 {
     ext.menuItems = {Item(u"A", {Item(u"A1")}), Item(u"B")};
     EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
-        EXPECT_FALSE(Enabled(page, CGeneralPage::IdPaste));  // nothing on the clipboard yet
+        EXPECT_FALSE(Enabled(page, CGeneralPage::IdPaste)); // nothing on the clipboard yet
         Click(&page, CGeneralPage::IdCopy);
         EXPECT_TRUE(Enabled(page, CGeneralPage::IdPaste));
         Click(&page, CGeneralPage::IdPaste);
@@ -342,7 +341,7 @@ TEST_F(GeneralPageTest, OkWithoutChangesWritesTheSameSettingsAndStoresTheSizes)
     ext.inlineSvgIcons = 1;
     ext.wheelSize = 400;
     ext.itemIconSize = 30;
-    ext.buttonIconSize = 1000;  // outside the spin range, kept as it is
+    ext.buttonIconSize = 1000; // outside the spin range, kept as it is
     ext.itemBackgroundColor2 = 0x010203;
     ext.easingIndex = 12;
     ext.zIndex = u"auto";

@@ -48,7 +48,7 @@ protected:
     CXmlDocument site;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(MenuItemDialogTest, StoredLinksOpenAsTheirKindAndComeBackUnchanged)
 {
@@ -71,7 +71,8 @@ TEST_F(MenuItemDialogTest, StoredLinksOpenAsTheirKindAndComeBackUnchanged)
         {u"plain", 0, "&Page:", UrlBox, true, true, "", u"plain"},
         {u"MAILTO:someone@example.com", 2, "T&o:", UrlBox, false, false, "", u"MAILTO:someone@example.com"},
         {u"https://example.com/", 0, "&URL:", UrlBox, false, true, "", u"https://example.com/"},
-        {u"file://C:\\docs\\a.pdf", 3, "Filename:", FileField, false, true, "C:\\docs\\a.pdf", u"file://C:\\docs\\a.pdf"},
+        {u"file://C:\\docs\\a.pdf", 3, "Filename:", FileField, false, true, "C:\\docs\\a.pdf",
+         u"file://C:\\docs\\a.pdf"},
         {u"file:x", 3, "Filename:", FileField, false, true, "", u"file://"},
         {u"smartlink://back", -1, "Type:", NoRow, false, true, "", u"smartlink://back"},
     };
@@ -159,7 +160,7 @@ TEST_F(MenuItemDialogTest, TargetsAreSpelledAsTheValueListSpellsThem)
         const char16_t* back;
     };
     const Case cases[] = {
-        {u"_SELF", 0, false, u"_self"}, {u"", 0, false, u""},           {u"_Blank", 1, false, u"_blank"},
+        {u"_SELF", 0, false, u"_self"}, {u"", 0, false, u""},         {u"_Blank", 1, false, u"_blank"},
         {u"main", 2, true, u"main"},    {u"_p", 2, true, u"_parent"},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,7 @@ void PutOnClipboard(const QString& format, const QByteArray& bytes)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(EditorTest, QtClipboardCarriesThePayloadUnderItsFormatName)
 {

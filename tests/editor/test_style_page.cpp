@@ -57,7 +57,7 @@ protected:
     CQuarnelExtension ext;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(StylePageTest, ShowsTheSettingsWithEveryControlById)
 {
@@ -67,8 +67,8 @@ TEST_F(StylePageTest, ShowsTheSettingsWithEveryControlById)
     EXPECT_TRUE(RunSheet([&](CPropertySheet& sheet, QTabWidget& tabs) {
         tabs.setCurrentIndex(1);
         CStylePage& page = Style(sheet);
-        const int ids[] = {154,  156,  152,  157,  155,  158,  5088, 5089, 5065, 5078, 5079, 5074, 5084, 5085, 149,
-                           151,  159,  5091, 5092, 5093, 5094, 5090, 5082, 5083, 252,  1129, 320,  324};
+        const int ids[] = {154, 156, 152, 157,  155,  158,  5088, 5089, 5065, 5078, 5079, 5074, 5084, 5085,
+                           149, 151, 159, 5091, 5092, 5093, 5094, 5090, 5082, 5083, 252,  1129, 320,  324};
         for (int id : ids)
             EXPECT_NE(Find(&page, id), nullptr) << id;
         EXPECT_EQ(Find<CColorPicker>(&page, 154)->GetColor(), 0x112233u);
@@ -220,12 +220,15 @@ TEST_F(StylePageTest, OkWithoutVisitingThePageKeepsEveryValue)
     ext.easingIndex = 42;
     const CQuarnelExtension& e = ext;
     const auto values = [&e] {
-        return std::vector<long long>{e.buttonBackgroundColor, e.buttonBackgroundHoverColor, e.buttonIconColor,
-                                      e.buttonIconHoverColor,  e.buttonBorderColor,          e.buttonBorderHoverColor,
-                                      e.buttonBorderWidth,     e.buttonIconSize,             e.itemBackgroundColor,
-                                      e.itemBackgroundAlpha,   e.itemIconColor,              e.itemIconHoverColor,
-                                      e.itemBorderColor,       e.itemIconSize,               e.itemBorderWidth,
-                                      e.wheelSize,             e.easingIndex,                e.animationDuration,
+        return std::vector<long long>{e.buttonBackgroundColor, e.buttonBackgroundHoverColor,
+                                      e.buttonIconColor,       e.buttonIconHoverColor,
+                                      e.buttonBorderColor,     e.buttonBorderHoverColor,
+                                      e.buttonBorderWidth,     e.buttonIconSize,
+                                      e.itemBackgroundColor,   e.itemBackgroundAlpha,
+                                      e.itemIconColor,         e.itemIconHoverColor,
+                                      e.itemBorderColor,       e.itemIconSize,
+                                      e.itemBorderWidth,       e.wheelSize,
+                                      e.easingIndex,           e.animationDuration,
                                       e.itemBackgroundColor2};
     };
     const auto before = values();

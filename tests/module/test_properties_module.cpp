@@ -112,7 +112,7 @@ QByteArray FileHash(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(PropertiesModuleTest, PropertiesShowsTheSheetAndOkWritesBack)
 {
@@ -137,8 +137,8 @@ TEST_F(PropertiesModuleTest, PropertiesShowsTheSheetAndOkWritesBack)
                           }));
     EXPECT_EQ(object->GetURLCount(), links - 1);
 
-    EXPECT_TRUE(WithSheet([&] { object->Properties(nullptr); },
-                          [](QDialog& sheet) { DeleteFirstItemAndClose(sheet, 2); }));
+    EXPECT_TRUE(
+        WithSheet([&] { object->Properties(nullptr); }, [](QDialog& sheet) { DeleteFirstItemAndClose(sheet, 2); }));
     EXPECT_EQ(object->GetURLCount(), links - 1);
 }
 
@@ -170,8 +170,8 @@ TEST_F(PropertiesModuleTest, QnhostEditSavesAfterOkAndLeavesTheFileAfterCancel)
     const int links = linksInProject();
 
     const QByteArray before = FileHash(project);
-    EXPECT_TRUE(WithSheet([&] { EXPECT_EQ(CommandEdit(edit), 0); },
-                          [](QDialog& sheet) { DeleteFirstItemAndClose(sheet, 2); }));
+    EXPECT_TRUE(
+        WithSheet([&] { EXPECT_EQ(CommandEdit(edit), 0); }, [](QDialog& sheet) { DeleteFirstItemAndClose(sheet, 2); }));
     EXPECT_EQ(FileHash(project), before);
 
     EXPECT_TRUE(WithSheet([&] { EXPECT_EQ(CommandEdit(edit), 0); },
