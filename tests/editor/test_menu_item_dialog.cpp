@@ -66,6 +66,8 @@ TEST_F(MenuItemDialogTest, StoredLinksOpenAsTheirKindAndComeBackUnchanged)
     const Case cases[] = {
         {u"./info/about.html#team", 1, "&Page:", PageField, true, true, "about", u"./info/about.html#team"},
         {u"./about.html#nowhere", 0, "&URL:", UrlBox, false, true, "", u"./about.html#nowhere"},
+        {u"./about.html#team", 1, "&Page:", PageField, true, true, "about", u"./about.html#team"},
+        {u"./index.html#team", 0, "&URL:", UrlBox, false, true, "", u"./index.html#team"},
         {u"./info/ABOUT.html", 1, "&Page:", PageField, true, true, "ABOUT", u"./info/ABOUT.html"},
         {u"#top", 1, "&Page:", PageField, true, true, "Click 'Select' to choose a page", u"#top"},
         {u"plain", 0, "&Page:", UrlBox, true, true, "", u"plain"},
@@ -139,6 +141,8 @@ TEST_F(MenuItemDialogTest, AddStartsAsPageLinkWithoutIconOrColours)
         EXPECT_EQ(picker->GetDefaultBoxText(), QStringLiteral("default"));
     }
     EXPECT_TRUE(Find(d.get(), CMenuItemDialog::IdSelect)->hasFocus());
+    for (int id : {142, 5065, 5074, 151, 148, 5051, 5040, 434, 127, 192, 128, 265, 689, 427, 5018, 688, 1, 2})
+        EXPECT_NE(Find(d.get(), id), nullptr) << id;
 
     // A bookmark before any page links to the current page's anchor; the empty entry removes it.
     Pick(Bookmarks(*d), QStringLiteral("top"));
@@ -325,6 +329,9 @@ TEST_F(MenuItemDialogTest, ScreenshotsOfEachLinkKind)
     };
     for (const auto& [url, name] : kinds) {
         auto d = Open(url, u"", u"home");
+        d->readControls();
+        d->itemColor = RGB(0x1E, 0x88, 0xE5);
+        d->writeControls();
         d->adjustSize();
         EXPECT_FALSE(SaveScreenshot(*d, QString::fromLatin1(name)).isEmpty());
     }
