@@ -1,7 +1,7 @@
 // The forgiving XML reader: one pass over the text, tags and text taken as slices of it.
 #include "icons/xml_document.h"
 
-#include <stdexcept>
+#include <cstring>
 
 #include "icons/text_scan.h"
 #include "platform/file_search.h"
@@ -109,31 +109,65 @@ TagKind ClassifyTag(std::u16string_view tag, bool plain, std::u16string& scratch
 }  // namespace
 
 CXmlAttributes::CXmlAttributes(const CXmlAttributes& other)
-    : m_data(other.m_data), m_count(other.m_count), m_entries(other.m_entries)
 {
-    if (other.m_index)
-        BuildIndex();
+    *this = other;
 }
 
 CXmlAttributes& CXmlAttributes::operator=(const CXmlAttributes& other)
 {
-    if (this != &other) {
-        m_data = other.m_data;
-        m_count = other.m_count;
-        m_entries = other.m_entries;
-        m_index.reset();
-        if (other.m_index)
+    if (this == &other)
+        return *this;
+    clear();
+    if (other.m_block) {
+        Reserve(other.m_block->used);
+        if (other.m_block->used > 0)
+            std::memcpy(m_block->Data(), other.m_block->Data(), other.m_block->used * sizeof(char16_t));
+        m_block->used = other.m_block->used;
+        m_block->count = other.m_block->count;
+        m_block->entries = other.m_block->entries;
+        if (other.m_block->index)
             BuildIndex();
+    }
+    return *this;
+}
+
+CXmlAttributes& CXmlAttributes::operator=(CXmlAttributes&& other) noexcept
+{
+    if (this != &other) {
+        clear();
+        m_block = other.m_block;
+        other.m_block = nullptr;
     }
     return *this;
 }
 
 void CXmlAttributes::clear()
 {
-    m_data.clear();
-    m_count = 0;
-    m_entries = 0;
-    m_index.reset();
+    if (!m_block)
+        return;
+    delete m_block->index;
+    ::operator delete(m_block);
+    m_block = nullptr;
+}
+
+void CXmlAttributes::Reserve(std::size_t units)
+{
+    if (m_block && m_block->capacity >= units)
+        return;
+    std::size_t capacity = m_block ? m_block->capacity * 2 : 0;
+    if (capacity < units)
+        capacity = units;
+    auto* grown = static_cast<Block*>(::operator new(sizeof(Block) + capacity * sizeof(char16_t)));
+    if (m_block) {
+        *grown = *m_block;
+        if (m_block->used > 0)
+            std::memcpy(grown->Data(), m_block->Data(), m_block->used * sizeof(char16_t));
+        ::operator delete(m_block);
+    } else {
+        *grown = Block{0, 0, 0, 0, nullptr};
+    }
+    grown->capacity = capacity;
+    m_block = grown;
 }
 
 namespace {
@@ -144,70 +178,84 @@ std::size_t ReadLength(const char16_t* p) { return (std::size_t(p[0]) << 16) | p
 
 std::size_t CXmlAttributes::NextEntry(std::size_t offset) const
 {
-    const char16_t* p = m_data.data() + offset;
+    const char16_t* p = Data() + offset;
     return offset + kHeader + ReadLength(p + 1) + ReadLength(p + 3);
 }
 
 std::size_t CXmlAttributes::NextLive(std::size_t offset) const
 {
-    while (offset < m_data.size() && m_data[offset] == 0)
+    const std::size_t used = Used();
+    while (offset < used && Data()[offset] == 0)
         offset = NextEntry(offset);
     return offset;
 }
 
 CXmlAttributes::value_type CXmlAttributes::EntryAt(std::size_t offset) const
 {
-    const char16_t* p = m_data.data() + offset;
+    const char16_t* p = Data() + offset;
     const std::size_t nameSize = ReadLength(p + 1);
     return {std::u16string_view(p + kHeader, nameSize), std::u16string_view(p + kHeader + nameSize, ReadLength(p + 3))};
 }
 
 std::size_t CXmlAttributes::OffsetOf(std::u16string_view name) const
 {
-    if (m_index) {
-        const auto it = m_index->find(std::u16string(name));
-        return it == m_index->end() ? m_data.size() : it->second;
+    const std::size_t used = Used();
+    if (m_block && m_block->index) {
+        const auto it = m_block->index->find(std::u16string(name));
+        return it == m_block->index->end() ? used : it->second;
     }
-    for (std::size_t offset = 0; offset < m_data.size(); offset = NextEntry(offset))
-        if (m_data[offset] != 0 && EntryAt(offset).first == name)
+    for (std::size_t offset = 0; offset < used; offset = NextEntry(offset))
+        if (Data()[offset] != 0 && EntryAt(offset).first == name)
             return offset;
-    return m_data.size();
+    return used;
 }
 
 std::u16string_view CXmlAttributes::Get(std::u16string_view name) const
 {
     const std::size_t offset = OffsetOf(name);
-    return offset == m_data.size() ? std::u16string_view() : EntryAt(offset).second;
+    return offset == Used() ? std::u16string_view() : EntryAt(offset).second;
 }
 
 void CXmlAttributes::Set(std::u16string_view name, std::u16string_view value)
 {
-    const std::size_t old = OffsetOf(name);
-    if (old != m_data.size()) {
-        m_data[old] = 0;
-        --m_count;
-    }
     if (name.size() > 0xFFFFFFFFu || value.size() > 0xFFFFFFFFu)
         return;  // beyond what a length field holds; no text of the module comes near
-    const std::size_t offset = m_data.size();
-    const char16_t header[kHeader] = {1, static_cast<char16_t>(name.size() >> 16), static_cast<char16_t>(name.size()),
-                                      static_cast<char16_t>(value.size() >> 16), static_cast<char16_t>(value.size())};
-    m_data.append(header, kHeader);
-    m_data.append(name);
-    m_data.append(value);
-    ++m_count;
-    ++m_entries;
-    if (m_index)
-        (*m_index)[std::u16string(name)] = offset;
-    else if (m_entries > kIndexFrom)
+    const std::size_t old = OffsetOf(name);
+    if (old != Used()) {
+        m_block->Data()[old] = 0;
+        --m_block->count;
+    }
+    const std::size_t needed = Used() + kHeader + name.size() + value.size();
+    Reserve(needed);
+    Block& b = *m_block;
+    const std::size_t offset = b.used;
+    char16_t* p = b.Data() + offset;
+    p[0] = 1;
+    p[1] = static_cast<char16_t>(name.size() >> 16);
+    p[2] = static_cast<char16_t>(name.size());
+    p[3] = static_cast<char16_t>(value.size() >> 16);
+    p[4] = static_cast<char16_t>(value.size());
+    if (!name.empty())
+        std::memcpy(p + kHeader, name.data(), name.size() * sizeof(char16_t));
+    if (!value.empty())
+        std::memcpy(p + kHeader + name.size(), value.data(), value.size() * sizeof(char16_t));
+    b.used = needed;
+    ++b.count;
+    ++b.entries;
+    if (b.index)
+        (*b.index)[std::u16string(name)] = offset;
+    else if (b.entries > kIndexFrom)
         BuildIndex();
 }
 
 void CXmlAttributes::BuildIndex()
 {
-    m_index = std::make_unique<std::unordered_map<std::u16string, std::size_t>>();
-    for (std::size_t offset = NextLive(0); offset < m_data.size(); offset = NextLive(NextEntry(offset)))
-        m_index->emplace(std::u16string(EntryAt(offset).first), offset);
+    delete m_block->index;
+    m_block->index = nullptr;
+    auto index = std::make_unique<std::unordered_map<std::u16string, std::size_t>>();
+    for (std::size_t offset = NextLive(0); offset < Used(); offset = NextLive(NextEntry(offset)))
+        index->emplace(std::u16string(EntryAt(offset).first), offset);
+    m_block->index = index.release();
 }
 
 CXmlNode::~CXmlNode()

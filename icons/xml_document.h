@@ -12,8 +12,9 @@
 
 // An element's attributes by name: exact, case-sensitive names, one value per name, no
 // significant order. A parse makes thousands of elements, so each keeps all its names and
-// values in one buffer; an element with many attributes gets an index, so that no input
-// makes storing them quadratic.
+// values in one block (and an element without attributes none): the node stays small and
+// cheap to allocate. An element with many attributes gets an index, so that no input makes
+// storing them quadratic.
 class CXmlAttributes {
 public:
     using value_type = std::pair<std::u16string_view, std::u16string_view>;  // name, value
@@ -45,23 +46,24 @@ public:
     CXmlAttributes() = default;
     CXmlAttributes(const CXmlAttributes& other);
     CXmlAttributes& operator=(const CXmlAttributes& other);
-    CXmlAttributes(CXmlAttributes&&) noexcept = default;
-    CXmlAttributes& operator=(CXmlAttributes&&) noexcept = default;
+    CXmlAttributes(CXmlAttributes&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
+    CXmlAttributes& operator=(CXmlAttributes&& other) noexcept;
+    ~CXmlAttributes() { clear(); }
 
     const_iterator begin() const { return const_iterator(this, NextLive(0)); }
-    const_iterator end() const { return const_iterator(this, m_data.size()); }
-    std::size_t size() const { return m_count; }
-    bool empty() const { return m_count == 0; }
+    const_iterator end() const { return const_iterator(this, Used()); }
+    std::size_t size() const { return m_block ? m_block->count : 0; }
+    bool empty() const { return size() == 0; }
     void clear();
 
     const_iterator find(std::u16string_view name) const { return const_iterator(this, OffsetOf(name)); }
-    std::size_t count(std::u16string_view name) const { return OffsetOf(name) == m_data.size() ? 0 : 1; }
+    std::size_t count(std::u16string_view name) const { return OffsetOf(name) == Used() ? 0 : 1; }
     // The value stored under name; empty when there is none.
     std::u16string_view Get(std::u16string_view name) const;
     // Stores value under name, replacing an earlier value.
     void Set(std::u16string_view name, std::u16string_view value);
     // Room for about this many characters of names and values.
-    void Reserve(std::size_t units) { m_data.reserve(units); }
+    void Reserve(std::size_t units);
 
 private:
     // Each entry: a live flag, the name's and the value's lengths (two units each), the name
@@ -69,16 +71,25 @@ private:
     static constexpr std::size_t kHeader = 5;
     static constexpr std::size_t kIndexFrom = 8;
 
+    struct Block {
+        std::size_t capacity;  // units of data after the block
+        std::size_t used;
+        std::size_t count;    // live entries
+        std::size_t entries;  // dead ones included: they also slow a search down
+        std::unordered_map<std::u16string, std::size_t>* index;  // from kIndexFrom entries on
+        char16_t* Data() { return reinterpret_cast<char16_t*>(this + 1); }
+        const char16_t* Data() const { return reinterpret_cast<const char16_t*>(this + 1); }
+    };
+
+    std::size_t Used() const { return m_block ? m_block->used : 0; }
+    const char16_t* Data() const { return m_block ? m_block->Data() : nullptr; }
     std::size_t OffsetOf(std::u16string_view name) const;
     std::size_t NextEntry(std::size_t offset) const;
     std::size_t NextLive(std::size_t offset) const;
     value_type EntryAt(std::size_t offset) const;
     void BuildIndex();
 
-    std::u16string m_data;
-    std::size_t m_count = 0;    // live entries
-    std::size_t m_entries = 0;  // dead ones included: they also slow a search down
-    std::unique_ptr<std::unordered_map<std::u16string, std::size_t>> m_index;  // from kIndexFrom on
+    Block* m_block = nullptr;
 };
 
 class CXmlNode {

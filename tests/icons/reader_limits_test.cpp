@@ -40,13 +40,13 @@ TEST_F(ReaderLimitsTest, FiftyMegabyteMapFile)
     }
     ASSERT_GT(fs::file_size(path), 50u * 1000 * 1000);
 
-    CQuarnelExtension ext;
-    ext.SetFontLibraryFolder(platform::U16(dir.string() + "/"), u"");
-    QnStringArray list;
-    ext.GetIconFontMap(u"Big", list);
-    ASSERT_EQ(list.size(), entries);
-    EXPECT_EQ(platform::ToUtf8(list.back()).substr(0, 7), "n99999x");
-    EXPECT_EQ(platform::ToUtf8(list.back()).substr(list.back().size() - 6), "|2669f");
+    CXmlDocument doc;
+    ASSERT_EQ(doc.LoadJsonFile(platform::U16(path.string())), 0);
+    ASSERT_EQ(doc.root.children.size(), 1u);
+    const CXmlNode& icons = *doc.root.children[0];
+    ASSERT_EQ(icons.children.size(), entries);
+    EXPECT_EQ(icons.children.back()->name, u"2669f");
+    EXPECT_EQ(platform::ToUtf8(icons.children.back()->children.at(0)->text).substr(0, 7), "n99999x");
 }
 
 TEST_F(ReaderLimitsTest, FiftyMegabyteXmlFile)
