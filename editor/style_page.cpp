@@ -65,6 +65,19 @@ public:
     int row = 0;
 };
 
+// A field as the user knows it: its label and its group, as in "Icon size (Button)".
+QString FieldName(QWidget* field)
+{
+    QString label;
+    for (auto* candidate : field->window()->findChildren<QLabel*>())
+        if (candidate->buddy() == field)
+            label = candidate->text().remove(QLatin1Char('&')).remove(QLatin1Char(':'));
+    for (QWidget* up = field->parentWidget(); up; up = up->parentWidget())
+        if (auto* group = qobject_cast<QGroupBox*>(up))
+            return QStringLiteral("%1 (%2)").arg(label, group->title());
+    return label;
+}
+
 } // namespace
 
 int CStylePage::FieldWidth() const
@@ -171,7 +184,8 @@ bool CStylePage::readControls()
         DDX_PickerColor(true, *binding.picker, *binding.value);
     for (const NumberBinding& binding : numbers) {
         if (!binding.field->ReadValue(*binding.value)) {
-            QMessageBox::warning(this, window()->windowTitle(), QStringLiteral("Please enter an integer."));
+            QMessageBox::warning(this, window()->windowTitle(),
+                                 QStringLiteral("Please enter an integer for %1.").arg(FieldName(binding.field)));
             // After the sheet has taken the user back to this page.
             QPointer<CNumberField> field = binding.field;
             QTimer::singleShot(0, this, [field] {

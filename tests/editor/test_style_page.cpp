@@ -131,7 +131,7 @@ TEST_F(StylePageTest, ANumberFieldWithoutAnIntegerKeepsTheUserOnThePage)
             Type(&page, CStylePage::IdDuration, QString::fromLatin1(bad));
             QString message;
             EXPECT_TRUE(DismissModal([&] { tabs.setCurrentIndex(0); }, &message));
-            EXPECT_EQ(message, QStringLiteral("Please enter an integer."));
+            EXPECT_EQ(message, QStringLiteral("Please enter an integer for Duration (Animation)."));
             EXPECT_EQ(tabs.currentIndex(), 1);
             QTest::qWait(20);
             EXPECT_EQ(sheet.focusWidget(), Find<CNumberField>(&page, CStylePage::IdDurationSpin));
