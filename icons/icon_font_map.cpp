@@ -43,10 +43,9 @@ QnString FindMapFile(const QnString& folder)
     return {};
 }
 
-// Real icon maps take a few hundred KB at most. A far larger file is not one, and reading it
-// would take memory out of all proportion (about twenty times its size), so it counts as a
-// file that cannot be read.
-constexpr std::uintmax_t kMaxMapFileSize = 8 * 1024 * 1024;
+// Real icon maps take a few hundred KB. A file beyond 64 MB is not one, and reading it would
+// take memory out of all proportion, so it counts as a file that cannot be read.
+constexpr std::uintmax_t kMaxMapFileSize = 64 * 1024 * 1024;
 
 void AppendMapFile(const QnString& path, QnStringArray& list)
 {

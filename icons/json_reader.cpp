@@ -1,4 +1,5 @@
 // The JSON reader: a flat token list of positions (no text copied), then the node tree.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct JsonToken {
     std::int32_t size = 0;
     std::int32_t parent = -1;
 };
+
+// Far more values than an icon map can hold (a font has at most 65 536 glyphs, a map entry
+// takes four tokens): such a text is refused as invalid, so that the token list and the tree,
+// and with them the memory a hostile file can take, stay bounded.
+constexpr std::size_t kMaxTokens = 1 << 21;
 
 bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
 
@@ -54,6 +60,8 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
         case u'{':
         case u'[':
             make(c == u'{' ? objectType : arrayType, i, -1, toksuper);
+            if (tokens.size() > kMaxTokens)
+                return -2;
             toksuper = static_cast<std::int32_t>(tokens.size()) - 1;
             open.push_back(toksuper);
             break;
@@ -111,6 +119,8 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
             if (!closed)
                 return 0;  // an unterminated string is dropped and ends the text
             make(stringType, i + 1, j, toksuper);
+            if (tokens.size() > kMaxTokens)
+                return -2;
             i = j;
             break;
         }
@@ -142,6 +152,8 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
                     return -2;
             }
             make(primitiveType, i, j, toksuper);
+            if (tokens.size() > kMaxTokens)
+                return -2;
             i = j - 1;
             break;
         }
@@ -276,7 +288,7 @@ int CXmlDocument::ParseJson(std::u16string_view text)
         return -2;
 
     std::vector<JsonToken> tokens;
-    tokens.reserve(text.size() / 6 + 16);  // about what icon maps need
+    tokens.reserve(std::min(text.size() / 6, kMaxTokens) + 16);  // about what icon maps need
     const int result = Tokenise(text, tokens);
     if (result != 0)
         return result;

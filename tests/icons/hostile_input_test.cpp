@@ -50,29 +50,39 @@ TEST(HostileIconInput, InlineSvgOfAnyIconSizeIsAWellFormedElement)
     }
 }
 
-TEST(HostileIconInput, MapFileFarLargerThanAnyIconMapGivesTheFallback)
+TEST(HostileIconInput, MapsBeyondAnyIconMapGiveTheFallback)
 {
     const std::filesystem::path library =
-        std::filesystem::temp_directory_path() / ("velquor-hostile-map-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(library / "Big");
-    std::string map = "{\"icons\": {\"e001\": {\"name\": \"first\"}";
-    while (map.size() <= 8 * 1024 * 1024)
-        map += ", \"e002\": {\"name\": \"more\"}";
-    map += "}}";
-    std::ofstream(library / "Big" / "map.json", std::ios::binary) << map;
-
+        std::filesystem::temp_directory_path() /
+        ("velquor-hostile-map-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const std::filesystem::path map = library / "Big" / "map.json";
+    std::filesystem::create_directories(map.parent_path());
     CQuarnelExtension ext;
     ext.SetFontLibraryFolder(platform::U16(library.string() + "/"), u"");
-    QnStringArray entries;
-    ext.GetIconFontMap(u"Big", entries);
-    ASSERT_EQ(entries.size(), 94u);
-    EXPECT_EQ(entries.front(), u"a|a");
+    auto first = [&] {
+        QnStringArray entries;
+        ext.GetIconFontMap(u"Big", entries);
+        return entries.empty() ? QnString() : entries.front();
+    };
+    const std::string entry = "{\"icons\": {\"e001\": {\"name\": \"first\"}}";
 
-    // The same first entry in a file of an icon map's size is read.
-    std::ofstream(library / "Big" / "map.json", std::ios::binary | std::ios::trunc) << "{\"icons\": {\"e001\": {\"name\": \"first\"}}}";
-    entries.clear();
-    ext.GetIconFontMap(u"Big", entries);
-    EXPECT_EQ(entries.front(), u"first|e001");
+    std::ofstream(map, std::ios::binary) << entry << "}";
+    EXPECT_EQ(first(), u"first|e001");
+
+    // Three million values in 6 MB: far more than any font has glyphs to name.
+    std::string many = entry + ", \"x\": [0";
+    for (int i = 0; i < 3000000; ++i)
+        many += ",0";
+    std::ofstream(map, std::ios::binary | std::ios::trunc) << many << "]}";
+    EXPECT_EQ(first(), u"a|a");
+    CXmlDocument doc;
+    EXPECT_EQ(doc.ParseJson(platform::U16(many + "]}")), -2);
+    EXPECT_TRUE(doc.root.children.empty());
+
+    // Beyond 64 MB the file is not read at all.
+    std::ofstream(map, std::ios::binary | std::ios::trunc) << entry << "}";
+    std::filesystem::resize_file(map, 65 * 1024 * 1024);
+    EXPECT_EQ(first(), u"a|a");
     std::filesystem::remove_all(library);
 }
 
