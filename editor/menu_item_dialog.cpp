@@ -549,6 +549,9 @@ void CMenuItemDialog::OnIconChanged()
 void CMenuItemDialog::accept()
 {
     readControls();
+    // An item needs a caption; OK is disabled without one, and no other way closes with OK.
+    if (text.empty())
+        return;
     urlBox->AddToHistory();
     if (linkType == FileLink)
         url = u"file://" + fileName;

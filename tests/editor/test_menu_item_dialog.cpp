@@ -297,6 +297,8 @@ TEST_F(MenuItemDialogTest, EmptyCaptionDisablesOk)
     text->selectAll();
     QTest::keyClick(text, Qt::Key_Delete);
     EXPECT_FALSE(ok->isEnabled());
+    d->accept();
+    EXPECT_TRUE(d->isVisible());
     QTest::keyClicks(text, "x");
     EXPECT_TRUE(ok->isEnabled());
 }
