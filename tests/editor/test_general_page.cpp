@@ -282,11 +282,17 @@ TEST_F(GeneralPageTest, UnreadableClipboardMenuIsReportedAndChangesNothing)
 {
     ext.menuItems = {Item(u"A"), Item(u"B")};
     clipboard.SetData("QNL_MENU_DATA", {0x05, 0x00, 0xFF, 0xFE});
-    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+    EXPECT_TRUE(RunSheet([this](CPropertySheet& sheet, CGeneralPage& page) {
         EXPECT_TRUE(Enabled(page, CGeneralPage::IdPaste));
         QString message;
         EXPECT_TRUE(DismissModal([&] { Click(&page, CGeneralPage::IdPaste); }, &message));
         EXPECT_TRUE(message.contains(QStringLiteral("cannot be read"))) << message.toStdString();
+        EXPECT_EQ(Captions(page.RootItem()), (QStringList{"A", "B"}));
+
+        // Only text there by now: nothing happens, and the button is left as it was.
+        clipboard.SetData("text/plain", {'h', 'i'});
+        EXPECT_FALSE(DismissModal([&] { Click(&page, CGeneralPage::IdPaste); }));
+        EXPECT_TRUE(Enabled(page, CGeneralPage::IdPaste));
         EXPECT_EQ(Captions(page.RootItem()), (QStringList{"A", "B"}));
         sheet.accept();
     }));
