@@ -2,6 +2,7 @@
 #include "icons/xml_document.h"
 
 #include <cstring>
+#include <new>
 
 #include "icons/text_scan.h"
 #include "platform/file_search.h"
@@ -258,16 +259,81 @@ void CXmlAttributes::BuildIndex()
     m_block->index = index.release();
 }
 
+namespace {
+
+// Freed nodes of this thread, for the next parse; a bounded number, the rest go back.
+class NodeCache {
+public:
+    ~NodeCache()
+    {
+        while (m_head) {
+            Link* next = m_head->next;
+            ::operator delete(m_head);
+            m_head = next;
+        }
+    }
+    void* Take()
+    {
+        if (!m_head)
+            return nullptr;
+        Link* block = m_head;
+        m_head = block->next;
+        --m_count;
+        return block;
+    }
+    bool Give(void* p)
+    {
+        if (m_count >= kMaxCached)
+            return false;
+        m_head = new (p) Link{m_head};
+        ++m_count;
+        return true;
+    }
+
+private:
+    struct Link {
+        Link* next;
+    };
+    static constexpr std::size_t kMaxCached = 4096;  // about half a megabyte
+    Link* m_head = nullptr;
+    std::size_t m_count = 0;
+};
+
+thread_local NodeCache nodeCache;
+
+}  // namespace
+
+void* CXmlNode::operator new(std::size_t size)
+{
+    if (size == sizeof(CXmlNode))
+        if (void* p = nodeCache.Take())
+            return p;
+    return ::operator new(size);
+}
+
+void CXmlNode::operator delete(void* p, std::size_t size)
+{
+    if (!p)
+        return;
+    if (size != sizeof(CXmlNode) || !nodeCache.Give(p))
+        ::operator delete(p);
+}
+
 CXmlNode::~CXmlNode()
 {
-    // Take the subtree apart level by level instead of recursing through the destructors.
-    std::vector<std::unique_ptr<CXmlNode>> pending = std::move(children);
+    // Take the subtree apart level by level instead of recursing through the destructors:
+    // only nodes with children of their own wait in the list (leaving an empty slot behind);
+    // leaves go with their parent.
+    std::vector<std::unique_ptr<CXmlNode>> pending;
+    for (auto& child : children)
+        if (child && !child->children.empty())
+            pending.push_back(std::move(child));
     while (!pending.empty()) {
         std::unique_ptr<CXmlNode> node = std::move(pending.back());
         pending.pop_back();
         for (auto& child : node->children)
-            pending.push_back(std::move(child));
-        node->children.clear();
+            if (child && !child->children.empty())
+                pending.push_back(std::move(child));
     }
 }
 

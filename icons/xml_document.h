@@ -100,6 +100,10 @@ public:
     // Destroys the whole subtree without recursion, so a deep tree cannot exhaust the stack.
     virtual ~CXmlNode();
 
+    // Nodes come and go by the thousand with every file read: freed ones are kept for reuse.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+
     // The attribute's stored value, or the empty text.
     std::u16string GetAttribute(std::u16string_view attributeName) const;
     // The element's text with character references decoded.
