@@ -253,6 +253,8 @@ TEST_F(MenuItemDialogTest, SelectTakesThePagesAddressAndBookmarks)
 
 TEST_F(MenuItemDialogTest, BrowseMakesAFileLink)
 {
+    // The widget dialog, which a test can reach, whatever the desktop offers.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     auto d = Open(u"file://old.pdf");
     const QString chosen = QDir(settingsDir.path()).filePath(QStringLiteral("manual.pdf"));
     QFile(chosen).open(QIODevice::WriteOnly);
