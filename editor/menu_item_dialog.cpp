@@ -20,6 +20,7 @@
 #include "controls/url_history_combo.h"
 #include "editor/icon_list.h"
 #include "editor/select_page_dialog.h"
+#include "editor/site_structure_search.h"
 #include "icons/xml_document.h"
 #include "platform/text.h"
 
@@ -45,46 +46,6 @@ QLabel* Label(const QString& text, QWidget* buddy, int id = 0)
     if (id)
         label->setProperty("controlId", id);
     return label;
-}
-
-// Depth-first, in document order, below the root (which is never tested itself). The walk
-// keeps its own stack, so a deeply nested document cannot exhaust ours.
-template <typename Match> CXmlNode* FindElement(CXmlDocument* document, Match match)
-{
-    if (!document)
-        return nullptr;
-    struct Frame {
-        CXmlNode* node;
-        std::size_t next;
-    };
-    std::vector<Frame> stack{{&document->root, 0}};
-    while (!stack.empty()) {
-        Frame& top = stack.back();
-        if (top.next >= top.node->children.size()) {
-            stack.pop_back();
-            continue;
-        }
-        CXmlNode* child = top.node->children[top.next++].get();
-        if (!child)
-            continue;
-        if (match(*child))
-            return child;
-        stack.push_back({child, 0});
-    }
-    return nullptr;
-}
-
-CXmlNode* FindCurrentPage(CXmlDocument* document)
-{
-    return FindElement(document, [](const CXmlNode& node) {
-        return platform::EqualsNoCase(node.GetAttribute(u"current_page"), u"true");
-    });
-}
-
-CXmlNode* FindPageByName(CXmlDocument* document, const std::u16string& name)
-{
-    return FindElement(
-        document, [&name](const CXmlNode& node) { return platform::EqualsNoCase(node.GetAttribute(u"name"), name); });
 }
 
 std::u16string Before(const std::u16string& text, char16_t c)
@@ -409,17 +370,10 @@ void CMenuItemDialog::FillBookmarks(CXmlNode* element)
     CXmlNode* from = element ? element : currentPage;
     if (!from)
         return;
-    // The list is sorted like a sorted combo box: without regard to case, the empty entry first.
-    std::vector<std::u16string> names;
-    for (const auto& child : from->children)
-        if (child && platform::EqualsNoCase(child->name, u"bookmark"))
-            names.push_back(child->GetAttribute(u"name"));
-    std::stable_sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
-        return platform::CompareNoCase(a, b) < 0;
-    });
+    // The empty entry first, as in a sorted combo box.
     bookmarkList->clear();
     bookmarkList->addItem(QString());
-    for (const auto& name : names)
+    for (const auto& name : BookmarkNames(*from))
         bookmarkList->addItem(ToQString(name));
 }
 

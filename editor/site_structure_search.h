@@ -1,0 +1,65 @@
+// The item editor's searches in the host's site structure. Free of Qt, so that they can be
+// exercised on any document the host might hand over.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "icons/xml_document.h"
+#include "platform/text.h"
+
+// Depth-first, in document order, below the root (which is never tested itself). The walk
+// keeps its own stack, so a deeply nested document cannot exhaust ours.
+template <typename Match> CXmlNode* FindElement(CXmlDocument* document, Match match)
+{
+    if (!document)
+        return nullptr;
+    struct Frame {
+        CXmlNode* node;
+        std::size_t next;
+    };
+    std::vector<Frame> stack{{&document->root, 0}};
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next >= top.node->children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        CXmlNode* child = top.node->children[top.next++].get();
+        if (!child)
+            continue;
+        if (match(*child))
+            return child;
+        stack.push_back({child, 0});
+    }
+    return nullptr;
+}
+
+// The page that the host marked as the one being edited.
+inline CXmlNode* FindCurrentPage(CXmlDocument* document)
+{
+    return FindElement(document, [](const CXmlNode& node) {
+        return platform::EqualsNoCase(node.GetAttribute(u"current_page"), u"true");
+    });
+}
+
+// The first element whose name attribute equals name without regard to case.
+inline CXmlNode* FindPageByName(CXmlDocument* document, const std::u16string& name)
+{
+    return FindElement(
+        document, [&name](const CXmlNode& node) { return platform::EqualsNoCase(node.GetAttribute(u"name"), name); });
+}
+
+// The names of a page's bookmarks, sorted like a sorted combo box: without regard to case.
+inline std::vector<std::u16string> BookmarkNames(const CXmlNode& page)
+{
+    std::vector<std::u16string> names;
+    for (const auto& child : page.children)
+        if (child && platform::EqualsNoCase(child->name, u"bookmark"))
+            names.push_back(child->GetAttribute(u"name"));
+    std::stable_sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+        return platform::CompareNoCase(a, b) < 0;
+    });
+    return names;
+}
