@@ -1,6 +1,7 @@
 // qnhost edit: the module's property sheet over the host's own window. The project is saved
 // only when the sheet changed the object, so a cancelled sheet leaves the file untouched.
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <cstdio>
 
 #include "host/commands.h"
@@ -32,6 +33,13 @@ int CommandEdit(const Args& args)
     const FontRegistration fonts = RegisterIconFonts(session.fontAwesomeFolder(), session.fontLibraryFolder());
     for (const QString& bad : fonts.failed)
         std::fprintf(stderr, "qnhost: edit: could not read the font %s\n", bad.toUtf8().constData());
+
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        std::fprintf(stderr,
+                     "qnhost: edit: the \"%s\" platform shows no windows; set DISPLAY or WAYLAND_DISPLAY to see "
+                     "the property sheet\n",
+                     platform.toUtf8().constData());
 
     EditWindow window(*ext, object.rect,
                       QStringLiteral("%1 - %2 - qnhost").arg(object.name, QFileInfo(session.projectPath()).fileName()));
