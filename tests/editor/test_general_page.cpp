@@ -96,6 +96,7 @@ protected:
 TEST_F(GeneralPageTest, OpensWithTheMenuAsATreeUnderMenu)
 {
     ext.menuItems = {Item(u"A", {Item(u"A1"), Item(u"A2", {Item(u"A2a")})}), Item(u"B")};
+    ext.fontLibraryFolder = u"" VELQUOR_ASSET_DIR "/font-library/";
     EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
         EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Velquor"));
         auto* tabs = sheet.findChild<QTabWidget*>();
@@ -125,6 +126,8 @@ TEST_F(GeneralPageTest, OpensWithTheMenuAsATreeUnderMenu)
                        CGeneralPage::IdFontLabel, CGeneralPage::IdFontList, CGeneralPage::IdInlineSvg})
             EXPECT_NE(Find(&page, id), nullptr) << id;
         EXPECT_EQ(Find<QLabel>(&page, CGeneralPage::IdFontLabel)->text(), QStringLiteral("Icon Font:"));
+        page.Tree()->expandAll();
+        Select(page, page.RootItem()->child(0)->child(1));
         SaveScreenshot(sheet, QStringLiteral("sheet_general"));
     }));
 }
