@@ -45,7 +45,7 @@ void OursXmlSizedRead(benchmark::State& state, const std::string& path)
             bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
             std::fclose(f);
         }
-        std::u16string text;
+        thread_local std::u16string text;  // as LoadFile keeps its buffer
         icons::DecodeFileBytes(bytes, true, text);
         CXmlDocument doc;
         doc.Parse(text);
@@ -69,6 +69,26 @@ void OursJson(benchmark::State& state, const std::string& path)
     for (auto _ : state) {
         CXmlDocument doc;
         if (doc.LoadJsonFile(file) != 0)
+            state.SkipWithError("not parsed");
+        benchmark::DoNotOptimize(doc.root.children.size());
+    }
+}
+
+void OursJsonSizedRead(benchmark::State& state, const std::string& path)
+{
+    for (auto _ : state) {
+        std::string bytes;
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            std::fseek(f, 0, SEEK_END);
+            bytes.resize(static_cast<std::size_t>(std::ftell(f)));
+            std::fseek(f, 0, SEEK_SET);
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+            std::fclose(f);
+        }
+        std::u16string text;
+        icons::DecodeFileBytes(bytes, false, text);
+        CXmlDocument doc;
+        if (doc.ParseJson(text) != 0)
             state.SkipWithError("not parsed");
         benchmark::DoNotOptimize(doc.root.children.size());
     }
@@ -100,6 +120,7 @@ BENCHMARK_CAPTURE(PeerXml, MaterialSvg, kMaterialSvg)->Unit(benchmark::kMicrosec
 BENCHMARK_CAPTURE(OursXmlSizedRead, MaterialSvg, kMaterialSvg)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(OursJson, MaterialIjmap, kMaterialIjmap)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(PeerJson, MaterialIjmap, kMaterialIjmap)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OursJsonSizedRead, MaterialIjmap, kMaterialIjmap)->Unit(benchmark::kMicrosecond);
 
 // Keeps each run's time per iteration so that the pairs can be compared at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -107,9 +128,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the median stands for the benchmark.
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                times[run.run_name.str()] = run.GetAdjustedRealTime();
     }
     void PrintRatios() const
     {
@@ -119,7 +141,7 @@ public:
             const auto ours = times.find("Ours" + kind + file), peer = times.find("Peer" + kind + file);
             if (ours != times.end() && peer != times.end() && peer->second > 0)
                 std::printf("  %-16s %.2f\n", file, ours->second / peer->second);
-            const auto sized = times.find("OursXmlSizedRead/" + std::string(file));
+            const auto sized = times.find("Ours" + kind.substr(0, kind.size() - 1) + "SizedRead/" + file);
             if (sized != times.end() && peer != times.end() && peer->second > 0)
                 std::printf("  %-16s %.2f with the file read by its size\n", file, sized->second / peer->second);
         }

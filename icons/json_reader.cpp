@@ -262,6 +262,9 @@ private:
             return 1;
         case objectType:
         case arrayType:
+            // Sizes count real tokens, so this never asks for more than the text holds.
+            if (node && node->children.empty())
+                node->children.reserve(static_cast<std::size_t>(tok.size));
             m_stack.push_back(Frame{index, node, 0, 0, stepMember, nullptr});
             return -1;
         default:

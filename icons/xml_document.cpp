@@ -435,7 +435,7 @@ int CXmlDocument::Parse(std::u16string_view markup)
             if (root.name.empty()) {
                 element = &root;
             } else {
-                auto node = std::make_unique<CXmlNode>();
+                std::unique_ptr<CXmlNode> node(new CXmlNode);  // not value-initialised: no zeroing first
                 node->parent = current;
                 element = node.get();
                 current->children.push_back(std::move(node));
@@ -480,7 +480,7 @@ CXmlNode* CXmlDocument::AddChild(CXmlNode* parent, std::u16string_view name, con
 {
     if (!parent)
         parent = &root;
-    auto node = std::make_unique<CXmlNode>();
+    std::unique_ptr<CXmlNode> node(new CXmlNode);  // not value-initialised: no zeroing first
     node->name.assign(TrimView(name));
     if (text)
         node->text = EncodeEntities(*text, false);
