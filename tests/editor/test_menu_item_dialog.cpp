@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QTreeWidget>
 
 #include "controls/color_picker.h"
 #include "controls/icon_combo_box.h"
@@ -242,6 +243,21 @@ TEST_F(MenuItemDialogTest, SelectTakesThePagesAddressAndBookmarks)
     EXPECT_EQ(Entries(Bookmarks(*d)), QStringList{""});
     d->accept();
     EXPECT_EQ(d->url, u"./plain.html");
+
+    // Through the picker's own tree and OK button.
+    auto picked = Open(u"");
+    EXPECT_TRUE(WithModal<CSelectPageDialog>([&] { Click(picked.get(), CMenuItemDialog::IdSelect); },
+                                             [](CSelectPageDialog& picker) {
+                                                 QTreeWidgetItem* about = picker.FindItem(QStringLiteral("About"));
+                                                 ASSERT_NE(about, nullptr);
+                                                 picker.Tree()->setCurrentItem(about);
+                                                 picker.OkButton()->click();
+                                             }));
+    EXPECT_EQ(FieldText(*picked, CMenuItemDialog::IdPageField), QStringLiteral("About"));
+    EXPECT_EQ(Entries(Bookmarks(*picked)), (QStringList{"", "history", "team"}));
+    Pick(Bookmarks(*picked), QStringLiteral("team"));
+    picked->accept();
+    EXPECT_EQ(picked->url, u"./info/about.html#team");
 
     // Cancel changes nothing.
     auto kept = Open(u"./info/about.html#team");
