@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <iterator>
 #include <unordered_set>
 
 #include "core/clipboard_transfer.h"
@@ -113,6 +114,11 @@ void CGeneralPage::BuildLayout()
     pasteButton = button("&Paste", IdPaste);
     moveUpButton = button("Move &Up", IdMoveUp);
     moveDownButton = button("Move &Down", IdMoveDown);
+
+    QWidget* order[] = {tree,         addButton,      editButton, deleteButton,
+                        moveUpButton, moveDownButton, copyButton, pasteButton};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {addButton, editButton, deleteButton})

@@ -13,6 +13,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "controls/color_picker.h"
@@ -171,6 +172,12 @@ void CMenuItemDialog::BuildLayout()
     layout->addStretch(1);
     layout->addWidget(buttons);
     setMinimumWidth(metrics.averageCharWidth() * 64);
+
+    // Tab order as the rows read, the row's button after its list.
+    QWidget* order[] = {textEdit,      iconList,     colorPicker,  hoverPicker,  linkTypeList, urlBox,     pageField,
+                        fileNameField, bookmarkList, selectButton, browseButton, targetList,   targetValue};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     pageField->hide();
     fileNameField->hide();
