@@ -374,3 +374,22 @@ TEST_F(GeneralPageTest, InlineSvgChoiceIsWrittenBack)
     }));
     EXPECT_EQ(ext.inlineSvgIcons, 1);
 }
+
+TEST_F(GeneralPageTest, TheDeepestMenuARecordAllowsSurvivesTheSheet)
+{
+    CMenuItem chain = Item(u"leaf");
+    for (int depth = 0; depth < kMaxMenuDepth - 1; ++depth) {
+        CMenuItem parent = Item(u"level");
+        parent.children.push_back(std::move(chain));
+        chain = std::move(parent);
+    }
+    ext.menuItems = {chain};
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        Click(&page, CGeneralPage::IdCopy);
+        sheet.accept();
+    }));
+    int depth = 0;
+    for (const CMenuItem* item = &ext.menuItems.at(0); !item->children.empty(); item = &item->children[0])
+        ++depth;
+    EXPECT_EQ(depth, kMaxMenuDepth - 1);
+}
