@@ -24,6 +24,7 @@ struct JsonToken {
 // takes four tokens): such a text is refused as invalid, so that the token list and the tree,
 // and with them the memory a hostile file can take, stay bounded.
 constexpr std::size_t kMaxTokens = 1 << 21;
+constexpr std::size_t kKeptTokens = 1 << 16;
 
 bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
 
@@ -290,7 +291,19 @@ int CXmlDocument::ParseJson(std::u16string_view text)
     if (text.size() > static_cast<std::size_t>(INT32_MAX - 1))
         return -2;
 
-    std::vector<JsonToken> tokens;
+    // Icon maps are read again for every glyph lookup: the token list keeps its room from one
+    // parse to the next, unless it grew far beyond an icon map's.
+    thread_local std::vector<JsonToken> tokenBuffer;
+    struct KeepSmall {
+        std::vector<JsonToken>& tokens;
+        ~KeepSmall()
+        {
+            if (tokens.capacity() > kKeptTokens)
+                std::vector<JsonToken>().swap(tokens);
+        }
+    } keepSmall{tokenBuffer};
+    std::vector<JsonToken>& tokens = tokenBuffer;
+    tokens.clear();
     tokens.reserve(std::min(text.size() / 6, kMaxTokens) + 16);  // about what icon maps need
     const int result = Tokenise(text, tokens);
     if (result != 0)
@@ -309,7 +322,10 @@ int CXmlDocument::LoadJsonFile(std::u16string_view path)
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes))
         return -2;
-    std::u16string text;
+    thread_local std::u16string text;  // as the token list, kept for the next map
     icons::DecodeFileBytes(bytes, false, text);
-    return ParseJson(text);
+    const int result = ParseJson(text);
+    if (text.capacity() > (std::size_t(1) << 20))
+        std::u16string().swap(text);
+    return result;
 }
