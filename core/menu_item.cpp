@@ -2,6 +2,7 @@
 #include "core/menu_item.h"
 
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -9,6 +10,11 @@ namespace {
 // then the colours (items only) and an empty children count.
 constexpr std::size_t kMinItemRecord = 5 + 8 + 2;
 constexpr std::size_t kMinBarItemRecord = 5 + 2;
+
+template <typename Item> constexpr std::size_t MinRecord()
+{
+    return std::is_same_v<Item, CMenuItem> ? kMinItemRecord : kMinBarItemRecord;
+}
 
 void CheckDepth(CArchive& ar, int depth)
 {
@@ -18,34 +24,51 @@ void CheckDepth(CArchive& ar, int depth)
                                     " levels at byte " + std::to_string(ar.GetPosition()));
 }
 
-// Reads a list's count and refuses one that the remaining bytes cannot hold, so a hostile
-// count never makes a huge allocation.
-std::uint32_t ReadListCount(CArchive& ar, std::size_t minRecord)
+// Reads a list's count and refuses one that the remaining bytes cannot hold beside the owed
+// bytes, the least that the items still to come in enclosing lists take. So the counts of
+// all lists being loaded at once never claim more items than the record can hold, and a
+// hostile record never makes an allocation out of proportion to its size.
+std::uint32_t ReadListCount(CArchive& ar, std::size_t minRecord, std::size_t owed)
 {
     const std::size_t at = ar.GetPosition();
     const std::uint32_t count = ar.ReadCount();
-    if (count > ar.GetRemaining() / minRecord)
+    const std::size_t remaining = ar.GetRemaining();
+    if (owed > remaining || count > (remaining - owed) / minRecord)
         throw CArchiveException(CArchiveException::endOfFile,
                                 "archive: item count " + std::to_string(count) + " at byte " + std::to_string(at) +
                                     " exceeds the remaining data");
     return count;
 }
 
-template <typename Item>
-void SerializeList(CArchive& ar, std::vector<Item>& items, int depth, std::size_t minRecord)
+template <typename Item> void LoadList(CArchive& ar, std::vector<Item>& items, int depth, std::size_t owed);
+
+template <typename Item> void LoadItem(CArchive& ar, Item& item, int depth, std::size_t owed)
 {
-    if (ar.IsStoring()) {
-        ar.WriteCount(static_cast<std::uint32_t>(items.size()));
-        for (auto& item : items)
-            item.Serialize(ar, depth);
-    } else {
-        CheckDepth(ar, depth);
-        const std::uint32_t count = ReadListCount(ar, minRecord);
-        items.clear();
-        items.resize(count);
-        for (auto& item : items)
-            item.Serialize(ar, depth);
-    }
+    item.text = ar.ReadString();
+    item.url = ar.ReadString();
+    item.target = ar.ReadString();
+    item.icon = ar.ReadString();
+    item.extraText = ar.ReadString();
+    if constexpr (std::is_same_v<Item, CMenuItem>)
+        ar >> item.itemColor >> item.itemHoverColor;
+    LoadList(ar, item.children, depth + 1, owed);
+}
+
+template <typename Item> void LoadList(CArchive& ar, std::vector<Item>& items, int depth, std::size_t owed)
+{
+    CheckDepth(ar, depth);
+    const std::uint32_t count = ReadListCount(ar, MinRecord<Item>(), owed);
+    items.clear();
+    items.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        LoadItem(ar, items[i], depth, owed + (count - 1 - i) * MinRecord<Item>());
+}
+
+template <typename Item> void StoreList(CArchive& ar, std::vector<Item>& items, int depth)
+{
+    ar.WriteCount(static_cast<std::uint32_t>(items.size()));
+    for (auto& item : items)
+        item.Serialize(ar, depth);
 }
 
 }  // namespace
@@ -85,22 +108,17 @@ void CMenuItem::Serialize(CArchive& ar) { Serialize(ar, 0); }
 
 void CMenuItem::Serialize(CArchive& ar, int depth)
 {
-    if (ar.IsStoring()) {
-        ar.WriteString(text);
-        ar.WriteString(url);
-        ar.WriteString(target);
-        ar.WriteString(icon);
-        ar.WriteString(extraText);
-        ar << itemColor << itemHoverColor;
-    } else {
-        text = ar.ReadString();
-        url = ar.ReadString();
-        target = ar.ReadString();
-        icon = ar.ReadString();
-        extraText = ar.ReadString();
-        ar >> itemColor >> itemHoverColor;
+    if (!ar.IsStoring()) {
+        LoadItem(ar, *this, depth, 0);
+        return;
     }
-    SerializeList(ar, children, depth + 1, kMinItemRecord);
+    ar.WriteString(text);
+    ar.WriteString(url);
+    ar.WriteString(target);
+    ar.WriteString(icon);
+    ar.WriteString(extraText);
+    ar << itemColor << itemHoverColor;
+    StoreList(ar, children, depth + 1);
 }
 
 CMenuBarItem::CMenuBarItem(const CMenuBarItem& other)
@@ -133,28 +151,30 @@ void CMenuBarItem::Serialize(CArchive& ar) { Serialize(ar, 0); }
 
 void CMenuBarItem::Serialize(CArchive& ar, int depth)
 {
-    if (ar.IsStoring()) {
-        ar.WriteString(text);
-        ar.WriteString(url);
-        ar.WriteString(target);
-        ar.WriteString(icon);
-        ar.WriteString(extraText);
-    } else {
-        text = ar.ReadString();
-        url = ar.ReadString();
-        target = ar.ReadString();
-        icon = ar.ReadString();
-        extraText = ar.ReadString();
+    if (!ar.IsStoring()) {
+        LoadItem(ar, *this, depth, 0);
+        return;
     }
-    SerializeList(ar, children, depth + 1, kMinBarItemRecord);
+    ar.WriteString(text);
+    ar.WriteString(url);
+    ar.WriteString(target);
+    ar.WriteString(icon);
+    ar.WriteString(extraText);
+    StoreList(ar, children, depth + 1);
 }
 
 void SerializeItemList(CArchive& ar, std::vector<CMenuItem>& items, int depth)
 {
-    SerializeList(ar, items, depth, kMinItemRecord);
+    if (ar.IsStoring())
+        StoreList(ar, items, depth);
+    else
+        LoadList(ar, items, depth, 0);
 }
 
 void SerializeItemList(CArchive& ar, std::vector<CMenuBarItem>& items, int depth)
 {
-    SerializeList(ar, items, depth, kMinBarItemRecord);
+    if (ar.IsStoring())
+        StoreList(ar, items, depth);
+    else
+        LoadList(ar, items, depth, 0);
 }
