@@ -8,8 +8,10 @@
 
 namespace {
 
-// Project files are small; anything larger than this is not one of ours.
-constexpr qint64 kMaxProjectSize = 256LL * 1024 * 1024;
+// Project files are small (a menu of 70 000 items takes a few MB); anything larger than this
+// is not one of ours. The bound also bounds memory: reading a project takes several times
+// its size, and a record's items up to thirteen times theirs.
+constexpr qint64 kMaxProjectSize = 16LL * 1024 * 1024;
 
 bool IsInt(const QJsonValue& v)
 {

@@ -112,9 +112,11 @@ TEST(HostileProject, DamagedProjectFilesFailWithOneLine)
     // Larger than any project: refused before it is read.
     MakeSparse(project, 300LL * 1024 * 1024);
     CheckCommands(everyCommand, project, dir, Expect::fails, "300 MB");
+    WriteAll(project, hostile::Project(QByteArray(75 * 1024 * 1024, '\x7f')));
+    CheckCommands(readAndWrite, project, dir, Expect::fails, "a record of 75 MB");
     // Large but within the size a project may have: read, and refused as no JSON.
-    MakeSparse(project, 120LL * 1024 * 1024);
-    CheckCommands(readAndWrite, project, dir, Expect::fails, "120 MB of zeros");
+    MakeSparse(project, 15LL * 1024 * 1024);
+    CheckCommands(readAndWrite, project, dir, Expect::fails, "15 MB of zeros");
 }
 
 TEST(HostileProject, BitFlippedProjectsFailCleanlyOrLoad)
@@ -217,11 +219,36 @@ TEST(HostileProject, LargeButValidRecordsStayWithinMemory)
     WriteAll(project, hostile::Project(many.Bytes()));
     CheckCommands(everyCommand & ~links, project, dir, Expect::works, "20 000 items");
 
-    // One caption of 8 million characters.
+    // One caption of 4 million characters.
     Record longText;
-    longText.items[0].text.assign(8 * 1024 * 1024, u'x');
+    longText.items[0].text.assign(4 * 1024 * 1024, u'x');
     WriteAll(project, hostile::Project(longText.Bytes()));
-    CheckCommands(everyCommand, project, dir, Expect::works, "a caption of 8 M characters");
+    CheckCommands(everyCommand, project, dir, Expect::works, "a caption of 4 M characters");
+
+    // Close to a project's largest size: a chain of 1 000 nested lists, each claiming as many
+    // items as the bytes that follow could hold, then 600 000 of the smallest items. Only
+    // the items that really load may take memory.
+    {
+        std::vector<std::uint8_t> b;
+        CArchive ar(b);
+        ar << std::int32_t{100} << std::int32_t{1};
+        const std::uint32_t filler = 600000;
+        for (int level = 0; level < 1000; ++level) {
+            ar.WriteCount(filler - 1);
+            for (int s = 0; s < 5; ++s)
+                ar.WriteByte(0);  // an empty string without the marker
+            ar << std::uint32_t{0xFF000000} << std::uint32_t{0xFF000000};
+        }
+        for (std::uint32_t i = 0; i < filler; ++i) {
+            for (int s = 0; s < 5; ++s)
+                ar.WriteByte(0);
+            ar << std::uint32_t{0xFF000000} << std::uint32_t{0xFF000000};
+            ar.WriteCount(0);
+        }
+        WriteAll(project, hostile::Project(QByteArray(reinterpret_cast<const char*>(b.data()),
+                                                      static_cast<qsizetype>(b.size()))));
+        CheckCommands(info | setLink, project, dir, Expect::fails, "1 000 nested lists claiming 600 000 items each");
+    }
 }
 
 TEST(HostileProject, HugeAndDeepIconMapsFallBack)
@@ -270,9 +297,9 @@ TEST(HostileProject, SiteStructureOfAMillionNestedElements)
     const QString project = dir.filePath("site.qnp");
     const int depth = 1000000;
     QString site = "<site>";
-    site.reserve(depth * 23);
+    site.reserve(depth * 14);
     for (int i = 0; i < depth; ++i)
-        site += "<page name=\"p\">";
+        site += "<page>";
     for (int i = 0; i < depth; ++i)
         site += "</page>";
     site += "</site>";
