@@ -64,9 +64,15 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // Drawing needs a GUI application; with no display it draws offscreen.
-    if (command->needs != CommandEntry::console && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    // Drawing needs a GUI application; with no display it draws offscreen. Editing is
+    // interactive: without a display nobody could close the sheet, so say so instead.
+    const bool noDisplay = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (noDisplay && command->needs == CommandEntry::widgets) {
+        std::fprintf(stderr, "qnhost: %s needs a display (set DISPLAY, or run it under xvfb-run)\n", argv[1]);
+        return 1;
+    }
+    if (noDisplay && command->needs == CommandEntry::gui)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;
     if (command->needs == CommandEntry::widgets)
