@@ -45,7 +45,7 @@ void OursXmlSizedRead(benchmark::State& state, const std::string& path)
             bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
             std::fclose(f);
         }
-        thread_local std::u16string text;  // as LoadFile keeps its buffer
+        thread_local std::u16string text; // as LoadFile keeps its buffer
         icons::DecodeFileBytes(bytes, true, text);
         CXmlDocument doc;
         doc.Parse(text);
@@ -151,7 +151,7 @@ private:
     std::map<std::string, double> times;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

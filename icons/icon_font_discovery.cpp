@@ -59,11 +59,17 @@ std::u16string FontFileFamilyName(std::u16string_view path)
     return family;
 }
 
-}  // namespace
+} // namespace
 
-bool IsFontAwesome(std::u16string_view name) { return name == u"Font Awesome" || name == u"FontAwesome"; }
+bool IsFontAwesome(std::u16string_view name)
+{
+    return name == u"Font Awesome" || name == u"FontAwesome";
+}
 
-bool IsMaterialIcons(std::u16string_view name) { return name == u"Material Icons"; }
+bool IsMaterialIcons(std::u16string_view name)
+{
+    return name == u"Material Icons";
+}
 
 QnString CQuarnelExtension::GetIconFontFileName(QnStringView name)
 {
@@ -90,4 +96,7 @@ QnString CQuarnelExtension::GetFamilyName(QnStringView name)
     return QnString(name);
 }
 
-QnString CQuarnelExtension::GetFontAwesomeFileName() { return fontLibraryFolder2 + u"fontawesome-webfont.ttf"; }
+QnString CQuarnelExtension::GetFontAwesomeFileName()
+{
+    return fontLibraryFolder2 + u"fontawesome-webfont.ttf";
+}

@@ -61,7 +61,7 @@ void AppendMapFile(const QnString& path, QnStringArray& list)
             continue;
         for (const auto& code : icons->children)
             for (const auto& property : code->children)
-                if (property->children.empty())  // an object value names no icon
+                if (property->children.empty()) // an object value names no icon
                     list.push_back(property->GetText() + u"|" + code->name);
     }
 }
@@ -83,12 +83,12 @@ char16_t ParseHexCode(std::u16string_view code)
             digit = c - u'A' + 10;
         else
             break;
-        value = (value << 4) | digit;  // only the low 16 bits matter
+        value = (value << 4) | digit; // only the low 16 bits matter
     }
     return static_cast<char16_t>(value & 0xFFFF);
 }
 
-}  // namespace
+} // namespace
 
 void CQuarnelExtension::GetIconFontMap(QnStringView name, QnStringArray& list)
 {

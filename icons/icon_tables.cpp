@@ -11,7 +11,7 @@ const IconTableRow* FindRow(const IconTableRow* table, std::size_t size, std::u1
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 std::u16string GetFontAwesomeGlyph(std::u16string_view icon)
 {

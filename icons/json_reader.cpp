@@ -26,7 +26,10 @@ struct JsonToken {
 constexpr std::size_t kMaxTokens = 1 << 21;
 constexpr std::size_t kKeptTokens = 1 << 16;
 
-bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
+bool IsHexDigit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
 
 // 0 when the text tokenises, -2 when it is invalid, -3 when a container is left open.
 int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
@@ -34,7 +37,7 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
     const std::int32_t n = static_cast<std::int32_t>(text.size());
     std::int32_t toksuper = -1;
     bool inComment = false;
-    std::vector<std::int32_t> open;  // containers not yet closed, outermost first
+    std::vector<std::int32_t> open; // containers not yet closed, outermost first
     std::int32_t lastTopLevel = -1;
 
     auto make = [&tokens, &lastTopLevel](std::int32_t type, std::int32_t start, std::int32_t end, std::int32_t parent) {
@@ -91,8 +94,8 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
             std::int32_t j = i + 1;
             bool closed = false;
             for (; j < n; ++j) {
-                j = static_cast<std::int32_t>(
-                    icons::FindEither(text.data() + j, text.data() + n, u'"', u'\\') - text.data());
+                j = static_cast<std::int32_t>(icons::FindEither(text.data() + j, text.data() + n, u'"', u'\\') -
+                                              text.data());
                 if (j >= n)
                     break;
                 const char16_t s = text[static_cast<std::size_t>(j)];
@@ -104,7 +107,14 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
                     continue;
                 ++j;
                 switch (text[static_cast<std::size_t>(j)]) {
-                case u'"': case u'/': case u'\\': case u'b': case u'f': case u'n': case u'r': case u't':
+                case u'"':
+                case u'/':
+                case u'\\':
+                case u'b':
+                case u'f':
+                case u'n':
+                case u'r':
+                case u't':
                     break;
                 case u'u':
                     for (int k = 0; k < 4 && j + 1 < n; ++k) {
@@ -118,7 +128,7 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
                 }
             }
             if (!closed)
-                return 0;  // an unterminated string is dropped and ends the text
+                return 0; // an unterminated string is dropped and ends the text
             make(stringType, i + 1, j, toksuper);
             if (tokens.size() > kMaxTokens)
                 return -2;
@@ -209,7 +219,7 @@ public:
                         f.step = stepValue;
                         r = Enter(next, child);
                     }
-                } else {  // the key is built; now the value, into the same child
+                } else { // the key is built; now the value, into the same child
                     f.step = stepMember;
                     r = Enter(next, f.child);
                 }
@@ -218,7 +228,6 @@ public:
                 m_stack[top].consumed += r;
         }
     }
-
 
 private:
     enum Step { stepMember, stepValue };
@@ -280,7 +289,7 @@ private:
     std::vector<Frame> m_stack;
 };
 
-}  // namespace
+} // namespace
 
 int CXmlDocument::ParseJson(std::u16string_view text)
 {
@@ -304,7 +313,7 @@ int CXmlDocument::ParseJson(std::u16string_view text)
     } keepSmall{tokenBuffer};
     std::vector<JsonToken>& tokens = tokenBuffer;
     tokens.clear();
-    tokens.reserve(std::min(text.size() / 6, kMaxTokens) + 16);  // about what icon maps need
+    tokens.reserve(std::min(text.size() / 6, kMaxTokens) + 16); // about what icon maps need
     const int result = Tokenise(text, tokens);
     if (result != 0)
         return result;
@@ -322,7 +331,7 @@ int CXmlDocument::LoadJsonFile(std::u16string_view path)
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes))
         return -2;
-    thread_local std::u16string text;  // as the token list, kept for the next map
+    thread_local std::u16string text; // as the token list, kept for the next map
     icons::DecodeFileBytes(bytes, false, text);
     const int result = ParseJson(text);
     if (text.capacity() > (std::size_t(1) << 20))

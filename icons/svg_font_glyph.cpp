@@ -17,8 +17,7 @@ const CXmlNode* FindChild(const CXmlNode* node, std::u16string_view name)
 
 // Walks defs/font: the font's default advance, the em size from font-face and the "d" of
 // the first glyph that matches. Outputs are written only as their elements are reached.
-template <typename Match>
-QnString FindGlyphPath(const CXmlDocument& doc, Match matches, int& emSize, int& advance)
+template <typename Match> QnString FindGlyphPath(const CXmlDocument& doc, Match matches, int& emSize, int& advance)
 {
     const CXmlNode* font = FindChild(FindChild(&doc.root, u"defs"), u"font");
     if (!font)
@@ -44,7 +43,7 @@ QnString HexReference(char16_t code)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 QnString CQuarnelExtension::GetFontAwesomeSVG(QnStringView icon, int& emSize, int& advance)
 {

@@ -9,7 +9,7 @@ void DecodeFileBytes(std::string_view bytes, bool dropLineBreaks, std::u16string
     const std::size_t zero = bytes.find('\0');
     if (zero != std::string_view::npos)
         bytes = bytes.substr(0, zero);
-    out.resize(bytes.size());  // UTF-8 never gives more units than bytes
+    out.resize(bytes.size()); // UTF-8 never gives more units than bytes
     char16_t* o = out.data();
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
@@ -19,7 +19,7 @@ void DecodeFileBytes(std::string_view bytes, bool dropLineBreaks, std::u16string
         // Sixteen plain ASCII bytes with nothing to delete are widened at once.
         if (size - i >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            int special = _mm_movemask_epi8(v);  // bytes of 0x80 and above
+            int special = _mm_movemask_epi8(v); // bytes of 0x80 and above
             if (dropLineBreaks)
                 special |= _mm_movemask_epi8(_mm_or_si128(
                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
@@ -53,4 +53,4 @@ void DecodeFileBytes(std::string_view bytes, bool dropLineBreaks, std::u16string
     out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
-}  // namespace icons
+} // namespace icons

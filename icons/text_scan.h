@@ -58,4 +58,4 @@ inline std::size_t FindChar(std::u16string_view s, char16_t c, std::size_t pos)
 // files can decode into one buffer.
 void DecodeFileBytes(std::string_view bytes, bool dropLineBreaks, std::u16string& out);
 
-}  // namespace icons
+} // namespace icons

@@ -12,7 +12,10 @@ namespace {
 
 constexpr std::size_t kKeptBufferSize = std::size_t(4) << 20;
 
-bool IsTrimSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsTrimSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 std::u16string_view TrimView(std::u16string_view s)
 {
@@ -77,7 +80,7 @@ TagKind ClassifyTag(std::u16string_view tag, bool plain, std::u16string& scratch
         if (n >= 2 && tag[n - 2] == u'/') {
             kind = TagKind::selfClosing;
             if (end > begin)
-                --end;  // the '/' itself, unless it was the dropped one after '<'
+                --end; // the '/' itself, unless it was the dropped one after '<'
         }
         tagString = tag.substr(begin, end - begin);
         return kind;
@@ -107,7 +110,7 @@ TagKind ClassifyTag(std::u16string_view tag, bool plain, std::u16string& scratch
     return kind;
 }
 
-}  // namespace
+} // namespace
 
 CXmlAttributes::CXmlAttributes(const CXmlAttributes& other)
 {
@@ -173,9 +176,12 @@ void CXmlAttributes::Reserve(std::size_t units)
 
 namespace {
 
-std::size_t ReadLength(const char16_t* p) { return (std::size_t(p[0]) << 16) | p[1]; }
+std::size_t ReadLength(const char16_t* p)
+{
+    return (std::size_t(p[0]) << 16) | p[1];
+}
 
-}  // namespace
+} // namespace
 
 std::size_t CXmlAttributes::NextEntry(std::size_t offset) const
 {
@@ -220,7 +226,7 @@ std::u16string_view CXmlAttributes::Get(std::u16string_view name) const
 void CXmlAttributes::Set(std::u16string_view name, std::u16string_view value)
 {
     if (name.size() > 0xFFFFFFFFu || value.size() > 0xFFFFFFFFu)
-        return;  // beyond what a length field holds; no text of the module comes near
+        return; // beyond what a length field holds; no text of the module comes near
     const std::size_t old = OffsetOf(name);
     if (old != Used()) {
         m_block->Data()[old] = 0;
@@ -294,14 +300,14 @@ private:
     struct Link {
         Link* next;
     };
-    static constexpr std::size_t kMaxCached = 4096;  // about half a megabyte
+    static constexpr std::size_t kMaxCached = 4096; // about half a megabyte
     Link* m_head = nullptr;
     std::size_t m_count = 0;
 };
 
 thread_local NodeCache nodeCache;
 
-}  // namespace
+} // namespace
 
 void* CXmlNode::operator new(std::size_t size)
 {
@@ -342,7 +348,10 @@ std::u16string CXmlNode::GetAttribute(std::u16string_view attributeName) const
     return std::u16string(attributes.Get(attributeName));
 }
 
-std::u16string CXmlNode::GetText() const { return DecodeEntities(text); }
+std::u16string CXmlNode::GetText() const
+{
+    return DecodeEntities(text);
+}
 
 void CXmlNode::DeleteChildren()
 {
@@ -374,14 +383,14 @@ int CXmlDocument::Parse(std::u16string_view markup)
     const std::size_t size = markup.size();
 
     bool insideTag = false;
-    std::size_t tagStart = 0;   // the '<' that opened the tag buffer
-    std::size_t textStart = 0;  // where the text buffer's current slice begins
-    std::u16string strayText;   // text before a '>' outside any tag (rare)
+    std::size_t tagStart = 0;  // the '<' that opened the tag buffer
+    std::size_t textStart = 0; // where the text buffer's current slice begins
+    std::u16string strayText;  // text before a '>' outside any tag (rare)
     bool hasStrayText = false;
     std::u16string scratch;
-    std::size_t depth = 0;      // of current below root
-    std::size_t skipped = 0;    // open elements left out below the depth bound
-    bool plainTag = false;      // the tag buffer holds no '<' but its first
+    std::size_t depth = 0;   // of current below root
+    std::size_t skipped = 0; // open elements left out below the depth bound
+    bool plainTag = false;   // the tag buffer holds no '<' but its first
 
     for (std::size_t i = 0;; ++i) {
         i = static_cast<std::size_t>(icons::FindEither(data + i, data + size, u'<', u'>') - data);
@@ -435,7 +444,7 @@ int CXmlDocument::Parse(std::u16string_view markup)
             if (root.name.empty()) {
                 element = &root;
             } else {
-                std::unique_ptr<CXmlNode> node(new CXmlNode);  // not value-initialised: no zeroing first
+                std::unique_ptr<CXmlNode> node(new CXmlNode); // not value-initialised: no zeroing first
                 node->parent = current;
                 element = node.get();
                 current->children.push_back(std::move(node));
@@ -480,7 +489,7 @@ CXmlNode* CXmlDocument::AddChild(CXmlNode* parent, std::u16string_view name, con
 {
     if (!parent)
         parent = &root;
-    std::unique_ptr<CXmlNode> node(new CXmlNode);  // not value-initialised: no zeroing first
+    std::unique_ptr<CXmlNode> node(new CXmlNode); // not value-initialised: no zeroing first
     node->name.assign(TrimView(name));
     if (text)
         node->text = EncodeEntities(*text, false);

@@ -17,7 +17,7 @@
 // storing them quadratic.
 class CXmlAttributes {
 public:
-    using value_type = std::pair<std::u16string_view, std::u16string_view>;  // name, value
+    using value_type = std::pair<std::u16string_view, std::u16string_view>; // name, value
 
     class const_iterator {
     public:
@@ -72,11 +72,11 @@ private:
     static constexpr std::size_t kIndexFrom = 8;
 
     struct Block {
-        std::size_t capacity;  // units of data after the block
+        std::size_t capacity; // units of data after the block
         std::size_t used;
-        std::size_t count;    // live entries
-        std::size_t entries;  // dead ones included: they also slow a search down
-        std::unordered_map<std::u16string, std::size_t>* index;  // from kIndexFrom entries on
+        std::size_t count;                                      // live entries
+        std::size_t entries;                                    // dead ones included: they also slow a search down
+        std::unordered_map<std::u16string, std::size_t>* index; // from kIndexFrom entries on
         char16_t* Data() { return reinterpret_cast<char16_t*>(this + 1); }
         const char16_t* Data() const { return reinterpret_cast<const char16_t*>(this + 1); }
     };
@@ -116,7 +116,7 @@ public:
     std::vector<std::unique_ptr<CXmlNode>> children;
     CXmlNode* parent = nullptr;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-    std::size_t childCursor = npos;  // index of the next child of the current walk
+    std::size_t childCursor = npos; // index of the next child of the current walk
     std::u16string text;
 };
 
@@ -131,10 +131,10 @@ public:
     // (with their text), so that code walking the tree recursively cannot exhaust the stack.
     static constexpr std::size_t kMaxDepth = 2000;
 
-    int Parse(std::u16string_view markup);          // always 1
-    int LoadFile(std::u16string_view path);         // 0 when the file cannot be read
-    int ParseJson(std::u16string_view text);        // 0, -2 or -3
-    int LoadJsonFile(std::u16string_view path);     // 0, -2 or -3
+    int Parse(std::u16string_view markup);      // always 1
+    int LoadFile(std::u16string_view path);     // 0 when the file cannot be read
+    int ParseJson(std::u16string_view text);    // 0, -2 or -3
+    int LoadJsonFile(std::u16string_view path); // 0, -2 or -3
     void Reset();
     CXmlNode* AddChild(CXmlNode* parent, std::u16string_view name, const std::u16string* text,
                        const std::u16string* attributeText);

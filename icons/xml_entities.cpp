@@ -24,7 +24,7 @@ bool StartsWithNoCase(std::u16string_view text, std::size_t pos, std::u16string_
     return text.size() - pos >= word.size() && platform::EqualsNoCase(text.substr(pos, word.size()), word);
 }
 
-}  // namespace
+} // namespace
 
 std::u16string EncodeEntities(std::u16string_view text, bool encodeQuotes)
 {
@@ -33,9 +33,15 @@ std::u16string EncodeEntities(std::u16string_view text, bool encodeQuotes)
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         switch (c) {
-        case u'&': out += u"&amp;"; continue;
-        case u'<': out += u"&lt;"; continue;
-        case u'>': out += u"&gt;"; continue;
+        case u'&':
+            out += u"&amp;";
+            continue;
+        case u'<':
+            out += u"&lt;";
+            continue;
+        case u'>':
+            out += u"&gt;";
+            continue;
         case u'\'':
             if (encodeQuotes) {
                 out += u"&apos;";
@@ -48,7 +54,8 @@ std::u16string EncodeEntities(std::u16string_view text, bool encodeQuotes)
                 continue;
             }
             break;
-        default: break;
+        default:
+            break;
         }
         if (c <= 127) {
             out.push_back(c);
@@ -70,7 +77,7 @@ std::u16string DecodeEntities(std::u16string_view text)
     static const struct {
         std::u16string_view name;
         char16_t character;
-    } kNamed[] = {{u"amp;", u'&'},   {u"lt;", u'<'},    {u"gt;", u'>'},
+    } kNamed[] = {{u"amp;", u'&'},  {u"lt;", u'<'},    {u"gt;", u'>'},
                   {u"quot;", u'"'}, {u"apos;", u'\''}, {u"nbsp;", u' '}};
 
     std::u16string out;
@@ -86,7 +93,7 @@ std::u16string DecodeEntities(std::u16string_view text)
         out.append(text.substr(i, amp - i));
         i = amp + 1;
         if (i == n)
-            break;  // a lone '&' at the end is dropped
+            break; // a lone '&' at the end is dropped
 
         bool named = false;
         for (const auto& entity : kNamed) {

@@ -14,7 +14,10 @@ namespace {
 
 using platform::U16;
 
-std::string Utf8(const std::u16string& s) { return platform::ToUtf8(s); }
+std::string Utf8(const std::u16string& s)
+{
+    return platform::ToUtf8(s);
+}
 
 const fs::path kAssets = VELQUOR_ASSET_DIR;
 
@@ -86,7 +89,8 @@ TEST_F(FontLibraryTest, BuiltInMaps)
 
 TEST_F(FontLibraryTest, MapFiles)
 {
-    Write("Json/map.json", R"({"icons": {"e84d": {"name": "3d Rotation"}, "eb3b": {"name": "Ac Unit", "alt": "Snow"}}})");
+    Write("Json/map.json",
+          R"({"icons": {"e84d": {"name": "3d Rotation"}, "eb3b": {"name": "Ac Unit", "alt": "Snow"}}})");
     EXPECT_EQ(Map(u"Json"), (QnStringArray{u"3d Rotation|e84d", u"Ac Unit|eb3b", u"Snow|eb3b"}));
 
     // only the .json file is read when there is one, even an invalid one
@@ -136,9 +140,9 @@ TEST_F(FontLibraryTest, GlyphLookupAndCache)
           R"({"icons": {"e88a": {"name": "Home"}, "1f600": {"name": "Smile"}, "0xE001": {"name": "Hex"},)"
           R"( "x": {"name": "Letter"}, "e9zz": {"name": "Partial"}, "e002": {"name": "home"}}})");
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"home"), u"\uE88A");  // first match, any case
-    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"SMILE"), u"\uF600");  // modulo 65536
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"SMILE"), u"\uF600"); // modulo 65536
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Hex"), u"\uE001");
-    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Letter"), u"x");      // a one-character code is the glyph
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Letter"), u"x"); // a one-character code is the glyph
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Partial"), u"\u00E9");
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"missing"), u"");
     EXPECT_EQ(ext.glyphCache.count(u"Lib|missing"), 0u);
@@ -147,7 +151,7 @@ TEST_F(FontLibraryTest, GlyphLookupAndCache)
     // a second call is answered from the cache, even after the map has gone
     fs::remove_all(library / "Lib");
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"home"), u"\uE88A");
-    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Home"), u"");  // another key: read again, now the fallback map
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Home"), u""); // another key: read again, now the fallback map
 
     // without a map: the fallback characters, lower case first
     EXPECT_EQ(ext.GetIconFontGlyph(u"Plain", u"A"), u"a");
@@ -165,12 +169,12 @@ TEST_F(FontLibraryTest, FontFilesAndFamilyNames)
     const fs::path material = kAssets / "font-library/Material Icons/MaterialIcons-Regular.ttf";
     CopyFont(material, "Two/b.ttf");
     CopyFont(glyphicons, "Two/a.TTF");
-    fs::create_directories(library / "Two" / "0.ttf");  // a folder is skipped
+    fs::create_directories(library / "Two" / "0.ttf"); // a folder is skipped
     EXPECT_EQ(ext.GetIconFontFileName(u"Two"), U16((library / "Two" / "a.TTF").string()));
     EXPECT_EQ(ext.GetFamilyName(u"Two"), u"GLYPHICONS Halflings");
 
     CopyFont(kAssets / "fontawesome/fontawesome-webfont.ttf", "font awesome/fa.ttf");
-    EXPECT_EQ(ext.GetFamilyName(u"font awesome"), u"FontAwesome");  // from the file, not the table
+    EXPECT_EQ(ext.GetFamilyName(u"font awesome"), u"FontAwesome"); // from the file, not the table
     EXPECT_EQ(ext.GetFamilyName(u"Font Awesome"), u"FontAwesome");
     EXPECT_EQ(ext.GetFamilyName(u"Open Iconic"), u"Icons iconic");
     EXPECT_EQ(ext.GetFamilyName(u"Font Awesome 5 Solid"), u"Font Awesome 5 Free Solid");
@@ -185,7 +189,8 @@ TEST_F(FontLibraryTest, FontFilesAndFamilyNames)
 TEST(FontLibraryAssets, RealLibraries)
 {
     CQuarnelExtension ext;
-    ext.SetFontLibraryFolder(U16((kAssets / "font-library").string() + "/"), U16((kAssets / "fontawesome").string() + "/"));
+    ext.SetFontLibraryFolder(U16((kAssets / "font-library").string() + "/"),
+                             U16((kAssets / "fontawesome").string() + "/"));
     EXPECT_EQ(ext.GetFamilyName(u"Glyphicons Halflings"), u"GLYPHICONS Halflings");
     EXPECT_EQ(ext.GetFamilyName(u"Material Icons"), u"Material Icons");
     EXPECT_FALSE(ext.GetIconFontFileName(u"Material Icons").empty());
@@ -195,7 +200,7 @@ TEST(FontLibraryAssets, RealLibraries)
 // The .ijmap of Material Icons read as a font-library map agrees with its codepoints file.
 TEST(FontLibraryAssets, MaterialIjmapMatchesCodepoints)
 {
-    std::map<std::string, std::string> codepoints;  // code -> name
+    std::map<std::string, std::string> codepoints; // code -> name
     std::ifstream in(kAssets / "font-library/Material Icons/codepoints");
     for (std::string name, code; in >> name >> code;)
         codepoints[code] = name;
@@ -203,8 +208,8 @@ TEST(FontLibraryAssets, MaterialIjmapMatchesCodepoints)
 
     const fs::path dir = fs::temp_directory_path() / "velquor_ijmap" / "Material Map";
     fs::create_directories(dir);
-    fs::copy_file(kAssets / "font-library/Material Icons/MaterialIcons-Regular.ijmap", dir / "MaterialIcons-Regular.ijmap",
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(kAssets / "font-library/Material Icons/MaterialIcons-Regular.ijmap",
+                  dir / "MaterialIcons-Regular.ijmap", fs::copy_options::overwrite_existing);
     CQuarnelExtension ext;
     ext.SetFontLibraryFolder(U16(dir.parent_path().string() + "/"), u"");
     QnStringArray list;
@@ -226,4 +231,4 @@ TEST(FontLibraryAssets, MaterialIjmapMatchesCodepoints)
     EXPECT_EQ(codes.size(), 932u);
 }
 
-}  // namespace
+} // namespace

@@ -45,11 +45,11 @@ TEST(IconTables, FirstLastAndTellingRows)
         const char16_t* name;
         char16_t code;
     } fontAwesome[] = {
-        {u"th", 0xF00A},        {u"home", 0xF015},      {u"envelope", 0xF0E0}, {u"facebook", 0xF09A},
-        {u"twitter", 0xF099},   {u"instagram", 0xF16D}, {u"youtube", 0xF167},  {u"vimeo", 0xF27D},
-        {u"linkedin", 0xF0E1},  {u"whatsapp", 0xF232},  {u"glass", 0xF000},    {u"font-awesome", 0xF2B4},
+        {u"th", 0xF00A},         {u"home", 0xF015},        {u"envelope", 0xF0E0},   {u"facebook", 0xF09A},
+        {u"twitter", 0xF099},    {u"instagram", 0xF16D},   {u"youtube", 0xF167},    {u"vimeo", 0xF27D},
+        {u"linkedin", 0xF0E1},   {u"whatsapp", 0xF232},    {u"glass", 0xF000},      {u"font-awesome", 0xF2B4},
         {u"genderless", 0xF1DB}, {u"circle-thin", 0xF1DB}, {u"facebook-f", 0xF09A}, {u"rupee", 0xF156},
-        {u"inr", 0xF156},       {u"edit", 0xF044},      {u"gear", 0xF013},     {u"car", 0xF1B9},
+        {u"inr", 0xF156},        {u"edit", 0xF044},        {u"gear", 0xF013},       {u"car", 0xF1B9},
         {u"university", 0xF19C},
     };
     for (const auto& row : fontAwesome)
@@ -63,9 +63,9 @@ TEST(IconTables, FirstLastAndTellingRows)
 // Rows stand in name order apart from the few runs the module keeps in its own order.
 TEST(IconTables, FontAwesomeRowOrder)
 {
-    const std::set<std::u16string> kept = {u"commenting",   u"edge",          u"forumbee", u"font-awesome",
-                                           u"fort-awesome", u"hourglass-start", u"hourglass-half",
-                                           u"hourglass-end", u"openid",      u"refresh",  u"sign-language"};
+    const std::set<std::u16string> kept = {
+        u"commenting",     u"edge",          u"forumbee", u"font-awesome", u"fort-awesome", u"hourglass-start",
+        u"hourglass-half", u"hourglass-end", u"openid",   u"refresh",      u"sign-language"};
     for (std::size_t i = 1; i < FontAwesomeIconTableSize; ++i) {
         const std::u16string a = FontAwesomeIconTable[i - 1].name, b = FontAwesomeIconTable[i].name;
         if (!(a < b)) {
@@ -106,4 +106,4 @@ TEST(IconFontDiscovery, LibraryTests)
     EXPECT_FALSE(IsMaterialIcons(u"material icons"));
 }
 
-}  // namespace
+} // namespace

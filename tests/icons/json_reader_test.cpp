@@ -10,7 +10,10 @@
 
 namespace {
 
-std::string Utf8(const std::u16string& s) { return platform::ToUtf8(s); }
+std::string Utf8(const std::u16string& s)
+{
+    return platform::ToUtf8(s);
+}
 
 // name(text){children}
 std::u16string Describe(const CXmlNode& node)
@@ -54,11 +57,11 @@ TEST(JsonReader, ResultsAndTrees)
         {u"{\n// note\n\"a\": 1,\n/ note\n\"b\": \"/x/\"}", 0, u"JSON{a(1) b(/x/)}"},
         {u"{\"a\": \"abc", -3, u""},
         {u"\"abc", 0, u"JSON"},
-        {u"\"\\u12", 0, u"JSON"},           // a \u cut short by the end of the text is accepted
-        {u"{\"a\":b:c}", 0, u"JSON{a(b:c)}"},  // a colon does not end a bare word
+        {u"\"\\u12", 0, u"JSON"},             // a \u cut short by the end of the text is accepted
+        {u"{\"a\":b:c}", 0, u"JSON{a(b:c)}"}, // a colon does not end a bare word
         {u"{\"a\": null, \"b\": {}}", 0, u"JSON{a(null) b}"},
-        {u"{\"a\": 1} {\"b\": 2}", 0, u"JSON{a(1)}"},       // only the first value is built
-        {u"{\"a\"}", 0, nullptr},                           // tree unspecified, must not crash
+        {u"{\"a\": 1} {\"b\": 2}", 0, u"JSON{a(1)}"}, // only the first value is built
+        {u"{\"a\"}", 0, nullptr},                     // tree unspecified, must not crash
         {u"[{\"a\"}, {\"b\": {\"c\": 1}}]", 0, nullptr},
     };
     for (const auto& c : cases) {
@@ -145,4 +148,4 @@ TEST(JsonReader, LoadJsonFile)
     std::filesystem::remove_all(dir);
 }
 
-}  // namespace
+} // namespace

@@ -34,8 +34,8 @@ TEST_F(ReaderLimitsTest, FiftyMegabyteMapFile)
         out << "{\"icons\": {";
         const std::string padding(480, 'x');
         for (std::size_t i = 0; i < entries; ++i)
-            out << (i ? "," : "") << "\"" << std::hex << (0xE000 + i) << "\": {\"name\": \"n" << std::dec << i << padding
-                << "\"}\n";
+            out << (i ? "," : "") << "\"" << std::hex << (0xE000 + i) << "\": {\"name\": \"n" << std::dec << i
+                << padding << "\"}\n";
         out << "}}";
     }
     ASSERT_GT(fs::file_size(path), 50u * 1000 * 1000);
@@ -78,7 +78,7 @@ TEST_F(ReaderLimitsTest, RandomBytes)
         std::string bytes(1 << 16, '\0');
         for (auto& b : bytes)
             b = static_cast<char>(rng());
-        if (round % 2)  // also with no zero byte to cut the text short
+        if (round % 2) // also with no zero byte to cut the text short
             for (auto& b : bytes)
                 b = b ? b : '{';
         std::ofstream(dir / "Big" / "map.json", std::ios::binary) << bytes;
@@ -95,4 +95,4 @@ TEST_F(ReaderLimitsTest, RandomBytes)
     }
 }
 
-}  // namespace
+} // namespace

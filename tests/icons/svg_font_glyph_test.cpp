@@ -101,7 +101,7 @@ TEST(SvgFontGlyph, SmallFonts)
     // the first glyph that matches; line breaks in the value are gone
     EXPECT_EQ(ext.GetFontAwesomeSVG(u"th", em, advance), u"M0 0h10v10z");
     EXPECT_EQ(em, 2048);
-    EXPECT_EQ(advance, 1000);  // the font's default, not the glyph's own
+    EXPECT_EQ(advance, 1000); // the font's default, not the glyph's own
     // upper-case hexadecimal digits are not the reference form
     em = advance = -1;
     EXPECT_EQ(ext.GetFontAwesomeSVG(u"home", em, advance), u"");
@@ -139,4 +139,4 @@ TEST(SvgFontGlyph, SmallFonts)
     EXPECT_EQ(advance, -1);
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,10 @@ namespace {
 
 using platform::U16;
 
-std::string Utf8(const std::u16string& s) { return platform::ToUtf8(s); }
+std::string Utf8(const std::u16string& s)
+{
+    return platform::ToUtf8(s);
+}
 
 // A compact picture of a subtree: name[attr=value,...](text){children}
 std::u16string Describe(const CXmlNode& node)
@@ -52,16 +55,16 @@ TEST(XmlReader, ParsesByTheForgivingRules)
         {u"<a>x<b/>y</a>", u"a(y){b}"},
         {u"<a>x<b/></a>", u"a{b}"},
         {u"<a>  x  </a>", u"a(x)"},
-        {u"<a><b><c></x></y><d/></a>", u"a{b{c} d}"},   // any close tag closes the current element
-        {u"<a b=\"xyz>", u"a[b=xyz]"},                   // unterminated value
-        {u"<a b=>", u"a[b=]"},                           // no quote at all
+        {u"<a><b><c></x></y><d/></a>", u"a{b{c} d}"}, // any close tag closes the current element
+        {u"<a b=\"xyz>", u"a[b=xyz]"},                // unterminated value
+        {u"<a b=>", u"a[b=]"},                        // no quote at all
         {u"<a  b = \"1\"  c=\"2\" >", u"a[b=1,c=2]"},
         {u"<?xml version=\"1.0\"?> <root>", u"root"},
         {u"<!-- note --><r><!-- inner --></r>", u"r"},
-        {u"<r/><s/><t/>", u"r{s t}"},                    // elements after the document element
+        {u"<r/><s/><t/>", u"r{s t}"}, // elements after the document element
         {u"<r>tail text never stored", u"r"},
-        {u"<r><a&amp;b c=\"&lt;\"/></r>", u"r{a&amp;b[c=&lt;]}"},  // references kept as written
-        {u"<r></></r>", u"r{}"},                         // "</>" turns into a self-closing nameless element
+        {u"<r><a&amp;b c=\"&lt;\"/></r>", u"r{a&amp;b[c=&lt;]}"}, // references kept as written
+        {u"<r></></r>", u"r{}"},                                  // "</>" turns into a self-closing nameless element
         {u"<r><a/ ></r>", u"r{a/}"},
     };
     for (const auto& c : cases) {
@@ -203,7 +206,7 @@ TEST_F(XmlFileTest, MissingFileLeavesTheTree)
     CXmlDocument doc;
     doc.Parse(u"<kept/>");
     EXPECT_EQ(doc.LoadFile(U16((dir / "missing.xml").string())), 0);
-    EXPECT_EQ(doc.LoadFile(U16(dir.string())), 0);  // a folder
+    EXPECT_EQ(doc.LoadFile(U16(dir.string())), 0); // a folder
     EXPECT_EQ(doc.root.name, u"kept");
 }
 
@@ -231,7 +234,7 @@ TEST(XmlReader, DeepNestingStopsDescendingAtTheBound)
         // the elements after the deep part land where they belong
         ASSERT_EQ(doc.root.children.size(), 2u);
         EXPECT_EQ(doc.root.children[1]->name, u"tail");
-    }  // destroying the tree must not recurse either
+    } // destroying the tree must not recurse either
 }
 
 TEST(XmlReader, DeepTreeBuiltByHandIsDestroyedWithoutRecursion)
@@ -252,7 +255,7 @@ TEST(XmlReader, StrayCharactersDoNotCrash)
         EXPECT_EQ(doc.Parse(s), 1);
     }
     CXmlDocument doc;
-    doc.Parse(u"<r>a>b<c/></r>");  // a '>' in text is a nameless element of its own
+    doc.Parse(u"<r>a>b<c/></r>"); // a '>' in text is a nameless element of its own
     EXPECT_EQ(Utf8(Describe(doc.root)), "r{{c}}");
 }
 
@@ -268,10 +271,10 @@ TEST(EntityCodec, Decode)
         {u"a&#", u"a"},
         {u"&#;x", u"x"},
         {u"&#65abc;d", u"Ad"},
-        {u"&#128512;", u"\U0001F600"},        // beyond the BMP: one surrogate pair
+        {u"&#128512;", u"\U0001F600"}, // beyond the BMP: one surrogate pair
         {u"&#1114111;", u"\U0010FFFF"},
         {u"&#1114112;&#99999999999999999999;", u"\uFFFD\uFFFD"},
-        {u"&#55357;", u"\xD83D"},            // a lone surrogate value stays as it is
+        {u"&#55357;", u"\xD83D"}, // a lone surrogate value stays as it is
         {u"no references", u"no references"},
         {u"", u""},
     };
@@ -292,4 +295,4 @@ TEST(EntityCodec, Encode)
     EXPECT_EQ(DecodeEntities(EncodeEntities(text, true)), text);
 }
 
-}  // namespace
+} // namespace
