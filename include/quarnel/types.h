@@ -32,8 +32,13 @@ struct RECT {
     std::int32_t right = 0;
     std::int32_t bottom = 0;
 
-    std::int32_t Width() const { return right - left; }
-    std::int32_t Height() const { return bottom - top; }
+    // Wrapping as on Windows, without overflow: a project may hold any four integers.
+    std::int32_t Width() const { return Difference(right, left); }
+    std::int32_t Height() const { return Difference(bottom, top); }
+    static std::int32_t Difference(std::int32_t a, std::int32_t b)
+    {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+    }
     friend bool operator==(const RECT& a, const RECT& b)
     {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

@@ -336,3 +336,25 @@ TEST(HostileProject, PublishFolderThatCannotBeWritten)
     EXPECT_EQ(ReadAll(file), QByteArray("not a folder"));
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+TEST(HostileProject, RectanglesOfAnyFourIntegers)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("rect.qnp");
+    const QByteArray valid = hostile::Project(Record().Bytes());
+    for (const QJsonArray& rect : {QJsonArray{-2147483647 - 1, 0, 2147483647, 10}, QJsonArray{2147483647, 2147483647, -2147483647 - 1, -2147483647 - 1},
+                                   QJsonArray{0, 0, -50, -50}, QJsonArray{0, 0, 100000, 100000}}) {
+        QJsonObject top = QJsonDocument::fromJson(valid).object();
+        QJsonArray objects = top.value("objects").toArray();
+        QJsonObject o = objects[0].toObject();
+        o.insert("rect", rect);
+        objects[0] = o;
+        top.insert("objects", objects);
+        WriteAll(project, QJsonDocument(top).toJson());
+        const std::string what = QJsonDocument(rect).toJson(QJsonDocument::Compact).toStdString();
+        CheckCommands(info | html | css | publish | setLink, project, dir, Expect::works, what.c_str());
+        // A preview at the object's own size is drawn or refused; with a size given it is drawn.
+        CheckCommands(preview, project, dir, Expect::either, what.c_str());
+        CheckCommands(preview, project, dir, Expect::works, what.c_str(), {"--width", "64", "--height", "64"});
+    }
+}
