@@ -267,52 +267,62 @@ void CXmlAttributes::BuildIndex()
 
 namespace {
 
-// Freed nodes of this thread, for the next parse; a bounded number, the rest go back.
-class NodeCache {
-public:
-    ~NodeCache()
-    {
-        while (m_head) {
-            Link* next = m_head->next;
-            ::operator delete(m_head);
-            m_head = next;
-        }
-    }
-    void* Take()
-    {
-        if (!m_head)
-            return nullptr;
-        Link* block = m_head;
-        m_head = block->next;
-        --m_count;
-        return block;
-    }
-    bool Give(void* p)
-    {
-        if (m_count >= kMaxCached)
-            return false;
-        m_head = new (p) Link{m_head};
-        ++m_count;
-        return true;
-    }
-
-private:
+// Freed nodes of this thread, for the next parse; a bounded number, the rest go back. The
+// list itself is plain data, so nodes freed after the thread's cleanup (a static document
+// destroyed at exit) still find it, closed, and go straight back.
+struct NodeCacheList {
     struct Link {
         Link* next;
     };
-    static constexpr std::size_t kMaxCached = 4096; // about half a megabyte
-    Link* m_head = nullptr;
-    std::size_t m_count = 0;
+    Link* head;
+    std::size_t count;
+    bool closed;
 };
+constexpr std::size_t kMaxCachedNodes = 4096; // about half a megabyte
+thread_local NodeCacheList nodeCache = {nullptr, 0, false};
 
-thread_local NodeCache nodeCache;
+// Empties and closes the list when the thread ends.
+struct NodeCacheCloser {
+    ~NodeCacheCloser()
+    {
+        while (nodeCache.head) {
+            NodeCacheList::Link* next = nodeCache.head->next;
+            ::operator delete(nodeCache.head);
+            nodeCache.head = next;
+        }
+        nodeCache.count = 0;
+        nodeCache.closed = true;
+    }
+    void Arm() {}
+};
+thread_local NodeCacheCloser nodeCacheCloser;
+
+void* TakeCachedNode()
+{
+    NodeCacheList::Link* block = nodeCache.head;
+    if (!block)
+        return nullptr;
+    nodeCache.head = block->next;
+    --nodeCache.count;
+    return block;
+}
+
+bool CacheNode(void* p)
+{
+    if (nodeCache.closed || nodeCache.count >= kMaxCachedNodes)
+        return false;
+    nodeCacheCloser.Arm(); // makes sure the closer runs for this thread
+    nodeCache.head = new (p) NodeCacheList::Link{nodeCache.head};
+    ++nodeCache.count;
+    return true;
+}
 
 } // namespace
 
 void* CXmlNode::operator new(std::size_t size)
 {
     if (size == sizeof(CXmlNode))
-        if (void* p = nodeCache.Take())
+        if (void* p = TakeCachedNode())
             return p;
     return ::operator new(size);
 }
@@ -321,7 +331,7 @@ void CXmlNode::operator delete(void* p, std::size_t size)
 {
     if (!p)
         return;
-    if (size != sizeof(CXmlNode) || !nodeCache.Give(p))
+    if (size != sizeof(CXmlNode) || !CacheNode(p))
         ::operator delete(p);
 }
 
