@@ -85,7 +85,7 @@ void OursJsonSizedRead(benchmark::State& state, const std::string& path)
             bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
             std::fclose(f);
         }
-        std::u16string text;
+        thread_local std::u16string text; // as LoadJsonFile keeps its buffer
         icons::DecodeFileBytes(bytes, false, text);
         CXmlDocument doc;
         if (doc.ParseJson(text) != 0)
