@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kKeptBufferSize = std::size_t(4) << 20;
+constexpr std::size_t kKeptBufferSize = std::size_t(1) << 20; // units: the SVG fonts fit
 
 bool IsTrimSpace(char16_t c)
 {
