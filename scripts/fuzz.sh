@@ -70,6 +70,8 @@ run_one() {
   [ "$SMOKE" = 1 ] && log="$B/logs/smoke-$t.log"
   mkdir -p "$work" "$art" "fuzz/corpus/$t"
   [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
+  # The smoke run is the same every time, so that the test run does not pass or fail by chance.
+  [ "$SMOKE" = 1 ] && dict+=(-seed=1)
   local status=0
   "$bin" -max_total_time="$SECONDS_EACH" -runs="$RUNS" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$art/" "${dict[@]}" "$work" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
