@@ -51,7 +51,7 @@ TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 
 run_one() {
-  local t=$1 bin="$B/fuzz/$1" work art log dict=()
+  local t=$1 bin="$B/fuzz/$1" work art log extra=()
   if [ ! -x "$bin" ]; then
     echo "fuzz.sh: no target $t in $B/fuzz" >&2
     return 1
@@ -69,12 +69,12 @@ run_one() {
   log="$B/logs/$t.log"
   [ "$SMOKE" = 1 ] && log="$B/logs/smoke-$t.log"
   mkdir -p "$work" "$art" "fuzz/corpus/$t"
-  [ -f "fuzz/dict/$t.dict" ] && dict=(-dict="fuzz/dict/$t.dict")
+  [ -f "fuzz/dict/$t.dict" ] && extra=(-dict="fuzz/dict/$t.dict")
   # The smoke run is the same every time, so that the test run does not pass or fail by chance.
-  [ "$SMOKE" = 1 ] && dict+=(-seed=1)
+  [ "$SMOKE" = 1 ] && extra+=(-seed=1)
   local status=0
   "$bin" -max_total_time="$SECONDS_EACH" -runs="$RUNS" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$art/" "${dict[@]}" "$work" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+    -artifact_prefix="$art/" "${extra[@]}" "$work" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
   local runs
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   if [ "$status" -ne 0 ]; then
