@@ -65,10 +65,21 @@ bool ReadWholeFile(std::u16string_view path, std::string& bytes)
     const std::filesystem::path p = ToFsPath(path);
     if (std::filesystem::is_directory(p, ec))
         return false;
-    std::ifstream in(p, std::ios::binary);
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One sized read: going through a stream iterator costs more than parsing the file.
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    std::string data(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (size > 0 && !in.read(data.data(), size))
+        return false;
+    // A file that grew while it was read keeps its tail too.
+    char c;
+    while (in.get(c))
+        data.push_back(c);
     if (in.bad())
         return false;
     bytes.swap(data);
