@@ -358,3 +358,22 @@ TEST(HostileProject, RectanglesOfAnyFourIntegers)
         CheckCommands(preview, project, dir, Expect::works, what.c_str(), {"--width", "64", "--height", "64"});
     }
 }
+
+TEST(HostileProject, SettingsAtTheEndsOfTheirRange)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("settings.qnp");
+    for (std::int32_t v : {std::int32_t(2147483647), std::int32_t(-2147483647 - 1), std::int32_t(-1)}) {
+        for (int svg : {0, 1}) {
+            Record r;
+            r.itemBorderWidth = r.itemIconSize = r.wheelSize = r.animationDuration = r.easingIndex = r.buttonIconSize =
+                r.buttonBorderWidth = v;
+            r.inlineSvgIcons = svg;
+            r.breakpoints = {{u"-1", u"2147483647|-2147483648|99999999999"}, {u"0", u"-1|-1|-1"}};
+            WriteAll(project, hostile::Project(r.Bytes()));
+            const std::string what = std::to_string(v) + (svg ? " with inline SVG" : "");
+            CheckCommands(everyCommand, project, dir, Expect::works, what.c_str());
+            CheckCommands(css | html, project, dir, Expect::works, what.c_str(), {"--load-breakpoint", "0"});
+        }
+    }
+}

@@ -139,7 +139,13 @@ public:
 
     std::vector<Item> items{Item{}};
     std::u16string buttonIcon = u"th";
+    std::int32_t itemBorderWidth = 0;
     std::int32_t itemIconSize = 24;
+    std::int32_t wheelSize = 356;
+    std::int32_t animationDuration = 500;
+    std::int32_t easingIndex = 3;
+    std::int32_t buttonIconSize = 32;
+    std::int32_t buttonBorderWidth = 2;
     std::u16string iconFontName = u"Font Awesome";
     std::int32_t inlineSvgIcons = 0;
     std::vector<std::pair<std::u16string, std::u16string>> breakpoints{{u"-1", u"24|356|32"}};
@@ -153,8 +159,8 @@ public:
         ar.WriteString(buttonIcon);
         for (int i = 0; i < 6; ++i)
             ar << std::uint32_t{0x424242};
-        ar << std::int32_t{0} << itemIconSize << std::int32_t{356} << std::int32_t{1} << std::int32_t{500}
-           << std::int32_t{3} << std::int32_t{1} << std::int32_t{32} << std::int32_t{2};
+        ar << itemBorderWidth << itemIconSize << wheelSize << std::int32_t{1} << animationDuration << easingIndex
+           << std::int32_t{1} << buttonIconSize << buttonBorderWidth;
         for (int i = 0; i < 6; ++i)
             ar << std::uint32_t{0xFFFFFF};
         ar << std::int32_t{0};

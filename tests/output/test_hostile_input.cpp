@@ -27,4 +27,27 @@ TEST(HostileOutputInput, ButtonBorderOfAnyWidthGivesItsTrueLineHeight)
     }
 }
 
+// Every integer setting at the ends of its range, as a hostile record can hold them.
+TEST(HostileOutputInput, SettingsAtTheEndsOfTheirRangeWriteWithoutOverflow)
+{
+    for (int v : {INT_MAX, INT_MIN, -1}) {
+        for (int svg : {0, 1}) {
+            CQuarnelExtension ext;
+            ext.itemBorderWidth = ext.itemIconSize = ext.wheelSize = ext.animationDuration = ext.easingIndex =
+                ext.buttonIconSize = ext.buttonBorderWidth = ext.itemBackgroundAlpha = v;
+            ext.inlineSvgIcons = svg;
+            ext.breakpointData[u"0"] = u"2147483647|-2147483648|99999999999";
+            ext.breakpointData[u"1"] = u"-1|-1|-1";
+            EXPECT_FALSE(ext.GetCSS().empty());
+            EXPECT_FALSE(ext.GetHtml(u"").empty());
+            for (int bp : {0, 1})
+                for (int button : {INT_MAX, INT_MIN})
+                    (void)ext.GetBreakPointCSS(0, button, bp, 0);
+            ext.LoadBreakpointData(0, 0);
+            EXPECT_EQ(ext.itemIconSize, INT_MAX);
+            EXPECT_FALSE(ext.GetCSS().empty());
+        }
+    }
+}
+
 }  // namespace
