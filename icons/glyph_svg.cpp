@@ -316,8 +316,10 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
         fontPath = GetIconFontFileName(iconFontName);
     }
 
+    // A font exists only at a positive em size: a size of 0 (as a breakpoint entry that is not a
+    // number loads) or below gives no outline, not a collapsed or mirrored one.
     std::string d;
-    if (!character.empty()) {
+    if (!character.empty() && box > 0) {
         std::vector<OutlinePoint> points = RawOutline(fontPath, character[0], box);
         if (!points.empty()) {
             CentreInBox(points, box);

@@ -72,6 +72,16 @@ TEST(GlyphSvg, FailuresGiveEmptyPathData)
     EXPECT_EQ(Svg(e, u"no-such-icon"), Element("c", 240, ""));
     EXPECT_EQ(Svg(e, u"Envelope"), Element("c", 240, "")); // the table is case-sensitive
 
+    // No font has an em size of 0 or below; the view box still carries the size as it is.
+    for (const int size : {0, -3}) {
+        e.itemIconSize = size;
+        EXPECT_EQ(Svg(e, u"envelope"), Element("c", size * 10, "")) << size;
+    }
+    e.breakpointData[u"3"] = u"x|300|20";
+    e.LoadBreakpointData(3, 0);
+    EXPECT_EQ(Svg(e, u"info"), Element("c", 0, ""));
+    e.itemIconSize = 24;
+
     e.SetFontLibraryFolder(u"/nonexistent/", u"/nonexistent/");
     EXPECT_EQ(Svg(e, u"envelope"), Element("c", 240, ""));
     e.iconFontName = u"Material Icons";
