@@ -32,6 +32,16 @@ void DecodeFileBytes(std::string_view bytes, bool dropLineBreaks, std::u16string
                 i += 16;
                 continue;
             }
+            // ASCII with a line break in it (SVG fonts wrap their paths every line): the
+            // sixteen bytes go one by one, so that the next check starts past the break.
+            if (_mm_movemask_epi8(v) == 0) {
+                for (const std::size_t stop = i + 16; i < stop; ++i) {
+                    const unsigned char b = s[i];
+                    *o = b;
+                    o += b != '\n' && b != '\r' && b != '\t';
+                }
+                continue;
+            }
         }
 #endif
         const unsigned char b = s[i];

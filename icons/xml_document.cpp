@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 #include "icons/text_scan.h"
 #include "platform/file_search.h"
@@ -267,90 +268,107 @@ void CXmlAttributes::BuildIndex()
 
 namespace {
 
-// Freed nodes of this thread, for the next parse; a bounded number, the rest go back. The
-// list itself is plain data, so nodes freed after the thread's cleanup (a static document
-// destroyed at exit) still find it, closed, and go straight back.
-struct NodeCacheList {
-    struct Link {
-        Link* next;
-    };
-    Link* head;
+// Nodes of finished trees, emptied but keeping the room of their short texts and child lists,
+// for the next parse on this thread: a parse then mostly fills room it already has instead of
+// allocating for every node, name and text. Pooled nodes are linked through their parent
+// field. The pool is plain data, so nodes freed after the thread's cleanup (a static document
+// destroyed at exit) find it closed and are simply deleted.
+struct NodePool {
+    CXmlNode* head;
     std::size_t count;
     bool closed;
 };
-constexpr std::size_t kMaxCachedNodes = 4096; // about half a megabyte
-thread_local NodeCacheList nodeCache = {nullptr, 0, false};
+constexpr std::size_t kMaxPooledNodes = 4096;
+constexpr std::size_t kKeptTextUnits = 32;  // per name and text; longer ones are freed
+constexpr std::size_t kKeptChildSlots = 16; // a long child list is not kept for every node
+thread_local NodePool nodePool = {nullptr, 0, false};
 
-// Empties and closes the list when the thread ends.
-struct NodeCacheCloser {
-    ~NodeCacheCloser()
+// Empties and closes the pool when the thread ends.
+struct NodePoolCloser {
+    ~NodePoolCloser()
     {
-        while (nodeCache.head) {
-            NodeCacheList::Link* next = nodeCache.head->next;
-            ::operator delete(nodeCache.head);
-            nodeCache.head = next;
+        nodePool.closed = true;
+        while (CXmlNode* node = nodePool.head) {
+            nodePool.head = node->parent;
+            node->parent = nullptr;
+            delete node;
         }
-        nodeCache.count = 0;
-        nodeCache.closed = true;
+        nodePool.count = 0;
     }
     void Arm() {}
 };
-thread_local NodeCacheCloser nodeCacheCloser;
+thread_local NodePoolCloser nodePoolCloser;
 
-void* TakeCachedNode()
+std::unique_ptr<CXmlNode> NewNode()
 {
-    NodeCacheList::Link* block = nodeCache.head;
-    if (!block)
-        return nullptr;
-    nodeCache.head = block->next;
-    --nodeCache.count;
-    return block;
+    CXmlNode* node = nodePool.head;
+    if (!node)
+        return std::unique_ptr<CXmlNode>(new CXmlNode); // not value-initialised: no zeroing first
+    nodePool.head = node->parent;
+    --nodePool.count;
+    node->parent = nullptr;
+    return std::unique_ptr<CXmlNode>(node);
 }
 
-bool CacheNode(void* p)
+void EmptyKeepingRoom(std::u16string& s)
 {
-    if (nodeCache.closed || nodeCache.count >= kMaxCachedNodes)
-        return false;
-    nodeCacheCloser.Arm(); // makes sure the closer runs for this thread
-    nodeCache.head = new (p) NodeCacheList::Link{nodeCache.head};
-    ++nodeCache.count;
-    return true;
+    if (s.capacity() > kKeptTextUnits)
+        std::u16string().swap(s);
+    else
+        s.clear();
+}
+
+// Takes a node whose children have all been taken out already; a node the pool has no room
+// for is deleted.
+void Recycle(std::unique_ptr<CXmlNode> node)
+{
+    if (nodePool.closed || nodePool.count >= kMaxPooledNodes || typeid(*node) != typeid(CXmlNode))
+        return;
+    nodePoolCloser.Arm(); // makes sure the closer runs for this thread
+    EmptyKeepingRoom(node->name);
+    EmptyKeepingRoom(node->text);
+    node->attributes.clear();
+    if (node->children.capacity() > kKeptChildSlots)
+        std::vector<std::unique_ptr<CXmlNode>>().swap(node->children);
+    else
+        node->children.clear();
+    node->childCursor = CXmlNode::npos;
+    node->parent = nodePool.head;
+    nodePool.head = node.release();
+    ++nodePool.count;
+}
+
+// Takes the trees of a child list apart with a list of its own instead of recursing through
+// the destructors, so a deep tree cannot exhaust the stack; only nodes with children of their
+// own wait in the list.
+void ReleaseTrees(std::vector<std::unique_ptr<CXmlNode>>& children)
+{
+    std::vector<std::unique_ptr<CXmlNode>> pending;
+    const auto release = [&pending](std::vector<std::unique_ptr<CXmlNode>>& list) {
+        for (auto& child : list) {
+            if (!child)
+                continue;
+            if (child->children.empty())
+                Recycle(std::move(child));
+            else
+                pending.push_back(std::move(child));
+        }
+    };
+    release(children);
+    while (!pending.empty()) {
+        std::unique_ptr<CXmlNode> node = std::move(pending.back());
+        pending.pop_back();
+        release(node->children);
+        Recycle(std::move(node));
+    }
+    children.clear();
 }
 
 } // namespace
 
-void* CXmlNode::operator new(std::size_t size)
-{
-    if (size == sizeof(CXmlNode))
-        if (void* p = TakeCachedNode())
-            return p;
-    return ::operator new(size);
-}
-
-void CXmlNode::operator delete(void* p, std::size_t size)
-{
-    if (!p)
-        return;
-    if (size != sizeof(CXmlNode) || !CacheNode(p))
-        ::operator delete(p);
-}
-
 CXmlNode::~CXmlNode()
 {
-    // Take the subtree apart level by level instead of recursing through the destructors:
-    // only nodes with children of their own wait in the list (leaving an empty slot behind);
-    // leaves go with their parent.
-    std::vector<std::unique_ptr<CXmlNode>> pending;
-    for (auto& child : children)
-        if (child && !child->children.empty())
-            pending.push_back(std::move(child));
-    while (!pending.empty()) {
-        std::unique_ptr<CXmlNode> node = std::move(pending.back());
-        pending.pop_back();
-        for (auto& child : node->children)
-            if (child && !child->children.empty())
-                pending.push_back(std::move(child));
-    }
+    ReleaseTrees(children);
 }
 
 std::u16string CXmlNode::GetAttribute(std::u16string_view attributeName) const
@@ -365,10 +383,8 @@ std::u16string CXmlNode::GetText() const
 
 void CXmlNode::DeleteChildren()
 {
-    std::vector<std::unique_ptr<CXmlNode>> doomed = std::move(children);
-    children.clear();
+    ReleaseTrees(children);
     childCursor = npos;
-    // doomed's nodes are destroyed here, each without recursion
 }
 
 CXmlDocument::CXmlDocument() = default;
@@ -454,7 +470,7 @@ int CXmlDocument::Parse(std::u16string_view markup)
             if (root.name.empty()) {
                 element = &root;
             } else {
-                std::unique_ptr<CXmlNode> node(new CXmlNode); // not value-initialised: no zeroing first
+                std::unique_ptr<CXmlNode> node = NewNode();
                 node->parent = current;
                 element = node.get();
                 current->children.push_back(std::move(node));
@@ -499,7 +515,7 @@ CXmlNode* CXmlDocument::AddChild(CXmlNode* parent, std::u16string_view name, con
 {
     if (!parent)
         parent = &root;
-    std::unique_ptr<CXmlNode> node(new CXmlNode); // not value-initialised: no zeroing first
+    std::unique_ptr<CXmlNode> node = NewNode();
     node->name.assign(TrimView(name));
     if (text)
         node->text = EncodeEntities(*text, false);

@@ -98,11 +98,9 @@ public:
     CXmlNode(const CXmlNode&) = delete;
     CXmlNode& operator=(const CXmlNode&) = delete;
     // Destroys the whole subtree without recursion, so a deep tree cannot exhaust the stack.
+    // Nodes come and go by the thousand with every file read: freed ones are kept, with the
+    // room of their short texts, for the next parse on the same thread.
     virtual ~CXmlNode();
-
-    // Nodes come and go by the thousand with every file read: freed ones are kept for reuse.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p, std::size_t size);
 
     // The attribute's stored value, or the empty text.
     std::u16string GetAttribute(std::u16string_view attributeName) const;

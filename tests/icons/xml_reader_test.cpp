@@ -144,6 +144,41 @@ TEST(XmlReader, ReuseKeepsNothingOfTheLastDocument)
     EXPECT_EQ(Utf8(Describe(doc.root)), "");
 }
 
+// Nodes of a destroyed tree are used again by later parses on the thread: none may bring
+// back a name, text, attribute, child or walk position of its earlier life.
+TEST(XmlReader, NodesOfAnEarlierTreeComeBackEmpty)
+{
+    std::u16string markup = u"<r>";
+    for (int i = 0; i < 300; ++i)
+        markup += u"<e k=\"v" + std::u16string(i % 50, u'x') + u"\">text of a node, long enough to need room" +
+                  std::u16string(i % 40, u'y') + u"<c z=\"1\">inner</c></e>";
+    markup += u"</r>";
+    for (int round = 0; round < 2; ++round) {
+        {
+            CXmlDocument doc;
+            doc.Parse(markup);
+            ASSERT_EQ(doc.root.children.size(), 300u);
+            for (const auto& child : doc.root.children)
+                CXmlDocument::GetFirstChild(child.get()); // leaves a cursor on each
+            CXmlDocument::GetFirstChild(&doc.root);
+        }
+        CXmlDocument doc;
+        for (int i = 0; i < 700; ++i) {
+            CXmlNode* node = doc.AddChild(&doc.root, u"n", nullptr, nullptr);
+            EXPECT_EQ(node->name, u"n");
+            EXPECT_TRUE(node->text.empty());
+            EXPECT_TRUE(node->attributes.empty());
+            EXPECT_TRUE(node->children.empty());
+            EXPECT_EQ(node->parent, nullptr);
+            EXPECT_EQ(node->childCursor, CXmlNode::npos);
+            EXPECT_EQ(CXmlDocument::GetNextChild(node), nullptr);
+        }
+        doc.Parse(u"<r><a/><b><c/></b><d/></r>");
+        EXPECT_EQ(Utf8(Describe(doc.root)), "r{a b{c} d}");
+        EXPECT_EQ(doc.root.children[1]->children[0]->parent, doc.root.children[1].get());
+    }
+}
+
 TEST(XmlReader, AddChildEncodesTextAndSplitsAttributes)
 {
     CXmlDocument doc;
@@ -185,6 +220,23 @@ TEST_F(XmlFileTest, LoadFileDeletesLineBreaksAndTabs)
     EXPECT_EQ(Utf8(Describe(doc.root)), "glyphd=\"M00z\"");
     EXPECT_EQ(doc.LoadFile(Write("b.xml", "<g d=\"1\n2\"/>")), 1);
     EXPECT_EQ(doc.root.GetAttribute(u"d"), u"12");
+}
+
+// The decoder takes plain text sixteen bytes at a time: a deleted character, or a run of
+// them, must vanish wherever it falls against those steps, and next to other characters.
+TEST_F(XmlFileTest, LineBreaksVanishAtEveryPosition)
+{
+    const std::string digits = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (const std::string breaks : {"\n", "\r\n", "\t", "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"}) {
+        for (std::size_t at = 0; at <= digits.size(); ++at) {
+            std::string value = digits;
+            value.insert(at, breaks);
+            CXmlDocument doc;
+            doc.LoadFile(Write("v.xml", "<g d=\"" + value + "\" e=\"\xC3\xA9" + value + "\"/>"));
+            EXPECT_EQ(Utf8(doc.root.GetAttribute(u"d")), digits) << at;
+            EXPECT_EQ(Utf8(doc.root.GetAttribute(u"e")), "\xC3\xA9" + digits) << at;
+        }
+    }
 }
 
 TEST_F(XmlFileTest, LoadFileDecodesTheSystemCodePage)
