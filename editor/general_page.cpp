@@ -230,13 +230,14 @@ void CGeneralPage::FillFontList()
         return;
     }
     for (const platform::FoundFile& entry : platform::FindFiles(fontLibraryFolder, u"")) {
-        if (!entry.isFolder)
+        // A hidden folder (".name", ".name.d") is the system's, not an icon font.
+        if (!entry.isFolder || entry.name.empty() || entry.name[0] == u'.')
             continue;
         std::u16string name = entry.name;
         const auto dot = name.rfind(u'.');
         if (dot != std::u16string::npos)
             name.resize(dot);
-        // "_" marks a folder kept out of the list; a hidden folder (".name") has no name to offer.
+        // "_" marks a folder kept out of the list.
         if (name.empty() || name[0] == u'_')
             continue;
         fontList->addItem(ToQString(name));

@@ -307,7 +307,7 @@ TEST_F(GeneralPageTest, FontListOffersTheLibraryFolders)
 {
     QTemporaryDir library;
     const QDir dir(library.path());
-    for (const char* folder : {"_private", "Icons.old", "Material Icons", ".cache", "Zeta"})
+    for (const char* folder : {"_private", "Icons.old", "Material Icons", ".cache", ".config.d", "Zeta"})
         dir.mkdir(QString::fromLatin1(folder));
     QFile(dir.filePath(QStringLiteral("plain.ttf"))).open(QIODevice::WriteOnly);
     const std::u16string folder = (library.path() + QLatin1Char('/')).toStdU16String();
