@@ -100,3 +100,26 @@ TEST(BreakpointCss, Groups)
     e.breakpointData.clear();
     EXPECT_EQ(e.GetBreakPointCSS(0, 50, 0, 0), u"");
 }
+
+TEST(IconCss, EveryMatchingMapEntryAndOnlyExactNames)
+{
+    // A library whose map names one icon twice and another with capitals.
+    namespace fs = std::filesystem;
+    const fs::path library = fs::temp_directory_path() / ("velquor-css-library-" + std::to_string(::getpid()));
+    fs::remove_all(library);
+    fs::create_directories(library / "Twice");
+    std::ofstream(library / "Twice" / "map.json")
+        << R"({"icons": {"e001": {"name": "glass"}, "e002": {"name": "Cup"}, "e005": {"name": "glass"}}})";
+
+    CQuarnelExtension e;
+    e.SetFontLibraryFolder(platform::U16(library.string()) + u"/", u"");
+    e.iconFontName = u"Twice";
+    e.buttonIcon = u"glass";
+    e.menuItems = {Item(u"A", u"glass"), Item(u"B", u"cup")};
+    const std::string css = U8(e.GetCSS());
+    EXPECT_EQ(RuleText(css, "#$ID$ .glass:before"), "#$ID$ .glass:before\r\n{\r\n   content: \"\\e001e005\";\r\n}\r\n");
+    EXPECT_EQ(RuleText(css, "#$ID$ .cup:before"), "#$ID$ .cup:before\r\n{\r\n   content: \"\\\";\r\n}\r\n");
+    EXPECT_EQ(RuleText(css, "#$ID$ a#$ID$-button .button-icon:before"),
+              "#$ID$ a#$ID$-button .button-icon:before\r\n{\r\n   content: \"\\e001e005\";\r\n}\r\n");
+    fs::remove_all(library);
+}
