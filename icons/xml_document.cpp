@@ -155,6 +155,14 @@ void CXmlAttributes::clear()
     m_block = nullptr;
 }
 
+void CXmlAttributes::ClearKeepingRoom()
+{
+    if (!m_block)
+        return;
+    delete m_block->index;
+    *m_block = Block{m_block->capacity, 0, 0, 0, nullptr};
+}
+
 void CXmlAttributes::Reserve(std::size_t units)
 {
     if (m_block && m_block->capacity >= units)
@@ -276,12 +284,16 @@ namespace {
 struct NodePool {
     CXmlNode* head;
     std::size_t count;
+    std::size_t attributeUnits; // room of the attribute blocks kept
     bool closed;
 };
 constexpr std::size_t kMaxPooledNodes = 4096;
 constexpr std::size_t kKeptTextUnits = 32;  // per name and text; longer ones are freed
 constexpr std::size_t kKeptChildSlots = 16; // a long child list is not kept for every node
-thread_local NodePool nodePool = {nullptr, 0, false};
+// The attributes of SVG glyphs (their paths) fit, about as much as the decode buffer keeps.
+constexpr std::size_t kKeptAttributeUnits = std::size_t(1) << 19;
+constexpr std::size_t kKeptBlockUnits = 4096;
+thread_local NodePool nodePool = {nullptr, 0, 0, false};
 
 // Empties and closes the pool when the thread ends.
 struct NodePoolCloser {
@@ -294,6 +306,7 @@ struct NodePoolCloser {
             delete node;
         }
         nodePool.count = 0;
+        nodePool.attributeUnits = 0;
     }
     void Arm() {}
 };
@@ -306,6 +319,7 @@ std::unique_ptr<CXmlNode> NewNode()
         return std::unique_ptr<CXmlNode>(new CXmlNode); // not value-initialised: no zeroing first
     nodePool.head = node->parent;
     --nodePool.count;
+    nodePool.attributeUnits -= node->attributes.Capacity();
     node->parent = nullptr;
     return std::unique_ptr<CXmlNode>(node);
 }
@@ -327,7 +341,13 @@ void Recycle(std::unique_ptr<CXmlNode> node)
     nodePoolCloser.Arm(); // makes sure the closer runs for this thread
     EmptyKeepingRoom(node->name);
     EmptyKeepingRoom(node->text);
-    node->attributes.clear();
+    const std::size_t room = node->attributes.Capacity();
+    if (room <= kKeptBlockUnits && nodePool.attributeUnits + room <= kKeptAttributeUnits) {
+        node->attributes.ClearKeepingRoom();
+        nodePool.attributeUnits += room;
+    } else {
+        node->attributes.clear();
+    }
     if (node->children.capacity() > kKeptChildSlots)
         std::vector<std::unique_ptr<CXmlNode>>().swap(node->children);
     else

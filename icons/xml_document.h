@@ -64,6 +64,9 @@ public:
     void Set(std::u16string_view name, std::u16string_view value);
     // Room for about this many characters of names and values.
     void Reserve(std::size_t units);
+    // Removes every attribute but keeps the block for new ones; Capacity is its room.
+    void ClearKeepingRoom();
+    std::size_t Capacity() const { return m_block ? m_block->capacity : 0; }
 
 private:
     // Each entry: a live flag, the name's and the value's lengths (two units each), the name
