@@ -150,7 +150,9 @@ TEST(XmlReader, NodesOfAnEarlierTreeComeBackEmpty)
 {
     std::u16string markup = u"<r>";
     for (int i = 0; i < 300; ++i)
-        markup += u"<e k=\"v" + std::u16string(i % 50, u'x') + u"\">text of a node, long enough to need room" +
+        markup += u"<e k=\"v" + std::u16string(i % 50, u'x') +
+                  u"\" a1=\"1\" a2=\"2\" a3=\"3\" a4=\"4\" a5=\"5\" a6=\"6\" a7=\"7\" a8=\"8\" a9=\"9\">"
+                  u"text of a node, long enough to need room" +
                   std::u16string(i % 40, u'y') + u"<c z=\"1\">inner</c></e>";
     markup += u"</r>";
     for (int round = 0; round < 2; ++round) {
@@ -175,6 +177,17 @@ TEST(XmlReader, NodesOfAnEarlierTreeComeBackEmpty)
         }
         doc.Parse(u"<r><a/><b><c/></b><d/></r>");
         EXPECT_EQ(Utf8(Describe(doc.root)), "r{a b{c} d}");
+        markup = u"<r>";
+        for (int i = 0; i < 300; ++i)
+            markup += u"<e a3=\"x\"><c/></e>";
+        markup += u"</r>";
+        doc.Parse(markup);
+        for (const auto& child : doc.root.children) {
+            EXPECT_EQ(child->GetAttribute(u"a3"), u"x");
+            EXPECT_EQ(child->GetAttribute(u"k"), u"");
+            EXPECT_EQ(child->attributes.size(), 1u);
+            EXPECT_EQ(Utf8(Describe(*child)), "e[a3=x]{c}");
+        }
         EXPECT_EQ(doc.root.children[1]->children[0]->parent, doc.root.children[1].get());
     }
 }
