@@ -132,6 +132,41 @@ TEST_F(GeneralPageTest, OpensWithTheMenuAsATreeUnderMenu)
     }));
 }
 
+TEST_F(GeneralPageTest, ButtonsReadAsDesignedAndDoNothingWithoutASelection)
+{
+    ext.menuItems = {Item(u"A", {Item(u"A1")}), Item(u"B")};
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        const std::pair<int, const char*> buttons[] = {
+            {CGeneralPage::IdAdd, "&Add..."},         {CGeneralPage::IdEdit, "&Edit..."},
+            {CGeneralPage::IdDelete, "&Delete"},      {CGeneralPage::IdCopy, "&Copy"},
+            {CGeneralPage::IdPaste, "&Paste"},        {CGeneralPage::IdMoveUp, "Move &Up"},
+            {CGeneralPage::IdMoveDown, "Move &Down"}, {CGeneralPage::IdInlineSvg, "Publish icons as inline SVG"},
+        };
+        for (const auto& [id, text] : buttons)
+            EXPECT_EQ(Find<QAbstractButton>(&page, id)->text(), QString::fromLatin1(text)) << id;
+        EXPECT_FALSE(Find<QComboBox>(&page, CGeneralPage::IdFontList)->isEditable());
+
+        // Nothing selected: both Move buttons are enabled and, like Edit and Delete, do nothing.
+        ASSERT_TRUE(page.Tree()->selectedItems().isEmpty());
+        EXPECT_TRUE(Enabled(page, CGeneralPage::IdMoveUp));
+        EXPECT_TRUE(Enabled(page, CGeneralPage::IdMoveDown));
+        Click(&page, CGeneralPage::IdMoveUp);
+        Click(&page, CGeneralPage::IdMoveDown);
+        Click(&page, CGeneralPage::IdDelete);
+        EXPECT_FALSE(WithModal<CMenuItemDialog>([&] { Click(&page, CGeneralPage::IdEdit); }, [](CMenuItemDialog&) {}));
+        EXPECT_EQ(Captions(page.RootItem()), (QStringList{"A", "B"}));
+        EXPECT_EQ(Captions(page.RootItem()->child(0)), QStringList{"A1"});
+
+        // An only child can move neither way; its parent's place is unchanged.
+        Select(page, page.RootItem()->child(0)->child(0));
+        EXPECT_FALSE(Enabled(page, CGeneralPage::IdMoveUp));
+        EXPECT_FALSE(Enabled(page, CGeneralPage::IdMoveDown));
+        sheet.accept();
+    }));
+    ASSERT_EQ(Captions(ext.menuItems), (QStringList{"A", "B"}));
+    EXPECT_EQ(Captions(ext.menuItems[0].children), QStringList{"A1"});
+}
+
 TEST_F(GeneralPageTest, AddProposesTheFirstFreeCaptionAndAppendsAtTheTop)
 {
     ext.menuItems = {Item(u"Item1", {Item(u"Sub")}), Item(u"item3")};

@@ -51,6 +51,46 @@ protected:
 
 } // namespace
 
+TEST_F(MenuItemDialogTest, ListsAndLabelsReadAsDesigned)
+{
+    auto d = Open(u"https://example.com/");
+    EXPECT_EQ(Entries(Find<QComboBox>(d.get(), CMenuItemDialog::IdLinkType)),
+              (QStringList{"External web address", "Page in this project", "Email address", "File"}));
+    EXPECT_EQ(Entries(Find<QComboBox>(d.get(), CMenuItemDialog::IdTargetType)),
+              (QStringList{"Open in the same browser window", "Open in a new browser window",
+                           "Open in another window or frame"}));
+    auto* value = Find<QComboBox>(d.get(), CMenuItemDialog::IdTargetValue);
+    EXPECT_EQ(Entries(value), (QStringList{"_blank", "_self", "_parent", "_top"}));
+    EXPECT_TRUE(value->isEditable());
+    EXPECT_TRUE(Find<QComboBox>(d.get(), CMenuItemDialog::IdUrl)->isEditable());
+    for (int id : {CMenuItemDialog::IdLinkType, CMenuItemDialog::IdTargetType, CMenuItemDialog::IdBookmark,
+                   CMenuItemDialog::IdIcon})
+        EXPECT_FALSE(Find<QComboBox>(d.get(), id)->isEditable()) << id;
+    EXPECT_TRUE(Find<QLineEdit>(d.get(), CMenuItemDialog::IdPageField)->isReadOnly());
+    EXPECT_FALSE(Find<QLineEdit>(d.get(), CMenuItemDialog::IdFileName)->isReadOnly());
+    EXPECT_EQ(Find<QPushButton>(d.get(), CMenuItemDialog::IdSelect)->text(), QStringLiteral("&Select..."));
+    EXPECT_EQ(Find<QPushButton>(d.get(), CMenuItemDialog::IdBrowse)->text(), QStringLiteral("&Browse..."));
+    EXPECT_EQ(Find<CColorPicker>(d.get(), CMenuItemDialog::IdColor)->text(), QStringLiteral("Color"));
+    EXPECT_EQ(Find<CColorPicker>(d.get(), CMenuItemDialog::IdHoverColor)->text(), QStringLiteral("Hover"));
+
+    // Each label with the control it leads to.
+    const std::pair<int, const char*> labels[] = {
+        {CMenuItemDialog::IdText, "Te&xt:"},         {CMenuItemDialog::IdIcon, "&Icon:"},
+        {CMenuItemDialog::IdColor, "&Color:"},       {CMenuItemDialog::IdHoverColor, "Hover:"},
+        {CMenuItemDialog::IdLinkType, "&Link To:"},  {CMenuItemDialog::IdBookmark, "Book&mark:"},
+        {CMenuItemDialog::IdTargetType, "&Target:"}, {CMenuItemDialog::IdTargetValue, "&Value:"},
+    };
+    for (const auto& [id, text] : labels) {
+        QString found;
+        for (auto* label : d->findChildren<QLabel*>())
+            if (label->buddy() == Find(d.get(), id))
+                found = label->text();
+        EXPECT_EQ(found, QString::fromLatin1(text)) << id;
+    }
+    EXPECT_EQ(Find<QLabel>(d.get(), CMenuItemDialog::IdTargetLabel)->text(), QStringLiteral("&Target:"));
+    EXPECT_EQ(Find<QLabel>(d.get(), CMenuItemDialog::IdTargetValueLabel)->text(), QStringLiteral("&Value:"));
+}
+
 TEST_F(MenuItemDialogTest, StoredLinksOpenAsTheirKindAndComeBackUnchanged)
 {
     enum Row { UrlBox, PageField, FileField, NoRow };

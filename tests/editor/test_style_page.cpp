@@ -1,5 +1,6 @@
 // The property sheet's Style page and the sheet's Help, driven through Properties.
 #include <QDesktopServices>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QUrl>
@@ -90,6 +91,93 @@ TEST_F(StylePageTest, ShowsTheSettingsWithEveryControlById)
         EXPECT_EQ(icons->fontName, u"Font Awesome");
         sheet.resize(sheet.sizeHint());
         SaveScreenshot(sheet, QStringLiteral("sheet_style"));
+        sheet.accept();
+    }));
+}
+
+TEST_F(StylePageTest, EachControlHasItsLabelCaptionAndRange)
+{
+    EXPECT_TRUE(RunSheet([&](CPropertySheet& sheet, QTabWidget& tabs) {
+        tabs.setCurrentIndex(1);
+        CStylePage& page = Style(sheet);
+        // The label that leads to a control, with the group box it sits in.
+        const auto labelOf = [&page](QWidget* field) {
+            for (auto* label : page.findChildren<QLabel*>())
+                if (label->buddy() == field)
+                    return label->text();
+            return QString();
+        };
+        const auto groupOf = [](QWidget* field) {
+            for (QWidget* up = field->parentWidget(); up; up = up->parentWidget())
+                if (auto* group = qobject_cast<QGroupBox*>(up))
+                    return group->title();
+            return QString();
+        };
+
+        struct Picker {
+            int id;
+            const char* group;
+            const char* label;
+            const char* caption;
+        };
+        const Picker pickers[] = {
+            {154, "Button", "Background:", "Background"},
+            {156, "Button", "Background hover:", "Background hover"},
+            {152, "Button", "Icon:", "Icon"},
+            {157, "Button", "Icon hover:", "Icon hover"},
+            {155, "Button", "Border:", "Border"},
+            {158, "Button", "Border hover:", "Border hover"},
+            {5074, "Menu Items", "Background:", "Background"},
+            {149, "Menu Items", "Icon:", "Icon"},
+            {151, "Menu Items", "Icon hover:", "Icon Hover"},
+            {159, "Menu Items", "Border:", "Border"},
+        };
+        for (const Picker& p : pickers) {
+            SCOPED_TRACE(p.id);
+            auto* picker = Find<CColorPicker>(&page, p.id);
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->text(), QString::fromLatin1(p.caption));
+            EXPECT_EQ(labelOf(picker), QString::fromLatin1(p.label));
+            EXPECT_EQ(groupOf(picker), QString::fromLatin1(p.group));
+        }
+
+        struct Number {
+            int fieldId;
+            int spinId;
+            const char* group;
+            const char* label;
+            int low;
+            int high;
+        };
+        const Number numbers[] = {
+            {5088, 5089, "Button", "Border width:", 0, 99},          {5078, 5079, "Button", "Icon size:", 0, 999},
+            {5084, 5085, "Menu Items", "Background alpha:", 0, 255}, {5091, 5092, "Menu Items", "Icon size:", 0, 9999},
+            {5093, 5094, "Menu Items", "Border width:", 0, 99},      {5082, 5083, "Menu Items", "Wheel size:", 0, 9999},
+            {320, 324, "Animation", "Duration:", 0, 9999},
+        };
+        for (const Number& n : numbers) {
+            SCOPED_TRACE(n.fieldId);
+            auto* spin = Find<CNumberField>(&page, n.spinId);
+            ASSERT_NE(spin, nullptr);
+            EXPECT_EQ(Find<QLineEdit>(spin, n.fieldId), NumberEdit(&page, n.fieldId));
+            EXPECT_EQ(spin->Minimum(), n.low);
+            EXPECT_EQ(spin->Maximum(), n.high);
+            EXPECT_EQ(labelOf(spin), QString::fromLatin1(n.label));
+            EXPECT_EQ(groupOf(spin), QString::fromLatin1(n.group));
+        }
+
+        const std::pair<int, const char*> others[] = {{5065, "Icon:"}, {5090, "z-index:"}, {1129, "Easing:"}};
+        for (const auto& [id, label] : others)
+            EXPECT_EQ(labelOf(Find(&page, id)), QString::fromLatin1(label)) << id;
+        EXPECT_EQ(groupOf(Find(&page, 5065)), QStringLiteral("Button"));
+        EXPECT_EQ(groupOf(Find(&page, 5090)), QStringLiteral("Menu Items"));
+        EXPECT_EQ(groupOf(Find(&page, 1129)), QStringLiteral("Animation"));
+        EXPECT_FALSE(Find<QComboBox>(&page, 1129)->isEditable());
+        EXPECT_FALSE(Find<QComboBox>(&page, 5065)->isEditable());
+        EXPECT_EQ(Entries(Find<QComboBox>(&page, 1129)),
+                  (QStringList{"linear", "ease", "ease-in", "ease-out", "ease-in-out", "cubic-bezier 1",
+                               "cubic-bezier 2", "cubic-bezier 3", "cubic-bezier 4", "cubic-bezier 5", "cubic-bezier 6",
+                               "cubic-bezier 7", "cubic-bezier 8"}));
         sheet.accept();
     }));
 }
