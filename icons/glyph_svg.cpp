@@ -133,6 +133,19 @@ struct OutlineBuilder {
     }
 };
 
+// The glyph of a character as the text engine finds it. A font with no Unicode character map
+// but a symbol one is read through that, and there a character below U+0100 stands for the
+// same code in U+F000 to U+F0FF, where symbol fonts keep their glyphs.
+FT_UInt GlyphIndex(FT_Face face, char16_t character)
+{
+    if (!face->charmap)
+        FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL);
+    FT_UInt index = FT_Get_Char_Index(face, character);
+    if (index == 0 && character < 0x100 && face->charmap && face->charmap->encoding == FT_ENCODING_MS_SYMBOL)
+        index = FT_Get_Char_Index(face, 0xF000u + character);
+    return index;
+}
+
 // The glyph laid out at em size emSize, centred in the layout box, with its top-left corner
 // moved to the origin. Empty when the font or the glyph cannot be loaded.
 std::vector<OutlinePoint> RawOutline(const QnString& fontPath, char16_t character, int emSize)
@@ -147,7 +160,7 @@ std::vector<OutlinePoint> RawOutline(const QnString& fontPath, char16_t characte
     const std::string fsPath = platform::ToFsPath(fontPath).string();
     if (FT_New_Face(library, fsPath.c_str(), 0, &face) == 0) {
         if (FT_IS_SCALABLE(face) && face->units_per_EM > 0 &&
-            FT_Load_Glyph(face, FT_Get_Char_Index(face, character),
+            FT_Load_Glyph(face, GlyphIndex(face, character),
                           FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
             face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
             OutlineBuilder b;

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <map>
 #include <regex>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include "output_fixture.h"
 
@@ -171,5 +177,108 @@ TEST(GlyphSvg, FontLibraryMapCodes)
     EXPECT_EQ(Svg(own, u"asterisk"), Svg(builtIn, u"002a")); // a one-character code is the character
     EXPECT_EQ(Svg(own, u"music"), Svg(builtIn, u"e002"));    // read modulo 65536
     EXPECT_NE(Svg(own, u"music"), Svg(own, u"glass"));
+    fs::remove_all(library);
+}
+
+namespace {
+
+std::uint16_t Be16(const std::string& b, std::size_t at)
+{
+    return static_cast<std::uint16_t>((static_cast<unsigned char>(b[at]) << 8) | static_cast<unsigned char>(b[at + 1]));
+}
+
+std::uint32_t Be32(const std::string& b, std::size_t at)
+{
+    return (std::uint32_t{Be16(b, at)} << 16) | Be16(b, at + 2);
+}
+
+void Put16(std::string& b, unsigned v)
+{
+    b += static_cast<char>((v >> 8) & 0xFF);
+    b += static_cast<char>(v & 0xFF);
+}
+
+void Put32(std::string& b, std::uint32_t v)
+{
+    Put16(b, v >> 16);
+    Put16(b, v & 0xFFFF);
+}
+
+// The TrueType font at from with its character map replaced by a symbol map only, as older
+// icon fonts have it: U+F061 and up give the glyphs of the given characters in turn.
+void WriteSymbolFont(const std::filesystem::path& from, const std::filesystem::path& to,
+                     const std::vector<char16_t>& characters)
+{
+    std::vector<unsigned> glyphs;
+    FT_Library library;
+    FT_Face face;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Face(library, from.string().c_str(), 0, &face), 0);
+    for (char16_t c : characters)
+        glyphs.push_back(FT_Get_Char_Index(face, c));
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+
+    // Format 4, platform 3 encoding 0: one segment through the glyph array, and the end mark.
+    const unsigned first = 0xF061, last = first + static_cast<unsigned>(glyphs.size()) - 1;
+    std::string sub;
+    // format, length, language, 2 x segments, search range, entry selector, range shift;
+    // end codes, padding, start codes, deltas, range offsets (the first to the glyph array).
+    for (unsigned v : {4u, 16u + 16u + 2u * static_cast<unsigned>(glyphs.size()), 0u, 4u, 4u, 1u, 0u, last, 0xFFFFu,
+                       0u, first, 0xFFFFu, 0u, 1u, 4u, 0u})
+        Put16(sub, v);
+    for (unsigned g : glyphs)
+        Put16(sub, g);
+    std::string cmap;
+    for (unsigned v : {0u, 1u, 3u, 0u}) // version, one subtable: platform 3, encoding 0
+        Put16(cmap, v);
+    Put32(cmap, 12);
+    cmap += sub;
+
+    const std::string font = ReadFile(from);
+    std::map<std::string, std::string> tables;
+    for (unsigned i = 0, n = Be16(font, 4); i < n; ++i) {
+        const std::size_t entry = 12 + 16 * i;
+        tables[font.substr(entry, 4)] = font.substr(Be32(font, entry + 8), Be32(font, entry + 12));
+    }
+    tables["cmap"] = cmap;
+    std::string head = font.substr(0, 12), body;
+    const std::size_t start = 12 + 16 * tables.size();
+    for (const auto& [tag, data] : tables) {
+        head += tag;
+        Put32(head, 0); // checksums are not checked by the reader
+        Put32(head, static_cast<std::uint32_t>(start + body.size()));
+        Put32(head, static_cast<std::uint32_t>(data.size()));
+        body += data;
+        body.resize((body.size() + 3) & ~std::size_t{3}, '\0');
+    }
+    std::ofstream(to, std::ios::binary) << head << body;
+}
+
+} // namespace
+
+TEST(GlyphSvg, SymbolEncodedFontLibraryFont)
+{
+    namespace fs = std::filesystem;
+    const fs::path library = fs::temp_directory_path() / ("velquor-svg-symbol-" + std::to_string(::getpid()));
+    fs::remove_all(library);
+    fs::create_directories(library / "Symbols");
+    WriteSymbolFont(VELQUOR_ASSET_DIR "/font-library/Glyphicons Halflings/glyphicons-halflings-regular.ttf",
+                    library / "Symbols" / "symbols.ttf", {0xE001, 0xE002});
+
+    CQuarnelExtension builtIn;
+    UseAssetFonts(builtIn);
+    builtIn.iconFontName = u"Glyphicons Halflings";
+    CQuarnelExtension own;
+    own.SetFontLibraryFolder(platform::U16(library.string()) + u"/", u"");
+    own.iconFontName = u"Symbols";
+
+    // Without a map the fallback characters name the icons: "a" is the symbol code U+F061.
+    EXPECT_NE(PathData(Svg(builtIn, u"e001")), "");
+    EXPECT_EQ(Svg(own, u"a"), Svg(builtIn, u"e001"));
+    EXPECT_EQ(Svg(own, u"b"), Svg(builtIn, u"e002"));
+    // A map names the symbol codes themselves.
+    std::ofstream(library / "Symbols" / "map.json") << R"({"icons": {"f062": {"name": "music"}}})";
+    EXPECT_EQ(Svg(own, u"music"), Svg(builtIn, u"e002"));
     fs::remove_all(library);
 }
