@@ -224,8 +224,8 @@ void WriteSymbolFont(const std::filesystem::path& from, const std::filesystem::p
     std::string sub;
     // format, length, language, 2 x segments, search range, entry selector, range shift;
     // end codes, padding, start codes, deltas, range offsets (the first to the glyph array).
-    for (unsigned v : {4u, 16u + 16u + 2u * static_cast<unsigned>(glyphs.size()), 0u, 4u, 4u, 1u, 0u, last, 0xFFFFu,
-                       0u, first, 0xFFFFu, 0u, 1u, 4u, 0u})
+    for (unsigned v : {4u, 16u + 16u + 2u * static_cast<unsigned>(glyphs.size()), 0u, 4u, 4u, 1u, 0u, last, 0xFFFFu, 0u,
+                       first, 0xFFFFu, 0u, 1u, 4u, 0u})
         Put16(sub, v);
     for (unsigned g : glyphs)
         Put16(sub, g);
