@@ -10,7 +10,12 @@ void DecodeFileBytes(std::string_view bytes, bool dropLineBreaks, std::u16string
     if (zero != std::string_view::npos)
         bytes = bytes.substr(0, zero);
     out.resize(bytes.size()); // UTF-8 never gives more units than bytes
-    char16_t* o = out.data();
+    out.resize(static_cast<std::size_t>(DecodeBytes(bytes, dropLineBreaks, out.data()) - out.data()));
+}
+
+char16_t* DecodeBytes(std::string_view bytes, bool dropLineBreaks, char16_t* out)
+{
+    char16_t* o = out;
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t i = 0;
@@ -60,7 +65,7 @@ void DecodeFileBytes(std::string_view bytes, bool dropLineBreaks, std::u16string
             *o++ = c;
         i = j;
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    return o;
 }
 
 } // namespace icons

@@ -41,6 +41,26 @@ inline const char16_t* FindEither(const char16_t* p, const char16_t* end, char16
     return end;
 }
 
+// The same over bytes, sixteen at a time.
+inline const char* FindEither(const char* p, const char* end, char a, char b)
+{
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)));
+        if (mask != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == a || *p == b)
+            return p;
+    return end;
+}
+
 // Position of c in s at or after pos; npos when there is none.
 inline std::size_t FindChar(std::u16string_view s, char16_t c, std::size_t pos)
 {
@@ -57,5 +77,8 @@ inline std::size_t FindChar(std::u16string_view s, char16_t c, std::size_t pos)
 // The result replaces out's content; out keeps its capacity, so a caller that reads many
 // files can decode into one buffer.
 void DecodeFileBytes(std::string_view bytes, bool dropLineBreaks, std::u16string& out);
+// The same for bytes without a zero among them, written to out, which has room for
+// bytes.size() units; gives the end of the units written.
+char16_t* DecodeBytes(std::string_view bytes, bool dropLineBreaks, char16_t* out);
 
 } // namespace icons

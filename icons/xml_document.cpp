@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kKeptBufferSize = std::size_t(1) << 20; // units: the SVG fonts fit
-
 bool IsTrimSpace(char16_t c)
 {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
@@ -422,11 +420,63 @@ void CXmlDocument::Reset()
     current = &root;
 }
 
-int CXmlDocument::Parse(std::u16string_view markup)
+namespace {
+
+// Where the reader takes its characters from. Text handed to Parse is used as it stands.
+class TextSource {
+public:
+    explicit TextSource(std::u16string_view text) : m_text(text) {}
+    std::size_t size() const { return m_text.size(); }
+    // The next '<' or '>' at or after i; size() when there is none.
+    std::size_t FindTagMark(std::size_t i) const
+    {
+        return static_cast<std::size_t>(icons::FindEither(m_text.data() + i, m_text.data() + m_text.size(), u'<', u'>') -
+                                        m_text.data());
+    }
+    bool IsOpen(std::size_t i) const { return m_text[i] == u'<'; }
+    std::u16string_view Slice(std::size_t begin, std::size_t end, std::vector<char16_t>&) const
+    {
+        return m_text.substr(begin, end - begin);
+    }
+
+private:
+    std::u16string_view m_text;
+};
+
+// A file's bytes (up to the first zero byte) are scanned as they are, and each tag or text is
+// decoded, line breaks and tabs deleted, only when it is reached, into a buffer that stays
+// small. This gives the same characters as decoding the whole file first: every slice begins
+// and ends beside a '<' or '>', and no multi-byte character spans an ASCII byte.
+class FileSource {
+public:
+    explicit FileSource(std::string_view bytes) : m_bytes(bytes) {}
+    std::size_t size() const { return m_bytes.size(); }
+    std::size_t FindTagMark(std::size_t i) const
+    {
+        return static_cast<std::size_t>(
+            icons::FindEither(m_bytes.data() + i, m_bytes.data() + m_bytes.size(), '<', '>') - m_bytes.data());
+    }
+    bool IsOpen(std::size_t i) const { return m_bytes[i] == '<'; }
+    // The buffer only grows, to the longest slice: it is written, never cleared.
+    std::u16string_view Slice(std::size_t begin, std::size_t end, std::vector<char16_t>& buffer) const
+    {
+        if (buffer.size() < end - begin)
+            buffer.resize(end - begin);
+        const char16_t* last = icons::DecodeBytes(m_bytes.substr(begin, end - begin), true, buffer.data());
+        return std::u16string_view(buffer.data(), static_cast<std::size_t>(last - buffer.data()));
+    }
+
+private:
+    std::string_view m_bytes;
+};
+
+} // namespace
+
+template <class Source>
+void CXmlDocument::ParseFrom(const Source& source)
 {
     Reset();
-    const char16_t* const data = markup.data();
-    const std::size_t size = markup.size();
+    const std::size_t size = source.size();
 
     bool insideTag = false;
     std::size_t tagStart = 0;  // the '<' that opened the tag buffer
@@ -434,24 +484,24 @@ int CXmlDocument::Parse(std::u16string_view markup)
     std::u16string strayText;  // text before a '>' outside any tag (rare)
     bool hasStrayText = false;
     std::u16string scratch;
+    std::vector<char16_t> textBuffer, tagBuffer; // decoded slices of a file
     std::size_t depth = 0;   // of current below root
     std::size_t skipped = 0; // open elements left out below the depth bound
     bool plainTag = false;   // the tag buffer holds no '<' but its first
 
     for (std::size_t i = 0;; ++i) {
-        i = static_cast<std::size_t>(icons::FindEither(data + i, data + size, u'<', u'>') - data);
+        i = source.FindTagMark(i);
         if (i >= size)
             break;
-        const char16_t c = data[i];
-        if (c == u'<') {
+        if (source.IsOpen(i)) {
             if (skipped == 0) {
                 if (insideTag) {
                     current->text.clear();
                 } else if (hasStrayText) {
-                    strayText.append(data + textStart, i - textStart);
+                    strayText.append(source.Slice(textStart, i, textBuffer));
                     current->text.assign(TrimView(strayText));
                 } else {
-                    current->text.assign(TrimView(std::u16string_view(data + textStart, i - textStart)));
+                    current->text.assign(TrimView(source.Slice(textStart, i, textBuffer)));
                 }
             }
             hasStrayText = false;
@@ -466,9 +516,9 @@ int CXmlDocument::Parse(std::u16string_view markup)
         // '>': the tag buffer runs from its '<' (or is this '>' alone outside a tag).
         std::u16string_view tagString;
         const std::u16string_view tag =
-            insideTag ? std::u16string_view(data + tagStart, i + 1 - tagStart) : std::u16string_view(data + i, 1);
+            insideTag ? source.Slice(tagStart, i + 1, tagBuffer) : std::u16string_view(u">", 1);
         if (!insideTag) {
-            strayText.append(data + textStart, i - textStart);
+            strayText.append(source.Slice(textStart, i, textBuffer));
             hasStrayText = true;
         }
         textStart = i + 1;
@@ -512,6 +562,11 @@ int CXmlDocument::Parse(std::u16string_view markup)
             --depth;
         }
     }
+}
+
+int CXmlDocument::Parse(std::u16string_view markup)
+{
+    ParseFrom(TextSource(markup));
     return 1;
 }
 
@@ -520,14 +575,10 @@ int CXmlDocument::LoadFile(std::u16string_view path)
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes))
         return 0;
-    // SVG fonts are read once per glyph asked for: decode into one buffer, dropping it only
-    // after an unusually large file.
-    thread_local std::u16string text;
-    icons::DecodeFileBytes(bytes, true, text);
-    const int result = Parse(text);
-    if (text.capacity() > kKeptBufferSize)
-        std::u16string().swap(text);
-    return result;
+    std::string_view text(bytes);
+    text = text.substr(0, text.find('\0'));
+    ParseFrom(FileSource(text));
+    return 1;
 }
 
 CXmlNode* CXmlDocument::AddChild(CXmlNode* parent, std::u16string_view name, const std::u16string* text,

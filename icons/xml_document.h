@@ -144,6 +144,10 @@ public:
 
     CXmlNode root;
     CXmlNode* current = &root;
+
+private:
+    template <class Source>
+    void ParseFrom(const Source& source);
 };
 
 std::u16string EncodeEntities(std::u16string_view text, bool encodeQuotes);

@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <sstream>
 
+#include "icons/text_scan.h"
 #include "icons/xml_document.h"
 #include "platform/text.h"
 
@@ -264,6 +267,41 @@ TEST_F(XmlFileTest, LoadFileDecodesTheSystemCodePage)
     // a line feed between two bytes of a broken sequence does not join them
     doc.LoadFile(Write("d.xml", "<r a=\"\xC3\n\xA9\"/>"));
     EXPECT_EQ(doc.root.GetAttribute(u"a"), u"\u00C3\u00A9");
+}
+
+// LoadFile reads a file as Parse reads the whole file's text (decoded, line breaks and tabs
+// deleted), whatever the bytes: the real SVG fonts, and markup of the characters that steer
+// the reader mixed with broken UTF-8, line breaks and zero bytes.
+TEST_F(XmlFileTest, LoadFileReadsAsParseReadsTheDecodedText)
+{
+    std::vector<std::string> files;
+    for (const char* asset : {"/fontawesome/fontawesome-webfont.svg", "/font-library/Material Icons/MaterialIcons-Regular.svg"}) {
+        std::ifstream in(std::string(VELQUOR_ASSET_DIR) + asset, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        ASSERT_GT(bytes.str().size(), 1000u) << asset;
+        files.push_back(bytes.str());
+    }
+    const std::string pieces[] = {"<", ">", "/", "!", "?", " ", "=", "\"", "a", "bc", "\n", "\r", "\t", "\xC3",
+                                  "\xA9", "\xE2\x82\xAC", "\xFF", "<a b=\"", "</a>", "<x/>", "&amp;", "  "};
+    std::mt19937 random(7);
+    for (int n = 0; n < 400; ++n) {
+        std::string bytes;
+        const int count = 1 + static_cast<int>(random() % 60);
+        for (int k = 0; k < count; ++k)
+            bytes += pieces[random() % std::size(pieces)];
+        if (n % 10 == 0)
+            bytes += std::string(1, '\0') + "<after/>";
+        files.push_back(bytes);
+    }
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        CXmlDocument fromFile, fromText;
+        EXPECT_EQ(fromFile.LoadFile(Write("f.xml", files[f])), 1);
+        std::u16string text;
+        icons::DecodeFileBytes(files[f], true, text);
+        fromText.Parse(text);
+        ASSERT_EQ(Describe(fromFile.root), Describe(fromText.root)) << "input " << f;
+    }
 }
 
 TEST_F(XmlFileTest, MissingFileLeavesTheTree)
