@@ -15,6 +15,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include "icons/map_code.h"
 #include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
 #include "icons/icon_font_discovery.h"
@@ -268,38 +269,6 @@ std::string PathData(const std::vector<OutlinePoint>& points)
     return d;
 }
 
-// A map code: the character itself, or hexadecimal digits read modulo 65536.
-char16_t CodeCharacter(std::u16string_view code)
-{
-    if (code.size() == 1)
-        return code[0];
-    std::size_t i = 0;
-    while (i < code.size() && platform::IsSpace(code[i]))
-        ++i;
-    bool negative = false;
-    if (i < code.size() && (code[i] == u'+' || code[i] == u'-'))
-        negative = code[i++] == u'-';
-    if (i + 1 < code.size() && code[i] == u'0' && (code[i + 1] == u'x' || code[i + 1] == u'X'))
-        i += 2;
-    std::uint32_t value = 0;
-    for (; i < code.size(); ++i) {
-        const char16_t c = code[i];
-        std::uint32_t digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
-            break;
-        value = ((value << 4) | digit) & 0xFFFF;
-    }
-    if (negative)
-        value = (0x10000 - value) & 0xFFFF;
-    return static_cast<char16_t>(value);
-}
-
 } // namespace
 
 QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className)
@@ -322,7 +291,7 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
             character = QnString(1, char16_t(0xF100));
             for (const QnString& entry : map)
                 if (ExtractField(entry, 0, u'|') == icon) {
-                    character = QnString(1, CodeCharacter(ExtractField(entry, 1, u'|')));
+                    character = QnString(1, MapCodeCharacter(ExtractField(entry, 1, u'|')));
                     break;
                 }
         }

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "icons/map_code.h"
 #include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
 #include "icons/icon_tables.h"
@@ -66,28 +67,6 @@ void AppendMapFile(const QnString& path, QnStringArray& list)
     }
 }
 
-// The code field of a map entry as read with an optional "0x" prefix, hexadecimal digits up
-// to the first other character.
-char16_t ParseHexCode(std::u16string_view code)
-{
-    if (code.size() >= 2 && code[0] == u'0' && (code[1] == u'x' || code[1] == u'X'))
-        code.remove_prefix(2);
-    unsigned value = 0;
-    for (char16_t c : code) {
-        unsigned digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
-            break;
-        value = (value << 4) | digit; // only the low 16 bits matter
-    }
-    return static_cast<char16_t>(value & 0xFFFF);
-}
-
 } // namespace
 
 void CQuarnelExtension::GetIconFontMap(QnStringView name, QnStringArray& list)
@@ -135,7 +114,7 @@ QnString CQuarnelExtension::GetIconFontGlyph(QnStringView name, QnStringView ico
         if (!platform::EqualsNoCase(ExtractField(entry, 0, u'|'), icon))
             continue;
         const QnString code = ExtractField(entry, 1, u'|');
-        const QnString glyph = code.size() == 1 ? code : QnString(1, ParseHexCode(code));
+        const QnString glyph = code.size() == 1 ? code : QnString(1, MapCodeCharacter(code));
         glyphCache[key] = glyph;
         return glyph;
     }
