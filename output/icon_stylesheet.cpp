@@ -5,6 +5,7 @@
 #include "core/text_helpers.h"
 #include "icons/icon_font_discovery.h"
 #include "output/css_writer.h"
+#include "output/icon_font_rules.h"
 #include "platform/text.h"
 
 QnString CQuarnelExtension::GetIconCSS(QnStringArray& icons, int size, int spacing)
@@ -38,27 +39,14 @@ QnString CQuarnelExtension::GetIconCSS(QnStringArray& icons, int size, int spaci
     if (IsFontAwesome(iconFontName))
         return text;
 
-    css.Begin(u"#$ID$ i");
-    css.Decl(u"position: relative");
-    css.Decl(u"left: 0");
-    css.Decl(u"top: 0");
-    css.Decl(u"display: inline-block");
-    css.Decl(u"font-family", u"\"" + iconFontName + u"\"");
-    css.Decl(u"font-style: normal");
-    css.Decl(u"font-weight: normal");
-    css.Decl(u"line-height: 1");
-    css.End();
+    WriteIconFontRule(css, u"#$ID$ i", iconFontName);
 
     // One map for all icons: the same list that a lookup per icon would build each time.
     QnStringArray map;
     GetIconFontMap(iconFontName, map);
     for (const QnString& icon : icons) {
-        QnString codes;
-        for (const QnString& entry : map)
-            if (ExtractField(entry, 0, u'|') == icon)
-                codes += ExtractField(entry, 1, u'|');
         css.Begin(u"#$ID$ ." + IconClassName(icon) + u":before");
-        css.Decl(u"content", u"\"\\" + codes + u"\"");
+        css.Decl(u"content", GlyphContentValue(map, icon));
         css.End();
     }
     return text;

@@ -7,6 +7,7 @@
 #include "core/text_helpers.h"
 #include "icons/icon_font_discovery.h"
 #include "output/css_writer.h"
+#include "output/icon_font_rules.h"
 #include "output/output_helpers.h"
 #include "platform/text.h"
 
@@ -29,18 +30,6 @@ const char16_t* const kEasings[] = {
     u"cubic-bezier(1, 0.01, 0, 1)",
     u"cubic-bezier(1, 0.68, 0.16, 0.9)",
 };
-
-// Every entry of the icon map named exactly icon contributes its code.
-QnString GlyphContent(CQuarnelExtension& ext, QnStringView icon)
-{
-    QnStringArray map;
-    ext.GetIconFontMap(ext.iconFontName, map);
-    QnString codes;
-    for (const QnString& entry : map)
-        if (ExtractField(entry, 0, u'|') == icon)
-            codes += ExtractField(entry, 1, u'|');
-    return u"\"\\" + codes + u"\"";
-}
 
 } // namespace
 
@@ -193,18 +182,11 @@ QnString CQuarnelExtension::GetCSS()
         css.Decl(u"width", Px(buttonIconSize));
         css.End();
         if (!IsFontAwesome(iconFontName)) {
-            css.Begin(u"#$ID$ a#$ID$-button i");
-            css.Decl(u"position: relative");
-            css.Decl(u"left: 0");
-            css.Decl(u"top: 0");
-            css.Decl(u"display: inline-block");
-            css.Decl(u"font-family", u"\"" + iconFontName + u"\"");
-            css.Decl(u"font-style: normal");
-            css.Decl(u"font-weight: normal");
-            css.Decl(u"line-height: 1");
-            css.End();
+            WriteIconFontRule(css, u"#$ID$ a#$ID$-button i", iconFontName);
+            QnStringArray map;
+            GetIconFontMap(iconFontName, map);
             css.Begin(u"#$ID$ a#$ID$-button .button-icon:before");
-            css.Decl(u"content", GlyphContent(*this, buttonIcon));
+            css.Decl(u"content", GlyphContentValue(map, buttonIcon));
             css.End();
         }
     }
