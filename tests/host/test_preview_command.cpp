@@ -1,30 +1,11 @@
 // qnhost preview, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include "tests/host/qnhost_run.h"
+
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
-
-namespace {
-
-struct PreviewRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-PreviewRun Qnhost(const QStringList& args)
-{
-    QProcess p;
-    p.setProgram(QStringLiteral(QNHOST_PATH));
-    p.setArguments(args);
-    p.start();
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-}  // namespace
 
 TEST(QnhostPreview, WritesATransparentPngAtTheObjectsSizeOrTheSizeGiven)
 {
@@ -33,7 +14,7 @@ TEST(QnhostPreview, WritesATransparentPngAtTheObjectsSizeOrTheSizeGiven)
     ASSERT_EQ(Qnhost({"new", project}).exitCode, 0);
 
     const QString png = dir.filePath("preview.png");
-    PreviewRun r = Qnhost({"preview", project, "--out", png});
+    QnhostRun r = Qnhost({"preview", project, "--out", png});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(png)) << r.out.toStdString();
     QImage image(png);
@@ -77,7 +58,7 @@ TEST(QnhostPreview, BadArgumentsGiveOneClearLineAndWriteNothing)
         {{"preview", project, "--out", dir.filePath("no/such/dir/p.png")}, 1, "cannot write"},
     };
     for (const Case& c : cases) {
-        const PreviewRun r = Qnhost(c.args);
+        const QnhostRun r = Qnhost(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String(c.expect))) << r.err.toStdString();
         // Qt may add its own warnings; ours is one line.

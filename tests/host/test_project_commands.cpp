@@ -1,28 +1,13 @@
 // qnhost's project commands, run as a user runs them.
 #include <gtest/gtest.h>
 
+#include "tests/host/qnhost_run.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
-
-struct QnhostRun {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-QnhostRun Qnhost(const QStringList& args)
-{
-    QProcess p;
-    p.setProgram(QStringLiteral(QNHOST_PATH));
-    p.setArguments(args);
-    p.start();
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 QByteArray ReadAll(const QString& path)
 {
