@@ -127,8 +127,8 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
                     return -2;
                 }
             }
-            if (!closed)
-                return 0; // an unterminated string is dropped and ends the text
+            if (!closed) // an unterminated string is dropped and ends the text
+                return open.empty() ? 0 : -3;
             make(stringType, i + 1, j, toksuper);
             if (tokens.size() > kMaxTokens)
                 return -2;
@@ -170,7 +170,7 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
         }
         }
     }
-    return 0;
+    return open.empty() ? 0 : -3;
 }
 
 // Builds the tree from token 0 the way a recursive walk over the token sizes would, with
@@ -317,9 +317,6 @@ int CXmlDocument::ParseJson(std::u16string_view text)
     const int result = Tokenise(text, tokens);
     if (result != 0)
         return result;
-    for (auto it = tokens.rbegin(); it != tokens.rend(); ++it)
-        if (it->start != -1 && it->end == -1)
-            return -3;
 
     root.name = u"JSON";
     TreeBuilder(*this, text, tokens).Build(&root);

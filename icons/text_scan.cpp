@@ -21,29 +21,28 @@ char16_t* DecodeBytes(std::string_view bytes, bool dropLineBreaks, char16_t* out
     std::size_t i = 0;
     while (i < size) {
 #if defined(__SSE2__)
-        // Sixteen plain ASCII bytes with nothing to delete are widened at once.
+        // Sixteen plain ASCII bytes are widened at once. With a line break among them (SVG
+        // fonts wrap their paths every line) only the units before the first break are kept,
+        // the others being written again later, and the scan goes on past the break.
         if (size - i >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            int special = _mm_movemask_epi8(v); // bytes of 0x80 and above
-            if (dropLineBreaks)
-                special |= _mm_movemask_epi8(_mm_or_si128(
-                    _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                    _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
-            if (special == 0) {
+            const int high = _mm_movemask_epi8(v); // bytes of 0x80 and above
+            if (high == 0) {
+                const int breaks = !dropLineBreaks ? 0
+                                                   : _mm_movemask_epi8(_mm_or_si128(
+                                                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
                 const __m128i zeroes = _mm_setzero_si128();
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zeroes));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zeroes));
-                o += 16;
-                i += 16;
-                continue;
-            }
-            // ASCII with a line break in it (SVG fonts wrap their paths every line): the
-            // sixteen bytes go one by one, so that the next check starts past the break.
-            if (_mm_movemask_epi8(v) == 0) {
-                for (const std::size_t stop = i + 16; i < stop; ++i) {
-                    const unsigned char b = s[i];
-                    *o = b;
-                    o += b != '\n' && b != '\r' && b != '\t';
+                if (breaks == 0) {
+                    o += 16;
+                    i += 16;
+                } else {
+                    const int at = __builtin_ctz(static_cast<unsigned>(breaks));
+                    o += at;
+                    i += static_cast<std::size_t>(at) + 1;
                 }
                 continue;
             }
