@@ -334,7 +334,8 @@ void EmptyKeepingRoom(std::u16string& s)
 // for is deleted.
 void Recycle(std::unique_ptr<CXmlNode> node)
 {
-    if (nodePool.closed || nodePool.count >= kMaxPooledNodes || typeid(*node) != typeid(CXmlNode))
+    const CXmlNode& kind = *node;  // typeid of a plain reference: clang warns on *node
+    if (nodePool.closed || nodePool.count >= kMaxPooledNodes || typeid(kind) != typeid(CXmlNode))
         return;
     nodePoolCloser.Arm(); // makes sure the closer runs for this thread
     EmptyKeepingRoom(node->name);
