@@ -100,7 +100,7 @@ write("fuzz_site_structure", "site.xml", SITE)
 write("fuzz_site_structure", "pages_in_pages.xml",
       '<site><page name="A" url="./a.html"><page name="b" url="./sub/b.htm"><bookmark name="Z"/>'
       '<bookmark name="a"/><BOOKMARK name="m"/></page></page><folder name="a"/></site>')
-write("fuzz_xml", "spec_cases.xml",
+write("fuzz_xml", "reader_cases.xml",
       '<?xml version="1.0"?><!DOCTYPE svg><svg a="1"><g/></svg>'
       "<item name='x' url=\"y\"/><a b=\"1\" b=\"2\">x<b>y</b>z</a><a b=\"xyz>"
       "<?xml version=\"1.0\"?> <root></root>")
