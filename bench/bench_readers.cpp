@@ -32,8 +32,9 @@ void OursXml(benchmark::State& state, const std::string& path)
     }
 }
 
-// LoadFile's steps with the file read by its size, as the peer reads it: how much of our
-// time the platform's whole-file read takes.
+// The file read by its size, as the peer reads it, then decoded whole and given to Parse:
+// beside the row above, what the platform's whole-file read and LoadFile's decoding of each
+// tag only as it is reached are worth.
 void OursXmlSizedRead(benchmark::State& state, const std::string& path)
 {
     for (auto _ : state) {
@@ -45,7 +46,7 @@ void OursXmlSizedRead(benchmark::State& state, const std::string& path)
             bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
             std::fclose(f);
         }
-        thread_local std::u16string text; // as LoadFile keeps its buffer
+        thread_local std::u16string text;
         icons::DecodeFileBytes(bytes, true, text);
         CXmlDocument doc;
         doc.Parse(text);
