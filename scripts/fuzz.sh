@@ -51,7 +51,7 @@ TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 
 run_one() {
-  local t=$1 bin="$B/fuzz/$1" work art log extra=()
+  local t=$1 bin="$B/fuzz/$1" work art log extra=() flags=()
   if [ ! -x "$bin" ]; then
     echo "fuzz.sh: no target $t in $B/fuzz" >&2
     return 1
@@ -70,6 +70,10 @@ run_one() {
   [ "$SMOKE" = 1 ] && log="$B/logs/smoke-$t.log"
   mkdir -p "$work" "$art" "fuzz/corpus/$t"
   [ -f "fuzz/dict/$t.dict" ] && extra=(-dict="fuzz/dict/$t.dict")
+  # Flags of one target. The readers keep freed nodes and buffers for the next parse, so
+  # allocations and frees of one input do not match, and libFuzzer's leak check after every
+  # such input would make them six times slower; their leaks are still reported at exit.
+  [ -f "fuzz/flags/$t" ] && read -r -a flags < "fuzz/flags/$t" && extra+=("${flags[@]}")
   # The smoke run is the same every time, so that the test run does not pass or fail by chance.
   [ "$SMOKE" = 1 ] && extra+=(-seed=1)
   local status=0
