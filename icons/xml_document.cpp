@@ -337,7 +337,8 @@ void Recycle(std::unique_ptr<CXmlNode> node)
     const CXmlNode& kind = *node;  // typeid of a plain reference: clang warns on *node
     if (nodePool.closed || nodePool.count >= kMaxPooledNodes || typeid(kind) != typeid(CXmlNode))
         return;
-    nodePoolCloser.Arm(); // makes sure the closer runs for this thread
+    if (nodePool.count == 0)
+        nodePoolCloser.Arm(); // makes sure the closer runs for this thread
     EmptyKeepingRoom(node->name);
     EmptyKeepingRoom(node->text);
     const std::size_t room = node->attributes.Capacity();
@@ -588,7 +589,9 @@ CXmlNode* CXmlDocument::AddChild(CXmlNode* parent, std::u16string_view name, con
     if (!parent)
         parent = &root;
     std::unique_ptr<CXmlNode> node = NewNode();
-    node->name.assign(TrimView(name));
+    const std::u16string_view trimmed = TrimView(name);
+    if (!trimmed.empty()) // a new node's name is empty already; the JSON reader names it later
+        node->name.assign(trimmed);
     if (text)
         node->text = EncodeEntities(*text, false);
     if (attributeText)
