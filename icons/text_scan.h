@@ -61,13 +61,34 @@ inline const char* FindEither(const char* p, const char* end, char a, char b)
     return end;
 }
 
+// The first unit in [p, end) equal to c; end when there is none. Attribute values are
+// searched for their closing quote with this, so it looks for the one unit only.
+inline const char16_t* FindUnit(const char16_t* p, const char16_t* end, char16_t c)
+{
+#if defined(__SSE2__)
+    const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
+    while (end - p >= 16) {
+        const __m128i m0 = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), vc);
+        const __m128i m1 = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)), vc);
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(m0, m1)));
+        if (mask != 0)
+            return p + __builtin_ctz(mask);
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == c)
+            return p;
+    return end;
+}
+
 // Position of c in s at or after pos; npos when there is none.
 inline std::size_t FindChar(std::u16string_view s, char16_t c, std::size_t pos)
 {
     if (pos >= s.size())
         return std::u16string_view::npos;
     const char16_t* end = s.data() + s.size();
-    const char16_t* hit = FindEither(s.data() + pos, end, c, c);
+    const char16_t* hit = FindUnit(s.data() + pos, end, c);
     return hit == end ? std::u16string_view::npos : static_cast<std::size_t>(hit - s.data());
 }
 
