@@ -57,6 +57,8 @@ TEST(JsonReader, ResultsAndTrees)
         {u"{\n// note\n\"a\": 1,\n/ note\n\"b\": \"/x/\"}", 0, u"JSON{a(1) b(/x/)}"},
         {u"{\"a\": \"abc", -3, u""},
         {u"\"abc", 0, u"JSON"},
+        {u"[{\"a\": \"abc", -3, u""},                                // open containers under a cut string
+        {u"[1, 2] \"abc", 0, u"JSON{unknown(1) unknown(2)}"}, // a cut string after closed ones
         {u"\"\\u12", 0, u"JSON"},             // a \u cut short by the end of the text is accepted
         {u"{\"a\":b:c}", 0, u"JSON{a(b:c)}"}, // a colon does not end a bare word
         {u"{\"a\": null, \"b\": {}}", 0, u"JSON{a(null) b}"},
@@ -69,6 +71,36 @@ TEST(JsonReader, ResultsAndTrees)
         EXPECT_EQ(doc.ParseJson(c.json), c.result) << Utf8(c.json);
         if (c.tree) {
             EXPECT_EQ(Utf8(Describe(doc.root)), Utf8(c.tree)) << Utf8(c.json);
+        }
+    }
+}
+
+// Nodes of earlier trees are used again: a map read after trees of other names and long texts
+// gives the same tree as on a thread that read nothing before.
+TEST(JsonReader, TreesOfEarlierReadsLeaveNothingBehind)
+{
+    const std::u16string map = u"{\"icons\": {\"e84d\": {\"name\": \"3d Rotation\"}, \"e000\": {}, \"e001\": "
+                               u"{\"name\": \"x\", \"tags\": [\"a\", 1]}}}";
+    const std::string expected = "JSON{icons{e84d{name(3d Rotation)} e000 e001{name(x) tags(a) tags(1)}}}";
+    std::u16string other = u"{";
+    for (int i = 0; i < 500; ++i)
+        other += (i ? u", \"" : u"\"") + std::u16string(i % 45 + 1, u'k') + u"\": {\"v\": [\"" +
+                 std::u16string(i % 60, u't') + u"\", {\"w\": " + std::u16string(1, u'0' + i % 10) + u"}]}";
+    other += u"}";
+    CXmlDocument doc;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(doc.ParseJson(other), 0);
+        ASSERT_EQ(doc.root.children.size(), 500u);
+        CXmlDocument::GetFirstChild(&doc.root);
+        ASSERT_EQ(doc.ParseJson(map), 0);
+        EXPECT_EQ(Utf8(Describe(doc.root)), expected);
+        EXPECT_EQ(doc.root.childCursor, CXmlNode::npos);
+        CXmlDocument fresh;
+        ASSERT_EQ(fresh.ParseJson(map), 0);
+        EXPECT_EQ(Utf8(Describe(fresh.root)), expected);
+        for (const auto& icon : fresh.root.children[0]->children) {
+            EXPECT_TRUE(icon->attributes.empty());
+            EXPECT_EQ(icon->childCursor, CXmlNode::npos);
         }
     }
 }
