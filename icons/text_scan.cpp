@@ -28,9 +28,10 @@ char16_t* DecodeBytes(std::string_view bytes, bool dropLineBreaks, char16_t* out
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             const int high = _mm_movemask_epi8(v); // bytes of 0x80 and above
             if (high == 0) {
-                const int breaks = !dropLineBreaks ? 0
-                                                   : _mm_movemask_epi8(_mm_or_si128(
-                                                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                const int breaks =
+                    !dropLineBreaks
+                        ? 0
+                        : _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
                                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
                                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
                 const __m128i zeroes = _mm_setzero_si128();

@@ -334,7 +334,7 @@ void EmptyKeepingRoom(std::u16string& s)
 // for is deleted.
 void Recycle(std::unique_ptr<CXmlNode> node)
 {
-    const CXmlNode& kind = *node;  // typeid of a plain reference: clang warns on *node
+    const CXmlNode& kind = *node; // typeid of a plain reference: clang warns on *node
     if (nodePool.closed || nodePool.count >= kMaxPooledNodes || typeid(kind) != typeid(CXmlNode))
         return;
     if (nodePool.count == 0)
@@ -432,8 +432,8 @@ public:
     // The next '<' or '>' at or after i; size() when there is none.
     std::size_t FindTagMark(std::size_t i) const
     {
-        return static_cast<std::size_t>(icons::FindEither(m_text.data() + i, m_text.data() + m_text.size(), u'<', u'>') -
-                                        m_text.data());
+        return static_cast<std::size_t>(
+            icons::FindEither(m_text.data() + i, m_text.data() + m_text.size(), u'<', u'>') - m_text.data());
     }
     bool IsOpen(std::size_t i) const { return m_text[i] == u'<'; }
     std::u16string_view Slice(std::size_t begin, std::size_t end, std::vector<char16_t>&) const
@@ -474,8 +474,7 @@ private:
 
 } // namespace
 
-template <class Source>
-void CXmlDocument::ParseFrom(const Source& source)
+template <class Source> void CXmlDocument::ParseFrom(const Source& source)
 {
     Reset();
     const std::size_t size = source.size();
@@ -487,9 +486,9 @@ void CXmlDocument::ParseFrom(const Source& source)
     bool hasStrayText = false;
     std::u16string scratch;
     std::vector<char16_t> textBuffer, tagBuffer; // decoded slices of a file
-    std::size_t depth = 0;   // of current below root
-    std::size_t skipped = 0; // open elements left out below the depth bound
-    bool plainTag = false;   // the tag buffer holds no '<' but its first
+    std::size_t depth = 0;                       // of current below root
+    std::size_t skipped = 0;                     // open elements left out below the depth bound
+    bool plainTag = false;                       // the tag buffer holds no '<' but its first
 
     for (std::size_t i = 0;; ++i) {
         i = source.FindTagMark(i);

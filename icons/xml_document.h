@@ -146,8 +146,7 @@ public:
     CXmlNode* current = &root;
 
 private:
-    template <class Source>
-    void ParseFrom(const Source& source);
+    template <class Source> void ParseFrom(const Source& source);
 };
 
 std::u16string EncodeEntities(std::u16string_view text, bool encodeQuotes);

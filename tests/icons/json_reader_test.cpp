@@ -57,10 +57,10 @@ TEST(JsonReader, ResultsAndTrees)
         {u"{\n// note\n\"a\": 1,\n/ note\n\"b\": \"/x/\"}", 0, u"JSON{a(1) b(/x/)}"},
         {u"{\"a\": \"abc", -3, u""},
         {u"\"abc", 0, u"JSON"},
-        {u"[{\"a\": \"abc", -3, u""},                                // open containers under a cut string
+        {u"[{\"a\": \"abc", -3, u""},                         // open containers under a cut string
         {u"[1, 2] \"abc", 0, u"JSON{unknown(1) unknown(2)}"}, // a cut string after closed ones
-        {u"\"\\u12", 0, u"JSON"},             // a \u cut short by the end of the text is accepted
-        {u"{\"a\":b:c}", 0, u"JSON{a(b:c)}"}, // a colon does not end a bare word
+        {u"\"\\u12", 0, u"JSON"},                             // a \u cut short by the end of the text is accepted
+        {u"{\"a\":b:c}", 0, u"JSON{a(b:c)}"},                 // a colon does not end a bare word
         {u"{\"a\": null, \"b\": {}}", 0, u"JSON{a(null) b}"},
         {u"{\"a\": 1} {\"b\": 2}", 0, u"JSON{a(1)}"}, // only the first value is built
         {u"{\"a\"}", 0, nullptr},                     // tree unspecified, must not crash

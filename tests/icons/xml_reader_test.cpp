@@ -275,15 +275,17 @@ TEST_F(XmlFileTest, LoadFileDecodesTheSystemCodePage)
 TEST_F(XmlFileTest, LoadFileReadsAsParseReadsTheDecodedText)
 {
     std::vector<std::string> files;
-    for (const char* asset : {"/fontawesome/fontawesome-webfont.svg", "/font-library/Material Icons/MaterialIcons-Regular.svg"}) {
+    for (const char* asset :
+         {"/fontawesome/fontawesome-webfont.svg", "/font-library/Material Icons/MaterialIcons-Regular.svg"}) {
         std::ifstream in(std::string(VELQUOR_ASSET_DIR) + asset, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
         ASSERT_GT(bytes.str().size(), 1000u) << asset;
         files.push_back(bytes.str());
     }
-    const std::string pieces[] = {"<", ">", "/", "!", "?", " ", "=", "\"", "a", "bc", "\n", "\r", "\t", "\xC3",
-                                  "\xA9", "\xE2\x82\xAC", "\xFF", "<a b=\"", "</a>", "<x/>", "&amp;", "  "};
+    const std::string pieces[] = {"<",    ">",       "/",    "!",    "?",     " ",    "=",    "\"",
+                                  "a",    "bc",      "\n",   "\r",   "\t",    "\xC3", "\xA9", "\xE2\x82\xAC",
+                                  "\xFF", "<a b=\"", "</a>", "<x/>", "&amp;", "  "};
     std::mt19937 random(7);
     for (int n = 0; n < 400; ++n) {
         std::string bytes;
