@@ -51,8 +51,8 @@ char16_t* DecodeBytes(std::string_view bytes, bool dropLineBreaks, char16_t* out
 #endif
         const unsigned char b = s[i];
         if (b < 0x80) {
-            if (!dropLineBreaks || (b != '\n' && b != '\r' && b != '\t'))
-                *o++ = b;
+            *o = b; // kept unless it is to be deleted
+            o += !dropLineBreaks || (b != '\n' && b != '\r' && b != '\t');
             ++i;
             continue;
         }

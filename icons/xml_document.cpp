@@ -11,12 +11,12 @@
 
 namespace {
 
-bool IsTrimSpace(char16_t c)
+inline bool IsTrimSpace(char16_t c)
 {
     return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
-std::u16string_view TrimView(std::u16string_view s)
+inline std::u16string_view TrimView(std::u16string_view s)
 {
     std::size_t b = 0, e = s.size();
     while (b < e && IsTrimSpace(s[b]))
@@ -218,9 +218,15 @@ std::size_t CXmlAttributes::OffsetOf(std::u16string_view name) const
         const auto it = m_block->index->find(std::u16string(name));
         return it == m_block->index->end() ? used : it->second;
     }
-    for (std::size_t offset = 0; offset < used; offset = NextEntry(offset))
-        if (Data()[offset] != 0 && EntryAt(offset).first == name)
+    // Names of one element mostly differ in length, so most entries are passed over on that.
+    const char16_t* data = Data();
+    for (std::size_t offset = 0; offset < used;) {
+        const char16_t* p = data + offset;
+        const std::size_t nameSize = ReadLength(p + 1);
+        if (p[0] != 0 && nameSize == name.size() && std::u16string_view(p + kHeader, nameSize) == name)
             return offset;
+        offset += kHeader + nameSize + ReadLength(p + 3);
+    }
     return used;
 }
 
