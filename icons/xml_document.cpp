@@ -26,6 +26,15 @@ inline std::u16string_view TrimView(std::u16string_view s)
     return s.substr(b, e - b);
 }
 
+// Most texts between the tags of a file are only white space: those need no copy at all.
+inline void AssignText(std::u16string& text, std::u16string_view value)
+{
+    if (value.empty())
+        text.clear();
+    else
+        text.assign(value);
+}
+
 // Splits attribute text into name="value" pairs; only double quotes delimit values and
 // values keep their entity references.
 void ParseAttributes(std::u16string_view text, CXmlAttributes& attributes)
@@ -506,9 +515,9 @@ template <class Source> void CXmlDocument::ParseFrom(const Source& source)
                     current->text.clear();
                 } else if (hasStrayText) {
                     strayText.append(source.Slice(textStart, i, textBuffer));
-                    current->text.assign(TrimView(strayText));
+                    AssignText(current->text, TrimView(strayText));
                 } else {
-                    current->text.assign(TrimView(source.Slice(textStart, i, textBuffer)));
+                    AssignText(current->text, TrimView(source.Slice(textStart, i, textBuffer)));
                 }
             }
             hasStrayText = false;
