@@ -50,11 +50,7 @@ std::vector<CMenuBarItem> MenuToClipboardRecords(const std::vector<CMenuItem>& i
     records.reserve(items.size());
     for (const CMenuItem& item : items) {
         CMenuBarItem record;
-        record.text = item.text;
-        record.url = item.url;
-        record.target = item.target;
-        record.icon = item.icon;
-        record.extraText = item.extraText;
+        CopyItemStrings(item, record);
         records.push_back(std::move(record));
     }
     return records;
@@ -66,11 +62,7 @@ std::vector<CMenuItem> MenuFromClipboardRecords(const std::vector<CMenuBarItem>&
     items.reserve(records.size());
     for (const CMenuBarItem& record : records) {
         CMenuItem item;
-        item.text = record.text;
-        item.url = record.url;
-        item.target = record.target;
-        item.icon = record.icon;
-        item.extraText = record.extraText;
+        CopyItemStrings(record, item);
         item.itemColor = kNoColor;
         item.itemHoverColor = kNoColor;
         items.push_back(std::move(item));

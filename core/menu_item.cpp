@@ -64,6 +64,15 @@ template <typename Item> void LoadList(CArchive& ar, std::vector<Item>& items, i
         LoadItem(ar, items[i], depth, owed + (count - 1 - i) * MinRecord<Item>());
 }
 
+template <typename Item> void StoreStrings(CArchive& ar, const Item& item)
+{
+    ar.WriteString(item.text);
+    ar.WriteString(item.url);
+    ar.WriteString(item.target);
+    ar.WriteString(item.icon);
+    ar.WriteString(item.extraText);
+}
+
 template <typename Item> void StoreList(CArchive& ar, std::vector<Item>& items, int depth)
 {
     ar.WriteCount(static_cast<std::uint32_t>(items.size()));
@@ -88,11 +97,7 @@ CMenuItem::CMenuItem(const CMenuItem& other)
 CMenuItem& CMenuItem::operator=(const CMenuItem& other)
 {
     if (this != &other) {
-        text = other.text;
-        url = other.url;
-        target = other.target;
-        icon = other.icon;
-        extraText = other.extraText;
+        CopyItemStrings(other, *this);
         itemColor = other.itemColor;
         itemHoverColor = other.itemHoverColor;
         // Copy first: other may be one of our own descendants.
@@ -112,11 +117,7 @@ void CMenuItem::Serialize(CArchive& ar, int depth)
         LoadItem(ar, *this, depth, 0);
         return;
     }
-    ar.WriteString(text);
-    ar.WriteString(url);
-    ar.WriteString(target);
-    ar.WriteString(icon);
-    ar.WriteString(extraText);
+    StoreStrings(ar, *this);
     ar << itemColor << itemHoverColor;
     StoreList(ar, children, depth + 1);
 }
@@ -134,11 +135,7 @@ CMenuBarItem::CMenuBarItem(const CMenuBarItem& other)
 CMenuBarItem& CMenuBarItem::operator=(const CMenuBarItem& other)
 {
     if (this != &other) {
-        text = other.text;
-        url = other.url;
-        target = other.target;
-        icon = other.icon;
-        extraText = other.extraText;
+        CopyItemStrings(other, *this);
         std::vector<CMenuBarItem> copy(other.children);
         children.swap(copy);
     }
@@ -155,11 +152,7 @@ void CMenuBarItem::Serialize(CArchive& ar, int depth)
         LoadItem(ar, *this, depth, 0);
         return;
     }
-    ar.WriteString(text);
-    ar.WriteString(url);
-    ar.WriteString(target);
-    ar.WriteString(icon);
-    ar.WriteString(extraText);
+    StoreStrings(ar, *this);
     StoreList(ar, children, depth + 1);
 }
 

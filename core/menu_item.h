@@ -62,6 +62,16 @@ public:
     std::vector<CMenuBarItem> children;
 };
 
+// The five strings that an item and its clipboard record share, copied from one to the other.
+template <typename From, typename To> void CopyItemStrings(const From& from, To& to)
+{
+    to.text = from.text;
+    to.url = from.url;
+    to.target = from.target;
+    to.icon = from.icon;
+    to.extraText = from.extraText;
+}
+
 // Item lists: a count, then each element.
 void SerializeItemList(CArchive& ar, std::vector<CMenuItem>& items, int depth = 0);
 void SerializeItemList(CArchive& ar, std::vector<CMenuBarItem>& items, int depth = 0);
