@@ -21,6 +21,20 @@ const std::string kFontAwesomeSvg = kAssets + "/fontawesome/fontawesome-webfont.
 const std::string kMaterialSvg = kAssets + "/font-library/Material Icons/MaterialIcons-Regular.svg";
 const std::string kMaterialIjmap = kAssets + "/font-library/Material Icons/MaterialIcons-Regular.ijmap";
 
+// The file read by its size in one call, as the peers read theirs.
+std::string ReadBySize(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        bytes.resize(static_cast<std::size_t>(std::ftell(f)));
+        std::fseek(f, 0, SEEK_SET);
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+    }
+    return bytes;
+}
+
 void OursXml(benchmark::State& state, const std::string& path)
 {
     const std::u16string file = platform::U16(path);
@@ -38,14 +52,7 @@ void OursXml(benchmark::State& state, const std::string& path)
 void OursXmlSizedRead(benchmark::State& state, const std::string& path)
 {
     for (auto _ : state) {
-        std::string bytes;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            std::fseek(f, 0, SEEK_END);
-            bytes.resize(static_cast<std::size_t>(std::ftell(f)));
-            std::fseek(f, 0, SEEK_SET);
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-            std::fclose(f);
-        }
+        const std::string bytes = ReadBySize(path);
         thread_local std::u16string text;
         icons::DecodeFileBytes(bytes, true, text);
         CXmlDocument doc;
@@ -78,14 +85,7 @@ void OursJson(benchmark::State& state, const std::string& path)
 void OursJsonSizedRead(benchmark::State& state, const std::string& path)
 {
     for (auto _ : state) {
-        std::string bytes;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            std::fseek(f, 0, SEEK_END);
-            bytes.resize(static_cast<std::size_t>(std::ftell(f)));
-            std::fseek(f, 0, SEEK_SET);
-            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-            std::fclose(f);
-        }
+        const std::string bytes = ReadBySize(path);
         thread_local std::u16string text; // as LoadJsonFile keeps its buffer
         icons::DecodeFileBytes(bytes, false, text);
         CXmlDocument doc;

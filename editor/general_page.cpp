@@ -78,6 +78,18 @@ void CollapseAll(QTreeWidgetItem* item)
         CollapseAll(item->child(i));
 }
 
+// An accepted item dialog's values; the extra text follows the caption.
+void TakeDialogValues(const CMenuItemDialog& dialog, CMenuItem& item)
+{
+    item.text = dialog.text;
+    item.extraText = dialog.text;
+    item.url = dialog.url;
+    item.target = dialog.target;
+    item.icon = dialog.icon;
+    item.itemColor = dialog.itemColor;
+    item.itemHoverColor = dialog.itemHoverColor;
+}
+
 } // namespace
 
 CGeneralPage::CGeneralPage(QWidget* parent) : CPropertyPage(QStringLiteral("General"), parent)
@@ -331,13 +343,7 @@ void CGeneralPage::OnAdd()
     if (dialog.exec() != QDialog::Accepted)
         return;
     CMenuItem item;
-    item.text = dialog.text;
-    item.extraText = dialog.text;
-    item.url = dialog.url;
-    item.target = dialog.target;
-    item.icon = dialog.icon;
-    item.itemColor = dialog.itemColor;
-    item.itemHoverColor = dialog.itemHoverColor;
+    TakeDialogValues(dialog, item);
     InsertItem(root, item);
     root->setExpanded(true);
 }
@@ -361,13 +367,7 @@ void CGeneralPage::OnEdit()
     dialog.itemHoverColor = item.itemHoverColor;
     if (dialog.exec() != QDialog::Accepted)
         return;
-    item.text = dialog.text;
-    item.extraText = dialog.text;
-    item.url = dialog.url;
-    item.target = dialog.target;
-    item.icon = dialog.icon;
-    item.itemColor = dialog.itemColor;
-    item.itemHoverColor = dialog.itemHoverColor;
+    TakeDialogValues(dialog, item);
     selected->setText(0, ToQString(item.text));
 }
 
