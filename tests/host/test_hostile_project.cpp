@@ -22,8 +22,12 @@ using hostile::WriteAll;
 enum Command : unsigned {
     info = 1, links = 2, css = 4, html = 8, breakpointCss = 16, publish = 32, preview = 64, setLink = 128,
     everyCommand = 255,
+    // The property sheet waits for its user once a project loads, so edit runs only where
+    // the project must be refused.
+    edit = 256,
     // reading (console and GUI) and writing back
     readAndWrite = info | publish | setLink,
+    refusedProject = readAndWrite | edit,
     // everything that asks the icon library
     iconCommands = css | html | publish | preview,
 };
@@ -38,7 +42,8 @@ QList<QStringList> Commands(const QString& project, const QTemporaryDir& dir, un
         {breakpointCss, {"output", project, "--what", "breakpoint-css", "--breakpoint", "0", "--height", "40"}},
         {publish, {"publish", project, "--out", dir.filePath("site")}},
         {preview, {"preview", project, "--out", dir.filePath("preview.png")}},
-        {setLink, {"set-link", project, "0", "https://example.test/"}}};
+        {setLink, {"set-link", project, "0", "https://example.test/"}},
+        {edit, {"edit", project}}};
     QList<QStringList> chosen;
     for (const auto& [bit, args] : all)
         if (which & bit)
@@ -102,18 +107,18 @@ TEST(HostileProject, DamagedProjectFilesFailWithOneLine)
     const QString project = dir.filePath("damaged.qnp");
 
     WriteAll(project, QByteArray());
-    CheckCommands(everyCommand, project, dir, Expect::fails, "empty");
+    CheckCommands(everyCommand | edit, project, dir, Expect::fails, "empty");
 
     for (qsizetype cut : {qsizetype(1), qsizetype(40), valid.size() / 3, valid.size() / 2, valid.size() - 2}) {
         WriteAll(project, valid.left(cut));
-        CheckCommands(readAndWrite, project, dir, Expect::fails, ("truncated at " + std::to_string(cut)).c_str());
+        CheckCommands(refusedProject, project, dir, Expect::fails, ("truncated at " + std::to_string(cut)).c_str());
     }
 
     // Larger than any project: refused before it is read.
     MakeSparse(project, 300LL * 1024 * 1024);
-    CheckCommands(everyCommand, project, dir, Expect::fails, "300 MB");
+    CheckCommands(everyCommand | edit, project, dir, Expect::fails, "300 MB");
     WriteAll(project, hostile::Project(QByteArray(75 * 1024 * 1024, '\x7f')));
-    CheckCommands(readAndWrite, project, dir, Expect::fails, "a record of 75 MB");
+    CheckCommands(refusedProject, project, dir, Expect::fails, "a record of 75 MB");
     // Large but within the size a project may have: read, and refused as no JSON.
     MakeSparse(project, 15LL * 1024 * 1024);
     CheckCommands(readAndWrite, project, dir, Expect::fails, "15 MB of zeros");
@@ -195,7 +200,7 @@ TEST(HostileProject, RecordsWithImpossibleCountsAndNestingAreRejected)
     };
     for (const auto& c : cases) {
         WriteAll(project, hostile::Project(c.record));
-        CheckCommands(readAndWrite, project, dir, Expect::fails, c.name);
+        CheckCommands(refusedProject, project, dir, Expect::fails, c.name);
     }
 
     // Every other cut of a real record is refused too.

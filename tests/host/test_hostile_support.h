@@ -31,6 +31,8 @@ namespace hostile {
 constexpr long kMaxResidentMb = 300;
 // The address space a run gets; a runaway allocation fails there instead of in the machine.
 constexpr rlim_t kAddressSpace = 2048ull * 1024 * 1024;
+// Seconds a run may take at the most.
+constexpr unsigned kMaxSeconds = 120;
 
 struct Outcome {
     int exitCode = -1;
@@ -111,6 +113,8 @@ inline Outcome Qnhost(const QStringList& args, const QString& scratchDir)
         setrlimit(RLIMIT_AS, &limit);
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
+        // A run that waits (a window nobody closes) ends by a signal instead of holding the test.
+        alarm(kMaxSeconds);
         execv(cargv[0], cargv.data());
         _exit(127);
     }
