@@ -8,8 +8,8 @@
 
 namespace fuzz {
 
-inline bool SameItems(const std::vector<CMenuItem>& a, const std::vector<CMenuItem>& b);
-inline bool SameItems(const std::vector<CMenuBarItem>& a, const std::vector<CMenuBarItem>& b);
+template <class Item>
+bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b);
 
 inline bool SameItem(const CMenuItem& a, const CMenuItem& b)
 {
@@ -24,17 +24,8 @@ inline bool SameItem(const CMenuBarItem& a, const CMenuBarItem& b)
            a.extraText == b.extraText && SameItems(a.children, b.children);
 }
 
-inline bool SameItems(const std::vector<CMenuItem>& a, const std::vector<CMenuItem>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!SameItem(a[i], b[i]))
-            return false;
-    return true;
-}
-
-inline bool SameItems(const std::vector<CMenuBarItem>& a, const std::vector<CMenuBarItem>& b)
+template <class Item>
+bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b)
 {
     if (a.size() != b.size())
         return false;
