@@ -9,12 +9,15 @@
 
 #include "host/commands.h"
 #include "host/publish_site.h"
+#include "platform/file_search.h"
 
 namespace {
 
 const QString kJquery = QStringLiteral("jquery-1.12.4.min.js");
 const QString kFontAwesomeFont = QStringLiteral("fontawesome-webfont.ttf");
 const QString kFontAwesomeCss = QStringLiteral("font-awesome.min.css");
+// The script and stylesheet published with the page are a few hundred kB.
+constexpr std::uint64_t kMaxResourceSize = 16ull * 1024 * 1024;
 
 QString Substitute(const QnString& text, const QString& name, int height)
 {
@@ -120,15 +123,13 @@ int CommandPublish(const Args& args)
     for (const QnString& r : resources) {
         const QString name = FromQn(r);
         if (name == kJquery) {
-            CopySiteFile(jquery, outDir, kJquery);
+            CopySiteFile(jquery, outDir, kJquery, kMaxResourceSize);
             page.scripts << kJquery;
         } else {
-            CopySiteFile(session.fontAwesomeFolder() + kFontAwesomeFont, outDir, kFontAwesomeFont);
-            QFile css(session.fontAwesomeFolder() + kFontAwesomeCss);
-            if (!css.open(QIODevice::ReadOnly))
-                throw HostError{QStringLiteral("%1: cannot read the file: %2").arg(css.fileName(), css.errorString()),
-                                1};
-            WriteSiteFile(outDir, kFontAwesomeCss, FontAwesomeStylesheet(css.readAll(), kFontAwesomeFont));
+            CopySiteFile(session.fontAwesomeFolder() + kFontAwesomeFont, outDir, kFontAwesomeFont,
+                         platform::kMaxFontFileSize);
+            const QByteArray css = ReadSiteResource(session.fontAwesomeFolder() + kFontAwesomeCss, kMaxResourceSize);
+            WriteSiteFile(outDir, kFontAwesomeCss, FontAwesomeStylesheet(css, kFontAwesomeFont));
             page.headLinks << kFontAwesomeCss;
         }
     }
@@ -150,7 +151,7 @@ int CommandPublish(const Args& args)
             Warn(QStringLiteral("%1: no .ttf font file; the icons of \"%2\" will not show").arg(folder, library));
             continue;
         }
-        CopySiteFile(folder + '/' + file, outDir, file);
+        CopySiteFile(folder + '/' + file, outDir, file, platform::kMaxFontFileSize);
         page.fontFaces += "@font-face\r\n{\r\n   font-family: " + CssString(library) + ";\r\n   src: url(" +
                           CssString(file) + ") format(\"truetype\");\r\n}\r\n";
     }

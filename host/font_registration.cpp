@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFile>
 #include <QHash>
+
+#include "platform/file_search.h"
+#include "platform/safe_output.h"
 
 namespace {
 
@@ -22,8 +26,16 @@ void Register(const QString& path, FontRegistration& result)
         return;
     auto& files = RegisteredFiles();
     auto it = files.find(key);
-    if (it == files.end())
-        it = files.insert(key, QFontDatabase::addApplicationFont(key));
+    if (it == files.end()) {
+        // Read here as a regular file of a font's size, never as a FIFO or device by name.
+        std::string bytes, error;
+        const int id = platform::ReadRegularFile(QFile::encodeName(key).toStdString(), platform::kMaxFontFileSize,
+                                                 bytes, error)
+                           ? QFontDatabase::addApplicationFontFromData(
+                                 QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))
+                           : -1;
+        it = files.insert(key, id);
+    }
     if (it.value() < 0) {
         result.failed << path;
         return;

@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include "host/host_session.h"
+#include "host/safe_output.h"
 
 namespace {
 
@@ -86,18 +86,21 @@ QString PageText(const PublishedPage& page)
 
 void WriteSiteFile(const QString& folder, const QString& name, const QByteArray& bytes)
 {
-    const QString path = folder + '/' + name;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw HostError{QStringLiteral("%1: cannot write the file: %2").arg(path, file.errorString()), 1};
+    SafeOutput(folder).writeFile(name, bytes);
 }
 
-void CopySiteFile(const QString& source, const QString& folder, const QString& name)
+void CopySiteFile(const QString& source, const QString& folder, const QString& name, std::uint64_t maxSize)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw HostError{QStringLiteral("%1: cannot read the file: %2").arg(source, in.errorString()), 1};
-    WriteSiteFile(folder, name, in.readAll());
+    SafeOutput(folder).copyFile(name, source, maxSize);
+}
+
+QByteArray ReadSiteResource(const QString& path, std::uint64_t maxSize)
+{
+    std::string bytes, error;
+    if (!platform::ReadRegularFile(QFile::encodeName(path).toStdString(), maxSize, bytes, error))
+        throw HostError{QStringLiteral("%1: cannot read the file: %2").arg(path, QString::fromLocal8Bit(error.c_str())),
+                        1};
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 QByteArray FontAwesomeStylesheet(const QByteArray& original, const QString& fontFile)

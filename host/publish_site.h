@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 // One object's share of the page, with the placeholders already replaced.
 struct PublishedObject {
@@ -37,10 +38,16 @@ bool IsElementName(const QString& name);
 // Whether a name is one plain file name: no separator, not "." or "..".
 bool IsPlainFileName(const QString& name);
 
-// Writes bytes to folder/name through a temporary file; throws HostError naming the file.
+// Writes bytes to folder/name through a temporary file, never through a link found there
+// (host/safe_output.h); throws HostError naming the file.
 void WriteSiteFile(const QString& folder, const QString& name, const QByteArray& bytes);
-// Copies source to folder/name, replacing what is there; throws HostError naming the file.
-void CopySiteFile(const QString& source, const QString& folder, const QString& name);
+// Copies the regular file source to folder/name in pieces, replacing what is there (a link
+// included, which is never followed); a source larger than maxSize is refused. Throws
+// HostError naming the file.
+void CopySiteFile(const QString& source, const QString& folder, const QString& name,
+                  std::uint64_t maxSize = ~std::uint64_t{0});
+// The bytes of a regular file of at most maxSize bytes; throws HostError naming the file.
+QByteArray ReadSiteResource(const QString& path, std::uint64_t maxSize);
 
 // Font Awesome's class stylesheet with its @font-face rule pointing at the TrueType font
 // published beside it.

@@ -20,6 +20,7 @@
 #include "core/text_helpers.h"
 #include "icons/icon_font_discovery.h"
 #include "icons/icon_tables.h"
+#include "icons/font_file.h"
 #include "platform/file_search.h"
 #include "platform/text.h"
 
@@ -158,8 +159,7 @@ std::vector<OutlinePoint> RawOutline(const QnString& fontPath, char16_t characte
     if (FT_Init_FreeType(&library) != 0)
         return points;
     FT_Face face = nullptr;
-    const std::string fsPath = platform::ToFsPath(fontPath).string();
-    if (FT_New_Face(library, fsPath.c_str(), 0, &face) == 0) {
+    if (icons::NewFontFace(library, fontPath, &face) == 0) {
         if (FT_IS_SCALABLE(face) && face->units_per_EM > 0 &&
             FT_Load_Glyph(face, GlyphIndex(face, character),
                           FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include "core/quarnel_extension.h"
+#include "icons/font_file.h"
 #include "platform/file_search.h"
 #include "platform/text.h"
 
@@ -49,8 +50,7 @@ std::u16string FontFileFamilyName(std::u16string_view path)
         return {};
     std::u16string family;
     FT_Face face = nullptr;
-    const std::string fsPath = platform::ToFsPath(path).string();
-    if (FT_New_Face(library, fsPath.c_str(), 0, &face) == 0) {
+    if (icons::NewFontFace(library, path, &face) == 0) {
         if (face->family_name)
             family = platform::FromSystem(face->family_name);
         FT_Done_Face(face);

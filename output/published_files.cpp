@@ -7,6 +7,7 @@
 #include "icons/icon_font_discovery.h"
 #include "output/output_helpers.h"
 #include "platform/file_search.h"
+#include "platform/safe_output.h"
 #include "platform/text.h"
 
 namespace {
@@ -45,16 +46,11 @@ void CQuarnelExtension::CopyLinkedFiles(QnStringView folder, const CMenuItem& it
         const QnString name = FileNameFromPath(source);
         // The name comes from the project: it must not lead out of the publish folder.
         if (platform::IsPlainName(name)) {
-            QnString destination(folder);
             const QnString prefix = PrepareImagesFolder(folder, source);
-            if (!prefix.empty()) {
-                destination += prefix;
-                CreateFolderPath(destination);
-            }
-            destination += name;
-            std::error_code ec;
-            std::filesystem::copy_file(platform::ToFsPath(source), platform::ToFsPath(destination),
-                                       std::filesystem::copy_options::overwrite_existing, ec);
+            // Written below the publish folder without following a link found there, so a
+            // link planted in the folder never leads the copy elsewhere.
+            platform::OutputFolder out(platform::ToFsPath(folder));
+            out.CopyFile(platform::ToFsPath(prefix + name).string(), platform::ToFsPath(source));
         }
     }
     for (const CMenuItem& child : item.children)

@@ -1,9 +1,11 @@
 #include "platform/file_search.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
+#include "platform/safe_output.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -42,10 +44,17 @@ std::vector<FoundFile> FindFiles(std::u16string_view directory, std::u16string_v
             continue;
         if (!extension.empty() && !EndsWithNoCase(name, extension))
             continue;
+        // Only what the original platform can hold: regular files and folders, links followed.
+        // A FIFO, a device or a dangling link is passed over.
+        const std::filesystem::file_status status = it->status(ec);
+        if (ec || (!std::filesystem::is_regular_file(status) && !std::filesystem::is_directory(status))) {
+            ec.clear();
+            continue;
+        }
         FoundFile f;
         f.name = name;
         f.path = std::u16string(directory) + name;
-        f.isFolder = it->is_directory(ec);
+        f.isFolder = std::filesystem::is_directory(status);
         found.push_back(std::move(f));
     }
     std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
@@ -59,30 +68,20 @@ bool IsPlainName(std::u16string_view name)
     return name.find_first_of(u"/\\") == std::u16string_view::npos && name.find(u'\0') == std::u16string_view::npos;
 }
 
-bool ReadWholeFile(std::u16string_view path, std::string& bytes)
+bool ReadWholeFile(std::u16string_view path, std::string& bytes, std::uint64_t maxSize)
 {
-    std::error_code ec;
-    const std::filesystem::path p = ToFsPath(path);
-    if (std::filesystem::is_directory(p, ec))
+    std::string error;
+    return ReadRegularFile(ToFsPath(path), maxSize, bytes, error);
+}
+
+bool IsRegularFile(std::u16string_view path, std::uint64_t maxSize)
+{
+    std::uint64_t size = 0;
+    std::string error;
+    const int fd = OpenRegularFile(ToFsPath(path), maxSize, size, error);
+    if (fd < 0)
         return false;
-    std::ifstream in(p, std::ios::binary | std::ios::ate);
-    if (!in)
-        return false;
-    // One sized read: going through a stream iterator costs more than parsing the file.
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        return false;
-    std::string data(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (size > 0 && !in.read(data.data(), size))
-        return false;
-    // A file that grew while it was read keeps its tail too.
-    char c;
-    while (in.get(c))
-        data.push_back(c);
-    if (in.bad())
-        return false;
-    bytes.swap(data);
+    close(fd);
     return true;
 }
 

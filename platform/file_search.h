@@ -5,6 +5,7 @@
 // on the disk.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ std::filesystem::path ToFsPath(std::u16string_view path);
 // without regard to ASCII case; an empty extension (the "*.*" pattern) matches every entry.
 // directory is used as a prefix: names are appended to it directly, so it normally ends
 // with a separator. "." and ".." are never listed. A missing directory gives no entries.
+// Only regular files and folders are listed (links followed): there are no FIFOs or
+// devices on the original platform.
 std::vector<FoundFile> FindFiles(std::u16string_view directory, std::u16string_view extension);
 
 // Whether a name is a single, plain folder name: not empty, not "." or "..", and without
@@ -32,7 +35,19 @@ std::vector<FoundFile> FindFiles(std::u16string_view directory, std::u16string_v
 // joined to a folder.
 bool IsPlainName(std::u16string_view name);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(std::u16string_view path, std::string& bytes);
+// The most a file read whole by the module (an icon map, an SVG font) may hold.
+constexpr std::uint64_t kMaxReadFileSize = 64ull * 1024 * 1024;
+// The largest font file that is opened: icon fonts take a few hundred KB, the largest text
+// fonts some tens of MB.
+constexpr std::uint64_t kMaxFontFileSize = 64ull * 1024 * 1024;
+
+// Reads a whole regular file (links followed) of at most maxSize bytes, reading no more than
+// that whatever its size claims; false when it is no regular file, is larger, or cannot be
+// read. A FIFO or device is never opened for reading, so this never waits.
+bool ReadWholeFile(std::u16string_view path, std::string& bytes, std::uint64_t maxSize = kMaxReadFileSize);
+
+// Whether path is, after following links, a regular file of at most maxSize bytes. Every
+// reader that hands a path on (to FreeType, to Qt) asks this first.
+bool IsRegularFile(std::u16string_view path, std::uint64_t maxSize);
 
 }  // namespace platform

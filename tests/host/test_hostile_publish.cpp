@@ -139,3 +139,66 @@ TEST(HostilePublish, ObjectNamesThatAreNoElementIdWriteNothing)
         EXPECT_EQ(Snapshot(root), before) << name;
     }
 }
+
+// Links planted in the output folder, where publish writes its page, resources, library fonts
+// and linked files: each is replaced by a real file or folder, nothing outside changes. The
+// output folder itself may be a link the user chose.
+TEST(HostilePublish, LinksPlantedInTheOutputFolderAreReplacedNotFollowed)
+{
+    QTemporaryDir sandbox;
+    const QString root = sandbox.path();
+    const QString outside = root + "/outside";
+    const QString src = root + "/src";
+    WriteAll(src + "/r.pdf", "the linked pdf");
+    WriteAll(src + "/d.txt", "the linked text");
+    WriteAll(outside + "/victim", "must stay");
+    QDir().mkpath(outside + "/folder");
+
+    Record fa;  // Font Awesome: its font and stylesheet
+    fa.items = {FileLink("file://" + src + "/r.pdf"), FileLink("file://" + src + "/d.txt")};
+    Record material;  // a library font copied beside the page
+    material.iconFontName = u"Material Icons";
+    QJsonObject top = QJsonDocument::fromJson(hostile::Project(fa.Bytes())).object();
+    QJsonArray objects = top.value("objects").toArray();
+    objects.append(QJsonObject{{"name", "Velquor2"}, {"id", 2}, {"rect", QJsonArray{200, 100, 260, 160}},
+                               {"record", QString::fromLatin1(material.Bytes().toBase64())}});
+    top.insert("objects", objects);
+    const QString project = root + "/project.qnp";
+    WriteAll(project, QJsonDocument(top).toJson());
+
+    const QString realOut = root + "/chosen-site";
+    const QString out = root + "/site-link";  // the user's own link to the folder
+    QDir().mkpath(realOut);
+    ASSERT_TRUE(QFile::link(realOut, out));
+    // Name in the output folder, where its link points.
+    const struct {
+        const char* name;
+        QString target;
+    } planted[] = {
+        {"index.html", outside + "/victim"},
+        {"jquery-1.12.4.min.js", outside + "/victim"},
+        {"font-awesome.min.css", outside + "/folder"},
+        {"fontawesome-webfont.ttf", outside + "/created-by-publish"},  // dangling
+        {"MaterialIcons-Regular.ttf", outside + "/victim"},
+        {"files", outside + "/folder"},
+        {"d.txt", outside + "/missing-folder/created"},
+    };
+    for (const auto& p : planted)
+        ASSERT_TRUE(QFile::link(p.target, realOut + "/" + p.name)) << p.name;
+
+    const QMap<QString, QByteArray> before = Snapshot(outside);
+    QTemporaryDir scratch;
+    const Outcome r = Qnhost({"publish", project, "--out", out}, scratch.path());
+    ASSERT_EQ(r.exitCode, 0) << r.Describe();
+    EXPECT_EQ(Snapshot(outside), before);
+    for (const auto& p : planted) {
+        const QFileInfo info(realOut + "/" + p.name);
+        EXPECT_FALSE(info.isSymLink()) << p.name;
+        EXPECT_TRUE(info.isFile() || info.isDir()) << p.name;
+    }
+    EXPECT_EQ(ReadAll(realOut + "/files/r.pdf"), "the linked pdf");
+    EXPECT_EQ(ReadAll(realOut + "/d.txt"), "the linked text");
+    EXPECT_TRUE(ReadAll(realOut + "/index.html").startsWith("<!DOCTYPE html>"));
+    EXPECT_EQ(ReadAll(realOut + "/MaterialIcons-Regular.ttf"),
+              ReadAll(VELQUOR_ASSET_DIR "/font-library/Material Icons/MaterialIcons-Regular.ttf"));
+}
