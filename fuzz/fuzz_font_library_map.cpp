@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < map.size() && i < 2; ++i) {
         FUZZ_CHECK(map[i].find(u'|') != QnString::npos);
         const QnString name = map[i].substr(0, map[i].find(u'|'));
-        FUZZ_CHECK(ext.GetIconFontGlyph(u"Fuzzed Icons", name).size() <= 1);
+        FUZZ_CHECK(ext.GetIconFontGlyph(u"Fuzzed Icons", name).size() <= 2);
     }
     FUZZ_CHECK(ext.GetIconFontGlyph(u"Fuzzed Icons", u"no such icon").size() <= 1);
     FUZZ_CHECK(ext.GetFamilyName(u"Fuzzed Icons") == u"Fuzzed Icons");  // the folder has no font

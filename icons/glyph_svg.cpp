@@ -138,7 +138,7 @@ struct OutlineBuilder {
 // The glyph of a character as the text engine finds it. A font with no Unicode character map
 // but a symbol one is read through that, and there a character below U+0100 stands for the
 // same code in U+F000 to U+F0FF, where symbol fonts keep their glyphs.
-FT_UInt GlyphIndex(FT_Face face, char16_t character)
+FT_UInt GlyphIndex(FT_Face face, char32_t character)
 {
     if (!face->charmap)
         FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL);
@@ -150,7 +150,7 @@ FT_UInt GlyphIndex(FT_Face face, char16_t character)
 
 // The glyph laid out at em size emSize, centred in the layout box, with its top-left corner
 // moved to the origin. Empty when the font or the glyph cannot be loaded.
-std::vector<OutlinePoint> RawOutline(const QnString& fontPath, char16_t character, int emSize)
+std::vector<OutlinePoint> RawOutline(const QnString& fontPath, char32_t character, int emSize)
 {
     std::vector<OutlinePoint> points;
     if (fontPath.empty())
@@ -291,7 +291,7 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
             character = QnString(1, char16_t(0xF100));
             for (const QnString& entry : map)
                 if (ExtractField(entry, 0, u'|') == icon) {
-                    character = QnString(1, MapCodeCharacter(ExtractField(entry, 1, u'|')));
+                    character = MapCodeGlyph(ExtractField(entry, 1, u'|'));
                     break;
                 }
         }
@@ -302,7 +302,7 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
     // number loads) or below gives no outline, not a collapsed or mirrored one.
     std::string d;
     if (!character.empty() && box > 0) {
-        std::vector<OutlinePoint> points = RawOutline(fontPath, character[0], box);
+        std::vector<OutlinePoint> points = RawOutline(fontPath, GlyphCodePoint(character), box);
         if (!points.empty()) {
             CentreInBox(points, box);
             d = PathData(points);

@@ -113,8 +113,7 @@ QnString CQuarnelExtension::GetIconFontGlyph(QnStringView name, QnStringView ico
     for (const auto& entry : list) {
         if (!platform::EqualsNoCase(ExtractField(entry, 0, u'|'), icon))
             continue;
-        const QnString code = ExtractField(entry, 1, u'|');
-        const QnString glyph = code.size() == 1 ? code : QnString(1, MapCodeCharacter(code));
+        const QnString glyph = MapCodeGlyph(ExtractField(entry, 1, u'|'));
         glyphCache[key] = glyph;
         return glyph;
     }

@@ -3,8 +3,15 @@
 #include <cstdint>
 
 #include "platform/text.h"
+#include "quarnel/codepage.h"
 
-char16_t MapCodeCharacter(std::u16string_view code)
+namespace {
+
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+
+}  // namespace
+
+char32_t MapCodePoint(std::u16string_view code)
 {
     if (code.size() == 1)
         return code[0];
@@ -16,7 +23,8 @@ char16_t MapCodeCharacter(std::u16string_view code)
         negative = code[i++] == u'-';
     if (i + 1 < code.size() && code[i] == u'0' && (code[i + 1] == u'x' || code[i + 1] == u'X'))
         i += 2;
-    std::uint32_t value = 0;
+    std::uint32_t low = 0;     // the low 16 bits, all that a number beyond the code points keeps
+    std::uint32_t value = 0;   // the whole number, held just above the last code point
     for (; i < code.size(); ++i) {
         const char16_t c = code[i];
         std::uint32_t digit;
@@ -28,9 +36,27 @@ char16_t MapCodeCharacter(std::u16string_view code)
             digit = c - u'A' + 10;
         else
             break;
-        value = ((value << 4) | digit) & 0xFFFF;  // only the low 16 bits matter
+        low = ((low << 4) | digit) & 0xFFFF;
+        if (value <= kLastCodePoint)
+            value = (value << 4) | digit;
     }
     if (negative)
-        value = (0x10000 - value) & 0xFFFF;
-    return static_cast<char16_t>(value);
+        return (0x10000 - low) & 0xFFFF;
+    return value <= kLastCodePoint ? value : low;
+}
+
+std::u16string MapCodeGlyph(std::u16string_view code)
+{
+    std::u16string glyph;
+    quarnel::AppendCodePoint(glyph, MapCodePoint(code));
+    return glyph;
+}
+
+char32_t GlyphCodePoint(std::u16string_view glyph)
+{
+    if (glyph.empty())
+        return 0;
+    if (glyph.size() >= 2 && glyph[0] >= 0xD800 && glyph[0] < 0xDC00 && glyph[1] >= 0xDC00 && glyph[1] < 0xE000)
+        return 0x10000 + ((char32_t(glyph[0]) - 0xD800) << 10) + (glyph[1] - 0xDC00);
+    return glyph[0];
 }

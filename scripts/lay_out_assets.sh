@@ -3,6 +3,8 @@
 #   assets/font-library/<library>/   one folder per icon library (the font-library folder)
 #   assets/fontawesome/              the Font Awesome files that come with the host
 #   assets/jquery/                   the jQuery the published pages run on
+#   assets/icon-fonts/<package>/     icon fonts as their packages ship them (stylesheet, JSON,
+#                                    WOFF/WOFF2), the sources that `qnhost font add` reads in tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 NM=node_modules
@@ -10,7 +12,10 @@ A=assets
 for f in "$NM/font-awesome/fonts/fontawesome-webfont.ttf" \
          "$NM/material-design-icons-iconfont/dist/fonts/MaterialIcons-Regular.ttf" \
          "$NM/bootstrap/fonts/glyphicons-halflings-regular.ttf" \
-         "$NM/jquery/dist/jquery.min.js"; do
+         "$NM/jquery/dist/jquery.min.js" \
+         "$NM/@mdi/font/css/materialdesignicons.css" \
+         "$NM/bootstrap-icons/font/bootstrap-icons.json" \
+         "$NM/remixicon/fonts/remixicon.css"; do
   [ -f "$f" ] || { echo "lay_out_assets: missing $f (run npm ci)" >&2; exit 1; }
 done
 mkdir -p "$A/font-library/Material Icons" "$A/font-library/Glyphicons Halflings" "$A/fontawesome" "$A/jquery"
@@ -21,3 +26,15 @@ cp -u "$NM/bootstrap/fonts/glyphicons-halflings-regular.ttf" "$A/font-library/Gl
 cp -u "$NM/font-awesome/fonts/fontawesome-webfont.ttf" "$NM/font-awesome/fonts/fontawesome-webfont.svg" \
       "$NM/font-awesome/css/font-awesome.min.css" "$A/fontawesome/"
 cp -u "$NM/jquery/dist/jquery.min.js" "$A/jquery/jquery-1.12.4.min.js"
+
+# Each package keeps its own layout, so a stylesheet's relative font addresses stay true.
+IF="$A/icon-fonts"
+mkdir -p "$IF/mdi/css" "$IF/mdi/fonts" "$IF/bootstrap-icons/fonts" "$IF/remixicon"
+cp -u "$NM/@mdi/font/css/materialdesignicons.css" "$NM/@mdi/font/css/materialdesignicons.min.css" "$IF/mdi/css/"
+cp -u "$NM/@mdi/font/fonts/materialdesignicons-webfont.ttf" "$NM/@mdi/font/fonts/materialdesignicons-webfont.woff" \
+      "$NM/@mdi/font/fonts/materialdesignicons-webfont.woff2" "$IF/mdi/fonts/"
+BI="$NM/bootstrap-icons/font"
+cp -u "$BI/bootstrap-icons.css" "$BI/bootstrap-icons.json" "$IF/bootstrap-icons/"
+cp -u "$BI/fonts/bootstrap-icons.woff" "$BI/fonts/bootstrap-icons.woff2" "$IF/bootstrap-icons/fonts/"
+RI="$NM/remixicon/fonts"
+cp -u "$RI/remixicon.css" "$RI/remixicon.ttf" "$RI/remixicon.woff" "$RI/remixicon.woff2" "$IF/remixicon/"

@@ -2,6 +2,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -125,6 +128,32 @@ TEST(IconComboBox, UnknownNamesDrawTheLibrarysFallback)
     CIconComboBox material(nullptr, 96);
     Fill(material, u"Material Icons", {QStringLiteral("no-such-icon")});
     EXPECT_TRUE(HasInk(DrawItem(material, 1), 2, 20)) << "Material Icons falls back to U+E88A";
+}
+
+TEST(IconComboBox, IconsBeyondTheBasicPlaneDrawTheirOwnGlyphs)
+{
+    // Material Design Icons keeps its icons above U+FFFF; taken modulo 65536 they would all
+    // land on characters the font lacks and look alike.
+    QTemporaryDir library;
+    ASSERT_TRUE(library.isValid());
+    ASSERT_TRUE(QDir(library.path()).mkdir(QStringLiteral("MDI")));
+    const QString font = QStringLiteral(VELQUOR_ASSET_DIR "/icon-fonts/mdi/fonts/materialdesignicons-webfont.ttf");
+    ASSERT_TRUE(QFile::copy(font, library.filePath(QStringLiteral("MDI/mdi.ttf"))));
+    QFile map(library.filePath(QStringLiteral("MDI/map.json")));
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.write(R"({"icons": {"f02dc": {"name": "home"}, "f0004": {"name": "account"}}})");
+    map.close();
+    ASSERT_GE(QFontDatabase::addApplicationFont(font), 0);
+
+    CIconComboBox box(nullptr, 96);
+    box.fontName = u"MDI";
+    box.fontFolder = (library.path() + QLatin1Char('/')).toStdU16String();
+    box.addItems({QStringLiteral("(none)"), QStringLiteral("home"), QStringLiteral("account")});
+    const QImage home = DrawItem(box, 1).copy(0, 0, 24, box.ItemHeight());
+    const QImage account = DrawItem(box, 2).copy(0, 0, 24, box.ItemHeight());
+    EXPECT_TRUE(HasInk(home, 2, 20));
+    EXPECT_TRUE(HasInk(account, 2, 20));
+    EXPECT_NE(home, account);
 }
 
 TEST(IconComboBox, EmptyListDrawsNoText)

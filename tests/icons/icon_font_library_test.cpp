@@ -138,9 +138,15 @@ TEST_F(FontLibraryTest, GlyphLookupAndCache)
 {
     Write("Lib/map.json",
           R"({"icons": {"e88a": {"name": "Home"}, "1f600": {"name": "Smile"}, "0xE001": {"name": "Hex"},)"
-          R"( "x": {"name": "Letter"}, "e9zz": {"name": "Partial"}, "e002": {"name": "home"}}})");
+          R"( "x": {"name": "Letter"}, "e9zz": {"name": "Partial"}, "e002": {"name": "home"},)"
+          R"( "10ffff": {"name": "Last"}, "11f600": {"name": "Beyond"}, "-1": {"name": "Negative"}}})");
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"home"), u"\uE88A");  // first match, any case
-    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"SMILE"), u"\uF600"); // modulo 65536
+    // beyond U+FFFF the whole code point, as a surrogate pair; a number that is no code point
+    // is taken modulo 65536
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"SMILE"), u"\U0001F600");
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Last"), u"\U0010FFFF");
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Beyond"), u"\uF600");
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Negative"), u"\uFFFF");
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Hex"), u"\uE001");
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Letter"), u"x"); // a one-character code is the glyph
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Partial"), u"\u00E9");

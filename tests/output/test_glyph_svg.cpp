@@ -161,7 +161,7 @@ TEST(GlyphSvg, FontLibraryMapCodes)
                   library / "Halflings" / "halflings.ttf");
     std::ofstream(library / "Halflings" / "map.json")
         << R"({"icons": {"e001": {"name": "glass"}, "0x2B": {"name": "plus"}, "*": {"name": "asterisk"},)"
-        << R"( "1e002": {"name": "music"}, "e005": {"name": "glass"}}})";
+        << R"( "11e002": {"name": "music"}, "1e002": {"name": "astral"}, "e005": {"name": "glass"}}})";
 
     CQuarnelExtension builtIn;
     UseAssetFonts(builtIn);
@@ -175,8 +175,50 @@ TEST(GlyphSvg, FontLibraryMapCodes)
     EXPECT_NE(Svg(own, u"glass"), Svg(builtIn, u"e005"));
     EXPECT_EQ(Svg(own, u"plus"), Svg(builtIn, u"002b"));
     EXPECT_EQ(Svg(own, u"asterisk"), Svg(builtIn, u"002a")); // a one-character code is the character
-    EXPECT_EQ(Svg(own, u"music"), Svg(builtIn, u"e002"));    // read modulo 65536
+    EXPECT_EQ(Svg(own, u"music"), Svg(builtIn, u"e002"));    // no code point: read modulo 65536
     EXPECT_NE(Svg(own, u"music"), Svg(own, u"glass"));
+    EXPECT_NE(Svg(own, u"astral"), Svg(own, u"music")); // U+1E002, which this font lacks
+    fs::remove_all(library);
+}
+
+TEST(GlyphSvg, CodePointsBeyondTheBasicPlane)
+{
+    // Material Design Icons keeps every icon above U+FFFF: the outline is that of the whole
+    // code point, as FreeType reads it, and not that of the code modulo 65536.
+    namespace fs = std::filesystem;
+    const fs::path font = VELQUOR_ASSET_DIR "/icon-fonts/mdi/fonts/materialdesignicons-webfont.ttf";
+    const fs::path library = fs::temp_directory_path() / ("velquor-svg-astral-" + std::to_string(::getpid()));
+    fs::remove_all(library);
+    fs::create_directories(library / "MDI");
+    fs::copy_file(font, library / "MDI" / "mdi.ttf");
+    std::ofstream(library / "MDI" / "map.json") << R"({"icons": {"f02dc": {"name": "home"}, "02dc": {"name": "low"}}})";
+    CQuarnelExtension e;
+    e.SetFontLibraryFolder(platform::U16(library.string()) + u"/", u"");
+    e.iconFontName = u"MDI";
+
+    FT_Library ft;
+    FT_Face face;
+    ASSERT_EQ(FT_Init_FreeType(&ft), 0);
+    ASSERT_EQ(FT_New_Face(ft, font.string().c_str(), 0, &face), 0);
+    const FT_UInt index = FT_Get_Char_Index(face, 0xF02DC);
+    ASSERT_NE(index, 0u);
+    ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0);
+    const int contours = face->glyph->outline.n_contours;
+    const double scale = 240.0 / face->units_per_EM;
+    const double width = face->glyph->metrics.width * scale, height = face->glyph->metrics.height * scale;
+    FT_Done_Face(face);
+    FT_Done_FreeType(ft);
+
+    const std::string d = PathData(Svg(e, u"home"));
+    ASSERT_NE(d, "");
+    EXPECT_NE(d, PathData(Svg(e, u"low")));
+    std::size_t figures = 0;
+    for (char c : d)
+        figures += c == 'M';
+    EXPECT_EQ(figures, static_cast<std::size_t>(contours));
+    const Box b = Bounds(d);
+    EXPECT_NEAR(b.maxX - b.minX, width, 1.5);
+    EXPECT_NEAR(b.maxY - b.minY, height, 1.5);
     fs::remove_all(library);
 }
 
