@@ -1,26 +1,32 @@
-// The page output of menus of growing size, and one inline SVG icon beside a peer that makes
-// the same path data from the same font: fontTools' SVGPathPen (Debian's python3-fonttools).
-// Both sides load the font for every glyph, as publishing does. The run ends with our time per
-// glyph over the peer's.
-#include <benchmark/benchmark.h>
+// The page output of menus of growing size beside the limits it is measured against:
+//   stylesheet      GetCSS beside a plain writer appending the same lines to a string;
+//   icon stylesheet the rules of a Material Icons menu with every icon of the font, beside
+//                   reading the font's map alone;
+//   inline SVG      GetIconSVG for one glyph beside bare FreeType with the face kept open
+//                   (load the glyph, walk its outline) and beside fontTools' SVGPathPen
+//                   (Debian's python3-fonttools) with the font kept open, and loading the
+//                   font for every glyph as a second row.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "bench/bench_support.h"
 #include "core/quarnel_extension.h"
 #include "icons/icon_tables.h"
 
 namespace {
 
 const char* const kFontAwesomeFolder = VELQUOR_ASSET_DIR "/fontawesome/";
-const char* const kIcon = "envelope"; // U+F0E0, curves and lines
-constexpr int kPeerGlyphs = 300;
-
-double g_oursPerGlyph = 0;
-double g_peerPerGlyph = 0;
+const std::string kFontAwesomeTtf = std::string(kFontAwesomeFolder) + "fontawesome-webfont.ttf";
+const char16_t* const kIcon = u"envelope"; // U+F0E0, curves and lines
+constexpr FT_ULong kIconCode = 0xF0E0;
 
 void FillMenu(CQuarnelExtension& ext, int items)
 {
@@ -42,119 +48,229 @@ void BM_HtmlAndCss(benchmark::State& state)
     CQuarnelExtension ext;
     ext.SetPublishFolders({u"pdf|files"});
     FillMenu(ext, static_cast<int>(state.range(0)));
-    std::size_t size = 0;
     for (auto _ : state) {
         const QnString html = ext.GetHtml(u"");
         const QnString css = ext.GetCSS();
-        size = html.size() + css.size();
         benchmark::DoNotOptimize(html.data());
         benchmark::DoNotOptimize(css.data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size * 2));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_HtmlAndCss)->Arg(8)->Arg(100)->Arg(1000);
+BENCHMARK(BM_HtmlAndCss)->Name("html_and_css")->Arg(8)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_IconSvg_Ours(benchmark::State& state)
+void BM_Css(benchmark::State& state)
+{
+    CQuarnelExtension ext;
+    FillMenu(ext, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ext.GetCSS());
+}
+BENCHMARK(BM_Css)->Name("css/ours")->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The limit of any stylesheet writer: the same text, appended line by line to a string that
+// grows as GetCSS's does.
+void BM_CssPlainWriter(benchmark::State& state)
+{
+    CQuarnelExtension ext;
+    FillMenu(ext, static_cast<int>(state.range(0)));
+    const QnString text = ext.GetCSS();
+    std::vector<std::u16string_view> lines;
+    for (std::size_t at = 0, end; (end = text.find(u"\r\n", at)) != QnString::npos; at = end + 2)
+        lines.push_back(std::u16string_view(text).substr(at, end - at));
+    for (auto _ : state) {
+        std::u16string out;
+        for (std::u16string_view line : lines) {
+            out += line;
+            out += u"\r\n";
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_CssPlainWriter)->Name("css/plain_writer")->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+QnStringArray MaterialIcons()
+{
+    QnStringArray icons;
+    for (std::size_t i = 0; i < MaterialIconTableSize; ++i)
+        icons.push_back(MaterialIconTable[i].name);
+    return icons;
+}
+
+void BM_IconCss(benchmark::State& state)
+{
+    CQuarnelExtension ext;
+    ext.iconFontName = u"Material Icons";
+    QnStringArray icons = MaterialIcons();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ext.GetIconCSS(icons, 24, 0));
+    state.counters["icons"] = static_cast<double>(icons.size());
+}
+BENCHMARK(BM_IconCss)->Name("icon_css/material_all_icons")->Unit(benchmark::kMicrosecond);
+
+void BM_IconMap(benchmark::State& state)
+{
+    CQuarnelExtension ext;
+    for (auto _ : state) {
+        QnStringArray map;
+        ext.GetIconFontMap(u"Material Icons", map);
+        benchmark::DoNotOptimize(map.data());
+    }
+}
+BENCHMARK(BM_IconMap)->Name("icon_css/material_map_alone")->Unit(benchmark::kMicrosecond);
+
+void BM_IconSvg(benchmark::State& state)
 {
     CQuarnelExtension ext;
     ext.SetFontLibraryFolder(
         u"",
         std::u16string(kFontAwesomeFolder, kFontAwesomeFolder + std::char_traits<char>::length(kFontAwesomeFolder)));
-    const std::u16string icon(kIcon, kIcon + std::char_traits<char>::length(kIcon));
-    if (ext.GetIconSVG(icon, u"c").find(u"d=\"M") == QnString::npos) {
+    if (ext.GetIconSVG(kIcon, u"c").find(u"d=\"M") == QnString::npos) {
         state.SkipWithError("no outline: lay out the assets first");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(ext.GetIconSVG(icon, u"c"));
+        benchmark::DoNotOptimize(ext.GetIconSVG(kIcon, u"c"));
 }
-BENCHMARK(BM_IconSvg_Ours);
+BENCHMARK(BM_IconSvg)->Name("svg/ours")->Unit(benchmark::kMicrosecond);
 
-// The peer measures itself, so that starting Python is not counted; the font is loaded for
-// every glyph as on our side.
+// What no glyph-to-SVG code can beat: the glyph loaded from a face kept open and its outline
+// walked once into a list of points.
+struct Points {
+    std::vector<FT_Vector> points;
+    static int Add(const FT_Vector* to, void* user)
+    {
+        static_cast<Points*>(user)->points.push_back(*to);
+        return 0;
+    }
+    static int Conic(const FT_Vector* c, const FT_Vector* to, void* user)
+    {
+        Add(c, user);
+        return Add(to, user);
+    }
+    static int Cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
+    {
+        Add(c1, user);
+        Add(c2, user);
+        return Add(to, user);
+    }
+};
+
+void BM_IconSvgFreeType(benchmark::State& state)
+{
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, kFontAwesomeTtf.c_str(), 0, &face) != 0) {
+        state.SkipWithError("no font: lay out the assets first");
+        if (library)
+            FT_Done_FreeType(library);
+        return;
+    }
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = &Points::Add;
+    funcs.line_to = &Points::Add;
+    funcs.conic_to = &Points::Conic;
+    funcs.cubic_to = &Points::Cubic;
+    for (auto _ : state) {
+        Points p;
+        FT_Load_Glyph(face, FT_Get_Char_Index(face, kIconCode),
+                      FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+        FT_Outline_Decompose(&face->glyph->outline, &funcs, &p);
+        benchmark::DoNotOptimize(p.points.data());
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+BENCHMARK(BM_IconSvgFreeType)->Name("svg/freetype_open_face")->Unit(benchmark::kMicrosecond);
+
+// The peer measures itself, so that starting Python is not counted.
 const char* const kPeerScript = R"(
 import sys, time
 from fontTools.ttLib import TTFont
 from fontTools.pens.svgPathPen import SVGPathPen
-path, code, n = sys.argv[1], int(sys.argv[2], 16), int(sys.argv[3])
+path, code, n, reload = sys.argv[1], int(sys.argv[2], 16), int(sys.argv[3]), sys.argv[4] == "1"
+font = TTFont(path)
+glyphs = font.getGlyphSet()
+name = font.getBestCmap()[code]
 start = time.perf_counter()
 for _ in range(n):
-    font = TTFont(path)
-    glyphs = font.getGlyphSet()
+    if reload:
+        font = TTFont(path)
+        glyphs = font.getGlyphSet()
+        name = font.getBestCmap()[code]
     pen = SVGPathPen(glyphs)
-    glyphs[font.getBestCmap()[code]].draw(pen)
+    glyphs[name].draw(pen)
     d = pen.getCommands()
 print((time.perf_counter() - start) / n, len(d))
 )";
 
-void BM_IconSvg_FontToolsPeer(benchmark::State& state)
+std::string PeerScriptPath()
+{
+    static const std::string path = [] {
+        const std::string p = "/tmp/velquor_bench_peer_" + std::to_string(::getpid()) + ".py";
+        if (FILE* f = std::fopen(p.c_str(), "w")) {
+            std::fputs(kPeerScript, f);
+            std::fclose(f);
+        }
+        return p;
+    }();
+    return path;
+}
+
+void IconSvgFontTools(benchmark::State& state, bool reload)
 {
     const std::string python =
         std::getenv("VELQUOR_PEER_PYTHON") ? std::getenv("VELQUOR_PEER_PYTHON") : "/usr/bin/python3";
-    const std::string scriptPath = "/tmp/velquor_bench_peer_" + std::to_string(::getpid()) + ".py";
-    if (FILE* f = std::fopen(scriptPath.c_str(), "w")) {
-        std::fputs(kPeerScript, f);
-        std::fclose(f);
-    }
+    const std::string command = python + " " + PeerScriptPath() + " '" + kFontAwesomeTtf + "' " + "f0e0 " +
+                                (reload ? "100" : "3000") + (reload ? " 1" : " 0");
     for (auto _ : state) {
-        const std::string command = python + " " + scriptPath + " '" + kFontAwesomeFolder +
-                                    "fontawesome-webfont.ttf' f0e0 " + std::to_string(kPeerGlyphs);
         FILE* pipe = popen(command.c_str(), "r");
         double perGlyph = 0;
         long length = 0;
-        if (!pipe || std::fscanf(pipe, "%lf %ld", &perGlyph, &length) != 2 || perGlyph <= 0) {
-            if (pipe)
-                pclose(pipe);
+        const bool ok = pipe && std::fscanf(pipe, "%lf %ld", &perGlyph, &length) == 2 && perGlyph > 0;
+        if (pipe)
+            pclose(pipe);
+        if (!ok) {
             state.SkipWithError("the peer did not run (python3 with fontTools needed)");
             break;
         }
-        pclose(pipe);
-        g_peerPerGlyph = perGlyph;
         state.SetIterationTime(perGlyph);
     }
-    std::remove(scriptPath.c_str());
 }
-BENCHMARK(BM_IconSvg_FontToolsPeer)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
-
-double SecondsPerUnit(benchmark::TimeUnit unit)
+void BM_IconSvgFontToolsOpenFont(benchmark::State& state)
 {
-    switch (unit) {
-    case benchmark::kNanosecond:
-        return 1e-9;
-    case benchmark::kMicrosecond:
-        return 1e-6;
-    case benchmark::kMillisecond:
-        return 1e-3;
-    default:
-        return 1;
-    }
+    IconSvgFontTools(state, false);
 }
-
-// Reads our time per glyph from the run of BM_IconSvg_Ours.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.benchmark_name() == "BM_IconSvg_Ours" && r.iterations > 0)
-                g_oursPerGlyph = r.GetAdjustedRealTime() * SecondsPerUnit(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+void BM_IconSvgFontToolsLoadPerGlyph(benchmark::State& state)
+{
+    IconSvgFontTools(state, true);
+}
+// One run of the peer per repetition; it measures many glyphs itself.
+BENCHMARK(BM_IconSvgFontToolsOpenFont)
+    ->Name("svg/fonttools_open_font")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IconSvgFontToolsLoadPerGlyph)
+    ->Name("svg/fonttools_load_per_glyph")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (g_oursPerGlyph > 0 && g_peerPerGlyph > 0)
-        std::printf("inline SVG per glyph, font loading included: ours %.1f us, fontTools %.1f us; ours / peer = %.3f "
-                    "(%.0fx faster; goal at least 10x)\n",
-                    g_oursPerGlyph * 1e6, g_peerPerGlyph * 1e6, g_oursPerGlyph / g_peerPerGlyph,
-                    g_peerPerGlyph / g_oursPerGlyph);
-    return 0;
+    const int result = bench::Main(
+        argc, argv, "Page output",
+        {
+            {"GetCSS for 1 000 items over the plain writer", "css/ours/1000", "css/plain_writer/1000", 2.0},
+            {"icon stylesheet of every Material icon over reading the map", "icon_css/material_all_icons",
+             "icon_css/material_map_alone", 3.0},
+            {"inline SVG per glyph over bare FreeType with an open face", "svg/ours", "svg/freetype_open_face", 2.0},
+            {"inline SVG per glyph over fontTools with the font open", "svg/ours", "svg/fonttools_open_font", 0.1},
+            {"inline SVG per glyph over fontTools loading the font per glyph", "svg/ours",
+             "svg/fonttools_load_per_glyph", 0.1},
+        });
+    std::remove(PeerScriptPath().c_str());
+    return result;
 }

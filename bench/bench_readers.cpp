@@ -1,15 +1,17 @@
 // The XML and JSON readers on the real font files, each beside a peer reading the same file
 // into its own tree (pugixml for XML, RapidJSON for JSON). File reading and decoding count on
-// both sides. After the run, our time over the peer's is printed for each file.
-#include <benchmark/benchmark.h>
-
+// both sides, and so does freeing the tree. Warm rows parse again and again on one thread;
+// cold rows parse once in a fresh thread each time, as the first icon of a publishing run does.
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include <pugixml.hpp>
 #include <rapidjson/document.h>
 
+#include "bench/bench_support.h"
 #include "icons/text_scan.h"
 #include "icons/xml_document.h"
 #include "platform/text.h"
@@ -35,131 +37,111 @@ std::string ReadBySize(const std::string& path)
     return bytes;
 }
 
-void OursXml(benchmark::State& state, const std::string& path)
+// One parse; false when the file could not be read.
+using Parse = std::function<bool(const std::string& path)>;
+
+bool OursXml(const std::string& path)
 {
-    const std::u16string file = platform::U16(path);
-    for (auto _ : state) {
-        CXmlDocument doc;
-        if (doc.LoadFile(file) != 1)
-            state.SkipWithError("file not readable");
-        benchmark::DoNotOptimize(doc.root.children.size());
-    }
+    CXmlDocument doc;
+    const bool ok = doc.LoadFile(platform::U16(path)) == 1;
+    benchmark::DoNotOptimize(doc.root.children.size());
+    return ok;
 }
 
 // The file read by its size, as the peer reads it, then decoded whole and given to Parse:
 // beside the row above, what the platform's whole-file read and LoadFile's decoding of each
 // tag only as it is reached are worth.
-void OursXmlSizedRead(benchmark::State& state, const std::string& path)
+bool OursXmlSizedRead(const std::string& path)
+{
+    const std::string bytes = ReadBySize(path);
+    thread_local std::u16string text; // as LoadFile keeps its buffer
+    icons::DecodeFileBytes(bytes, true, text);
+    CXmlDocument doc;
+    doc.Parse(text);
+    benchmark::DoNotOptimize(doc.root.children.size());
+    return !bytes.empty();
+}
+
+bool PeerXml(const std::string& path)
+{
+    pugi::xml_document doc;
+    const bool ok = static_cast<bool>(doc.load_file(path.c_str()));
+    benchmark::DoNotOptimize(doc.first_child());
+    return ok;
+}
+
+bool OursJson(const std::string& path)
+{
+    CXmlDocument doc;
+    const bool ok = doc.LoadJsonFile(platform::U16(path)) == 0;
+    benchmark::DoNotOptimize(doc.root.children.size());
+    return ok;
+}
+
+bool PeerJson(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    rapidjson::Document doc;
+    doc.Parse(bytes.c_str(), bytes.size());
+    benchmark::DoNotOptimize(doc.MemberCount());
+    return !doc.HasParseError();
+}
+
+void Warm(benchmark::State& state, const Parse& parse, const std::string& path)
+{
+    for (auto _ : state)
+        if (!parse(path))
+            state.SkipWithError("file not read or not parsed: lay out the assets first");
+}
+
+// Only the parse is timed, not starting or ending the thread.
+void Cold(benchmark::State& state, const Parse& parse, const std::string& path)
 {
     for (auto _ : state) {
-        const std::string bytes = ReadBySize(path);
-        thread_local std::u16string text;
-        icons::DecodeFileBytes(bytes, true, text);
-        CXmlDocument doc;
-        doc.Parse(text);
-        benchmark::DoNotOptimize(doc.root.children.size());
+        double seconds = 0;
+        bool ok = false;
+        std::thread([&] {
+            const auto start = std::chrono::steady_clock::now();
+            ok = parse(path);
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }).join();
+        if (!ok)
+            state.SkipWithError("file not read or not parsed: lay out the assets first");
+        state.SetIterationTime(seconds);
     }
 }
 
-void PeerXml(benchmark::State& state, const std::string& path)
+void Register(const std::string& file, const std::string& path, const Parse& ours, const Parse& peer)
 {
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        if (!doc.load_file(path.c_str()))
-            state.SkipWithError("file not readable");
-        benchmark::DoNotOptimize(doc.first_child());
-    }
+    benchmark::RegisterBenchmark((file + "/ours/warm").c_str(), Warm, ours, path)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((file + "/peer/warm").c_str(), Warm, peer, path)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((file + "/ours/cold").c_str(), Cold, ours, path)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((file + "/peer/cold").c_str(), Cold, peer, path)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
 }
-
-void OursJson(benchmark::State& state, const std::string& path)
-{
-    const std::u16string file = platform::U16(path);
-    for (auto _ : state) {
-        CXmlDocument doc;
-        if (doc.LoadJsonFile(file) != 0)
-            state.SkipWithError("not parsed");
-        benchmark::DoNotOptimize(doc.root.children.size());
-    }
-}
-
-void OursJsonSizedRead(benchmark::State& state, const std::string& path)
-{
-    for (auto _ : state) {
-        const std::string bytes = ReadBySize(path);
-        thread_local std::u16string text; // as LoadJsonFile keeps its buffer
-        icons::DecodeFileBytes(bytes, false, text);
-        CXmlDocument doc;
-        if (doc.ParseJson(text) != 0)
-            state.SkipWithError("not parsed");
-        benchmark::DoNotOptimize(doc.root.children.size());
-    }
-}
-
-void PeerJson(benchmark::State& state, const std::string& path)
-{
-    for (auto _ : state) {
-        std::string bytes;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            char buffer[65536];
-            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-                bytes.append(buffer, n);
-            std::fclose(f);
-        }
-        rapidjson::Document doc;
-        doc.Parse(bytes.c_str(), bytes.size());
-        if (doc.HasParseError())
-            state.SkipWithError("not parsed");
-        benchmark::DoNotOptimize(doc.MemberCount());
-    }
-}
-
-BENCHMARK_CAPTURE(OursXml, FontAwesomeSvg, kFontAwesomeSvg)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PeerXml, FontAwesomeSvg, kFontAwesomeSvg)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OursXmlSizedRead, FontAwesomeSvg, kFontAwesomeSvg)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OursXml, MaterialSvg, kMaterialSvg)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PeerXml, MaterialSvg, kMaterialSvg)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OursXmlSizedRead, MaterialSvg, kMaterialSvg)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OursJson, MaterialIjmap, kMaterialIjmap)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(PeerJson, MaterialIjmap, kMaterialIjmap)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(OursJsonSizedRead, MaterialIjmap, kMaterialIjmap)->Unit(benchmark::kMicrosecond);
-
-// Keeps each run's time per iteration so that the pairs can be compared at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // With repetitions the median stands for the benchmark.
-        for (const auto& run : runs)
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
-    void PrintRatios() const
-    {
-        std::printf("\nour time over the peer's (goal: at most 2.0)\n");
-        for (const char* file : {"FontAwesomeSvg", "MaterialSvg", "MaterialIjmap"}) {
-            const std::string kind = std::string(file) == "MaterialIjmap" ? "Json/" : "Xml/";
-            const auto ours = times.find("Ours" + kind + file), peer = times.find("Peer" + kind + file);
-            if (ours != times.end() && peer != times.end() && peer->second > 0)
-                std::printf("  %-16s %.2f\n", file, ours->second / peer->second);
-            const auto sized = times.find("Ours" + kind.substr(0, kind.size() - 1) + "SizedRead/" + file);
-            if (sized != times.end() && peer != times.end() && peer->second > 0)
-                std::printf("  %-16s %.2f with the file read by its size\n", file, sized->second / peer->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    Register("xml_fontawesome", kFontAwesomeSvg, OursXml, PeerXml);
+    Register("xml_material", kMaterialSvg, OursXml, PeerXml);
+    Register("json_material", kMaterialIjmap, OursJson, PeerJson);
+    benchmark::RegisterBenchmark("xml_fontawesome/ours_sized_read/warm", Warm, OursXmlSizedRead, kFontAwesomeSvg)
+        ->Unit(benchmark::kMicrosecond);
+    std::vector<bench::Ratio> ratios;
+    for (const char* file : {"xml_fontawesome", "xml_material", "json_material"})
+        for (const char* kind : {"warm", "cold"})
+            ratios.push_back({std::string(file) + " " + kind + ", ours / peer", std::string(file) + "/ours/" + kind,
+                              std::string(file) + "/peer/" + kind, 1.3});
+    return bench::Main(argc, argv, "Readers against pugixml and RapidJSON", ratios);
 }

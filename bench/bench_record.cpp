@@ -1,6 +1,7 @@
-// Storing and loading menus of growing size; prints MB/s so that the cost's growth can be read.
-#include <benchmark/benchmark.h>
-
+// Storing and loading menus of growing size, and numbering every link of them as a host
+// rewriting links does (GetURL for 0 … n − 1). The summary gives the cost per item of the
+// largest menu over that of the smaller ones, which is 1 when the cost grows linearly.
+#include "bench/bench_support.h"
 #include "core/quarnel_extension.h"
 
 namespace {
@@ -54,8 +55,35 @@ void BM_LoadMenu(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
-}  // namespace
+// The object is loaded from its record first, as a host has it.
+void BM_NumberLinks(benchmark::State& state)
+{
+    CQuarnelExtension source;
+    FillMenu(source, static_cast<int>(state.range(0)));
+    const auto bytes = Store(source);
+    CQuarnelExtension ext;
+    CArchive ar(bytes.data(), bytes.size());
+    ext.Serialize(ar);
+    for (auto _ : state) {
+        const int n = ext.GetURLCount();
+        std::size_t length = 0;
+        for (int i = 0; i < n; ++i)
+            length += ext.GetURL(i).size();
+        benchmark::DoNotOptimize(length);
+    }
+}
 
-BENCHMARK(BM_StoreMenu)->Arg(1000)->Arg(10000)->Arg(70000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadMenu)->Arg(1000)->Arg(10000)->Arg(70000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+} // namespace
+
+BENCHMARK(BM_StoreMenu)->Name("store")->Arg(1000)->Arg(10000)->Arg(70000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMenu)->Name("load")->Arg(1000)->Arg(10000)->Arg(70000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NumberLinks)->Name("links")->Arg(1000)->Arg(10000)->Arg(70000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return bench::Main(argc, argv, "Records and links",
+                       {
+                           {"store, time per item at 70 000 over 1 000", "store/70000", "store/1000", 1.2, 70},
+                           {"links, 70 000 items over 10 000", "links/70000", "links/10000", 8},
+                       });
+}
