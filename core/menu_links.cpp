@@ -9,12 +9,11 @@ int CQuarnelExtension::GetURLCountMenu(const CMenuItem& item)
     return count;
 }
 
+// The top-level items and each one's GetURLCountMenu: the numbers in use, read from the same
+// list as the numbers themselves.
 int CQuarnelExtension::GetURLCount()
 {
-    int count = static_cast<int>(menuItems.size());
-    for (const auto& item : menuItems)
-        count += GetURLCountMenu(item);
-    return count;
+    return static_cast<int>(linkIndex.Items(menuItems).size());
 }
 
 CMenuItem* CQuarnelExtension::GetMenuItem(int index, int& counter, CMenuItem* parent)
@@ -30,19 +29,42 @@ CMenuItem* CQuarnelExtension::GetMenuItem(int index, int& counter, CMenuItem* pa
     return nullptr;
 }
 
+// The numbers GetMenuItem gives, from one walk: a host numbering every link asks for each.
+const std::vector<CMenuItem*>& CLinkIndex::Items(std::vector<CMenuItem>& menuItems)
+{
+    if (built && top == menuItems.data() && topSize == menuItems.size())
+        return items;
+    items.clear();
+    // Pre-order by an explicit stack: an item, then its children, then its next sibling.
+    std::vector<CMenuItem*> pending;
+    for (auto item = menuItems.rbegin(); item != menuItems.rend(); ++item)
+        pending.push_back(&*item);
+    while (!pending.empty()) {
+        CMenuItem* item = pending.back();
+        pending.pop_back();
+        items.push_back(item);
+        for (auto child = item->children.rbegin(); child != item->children.rend(); ++child)
+            pending.push_back(&*child);
+    }
+    built = true;
+    top = menuItems.data();
+    topSize = menuItems.size();
+    return items;
+}
+
 QnString CQuarnelExtension::GetURL(int index)
 {
-    int counter = -1;
-    if (CMenuItem* item = GetMenuItem(index, counter, nullptr))
-        return item->url;
-    return {};
+    const std::vector<CMenuItem*>& items = linkIndex.Items(menuItems);
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size())
+        return {};
+    return items[static_cast<std::size_t>(index)]->url;
 }
 
 void CQuarnelExtension::SetURL(int index, QnStringView url)
 {
-    int counter = -1;
-    if (CMenuItem* item = GetMenuItem(index, counter, nullptr))
-        item->url = QnString(url);
+    const std::vector<CMenuItem*>& items = linkIndex.Items(menuItems);
+    if (index >= 0 && static_cast<std::size_t>(index) < items.size())
+        items[static_cast<std::size_t>(index)]->url = QnString(url);
 }
 
 void CQuarnelExtension::BuildMenu(CMenuItem&, QnString&, int) {}

@@ -66,6 +66,7 @@ void CQuarnelExtension::Serialize(CArchive& ar)
         ar << kFormatVersion;
     } else {
         menuItems.clear();
+        MenuTreeChanged();
         std::int32_t version;
         ar >> version;  // not checked: every record has the same layout
     }

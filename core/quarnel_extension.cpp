@@ -74,6 +74,8 @@ void CQuarnelExtension::Properties(QWidget* parent)
 {
     if (PropertiesHandler handler = GetPropertiesHandler())
         handler(*this, parent);
+    // A confirmed sheet has replaced the items.
+    MenuTreeChanged();
 }
 
 QnString CQuarnelExtension::GetHeaderHtml() { return {}; }

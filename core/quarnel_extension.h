@@ -14,6 +14,22 @@
 #include "icons/xml_document.h"
 #include "quarnel/extension.h"
 
+// The items of a tree in pre-order, so that the host's numbering of links is a lookup.
+class CLinkIndex {
+public:
+    void Clear() { built = false; }
+    // The items of menuItems in pre-order, walked again when the tree changed.
+    const std::vector<CMenuItem*>& Items(std::vector<CMenuItem>& menuItems);
+
+private:
+    std::vector<CMenuItem*> items;
+    bool built = false;
+    // What the top level looked like when it was built: a list replaced or resized without
+    // MenuTreeChanged is noticed.
+    const CMenuItem* top = nullptr;
+    std::size_t topSize = 0;
+};
+
 class CQuarnelExtension : public IQuarnelExtension {
 public:
     CQuarnelExtension();
@@ -63,6 +79,11 @@ public:
 
     // --- the module's own operations ------------------------------------------------------
     void SetDefaults();
+
+    // To be called by code that changes the item tree other than through the top-level
+    // list's size or storage (loading, the property sheet's OK, editing children in place),
+    // so that the link numbering is walked again.
+    void MenuTreeChanged() { linkIndex.Clear(); }
 
     CMenuItem* GetMenuItem(int index, int& counter, CMenuItem* parent);
     int GetURLCountMenu(const CMenuItem& item);
@@ -128,4 +149,7 @@ public:
     QnString fontLibraryFolder2;
     int inlineSvgIcons = 0;
     QnStringMap glyphCache;
+
+private:
+    CLinkIndex linkIndex;
 };

@@ -55,6 +55,36 @@ TEST(MenuLinks, SetURLChangesOnlyTheNumberedItem)
     EXPECT_EQ(ext.GetURL(4), u"url-B");
 }
 
+// The numbering is kept between calls; every way the tree changes must be seen by it.
+TEST(MenuLinks, NumberingFollowsTheTreeAsItChanges)
+{
+    CQuarnelExtension ext;
+    UseExampleTree(ext);
+    EXPECT_EQ(ext.GetURL(4), u"url-B");
+
+    ext.menuItems[0].children.erase(ext.menuItems[0].children.begin());  // A1 with A1a
+    ext.MenuTreeChanged();
+    EXPECT_EQ(ext.GetURL(1), u"url-A2");
+    EXPECT_EQ(ext.GetURL(2), u"url-B");
+    EXPECT_EQ(ext.GetURL(3), u"");
+
+    ext.menuItems.push_back(Item(u"C"));  // the top level alone is noticed without being told
+    EXPECT_EQ(ext.GetURL(3), u"url-C");
+
+    std::vector<std::uint8_t> record;
+    {
+        CQuarnelExtension other;
+        UseExampleTree(other);
+        CArchive ar(record);
+        other.Serialize(ar);
+    }
+    CArchive ar(record.data(), record.size());
+    ext.Serialize(ar);
+    EXPECT_EQ(ext.GetURL(2), u"url-A1a");
+    ext.SetURL(2, u"x");
+    EXPECT_EQ(ext.menuItems[0].children[0].children[0].url, u"x");
+}
+
 TEST(MenuItem, CopyIsDeepAndIndependent)
 {
     CMenuItem source = Item(u"A", {Item(u"B", {Item(u"C")})});
