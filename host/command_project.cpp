@@ -20,6 +20,15 @@ QString NeedProjectPath(const Args& args, const char* usage)
     return args.positional.front();
 }
 
+// "NAME N URL"; an empty URL leaves no space at the end of the line.
+QString LinkLine(const QString& object, int index, const QString& url)
+{
+    QString line = QStringLiteral("%1 %2").arg(object).arg(index);
+    if (!url.isEmpty())
+        line += ' ' + url;
+    return line + '\n';
+}
+
 }  // namespace
 
 int CommandNew(const Args& args)
@@ -92,7 +101,7 @@ int CommandLinks(const Args& args)
         ExtensionPtr ext = session.openObject(o);
         const int n = ext->GetURLCount();
         for (int i = 0; i < n; ++i)
-            out += QStringLiteral("%1 %2 %3\n").arg(o.name).arg(i).arg(FromQn(ext->GetURL(i)));
+            out += LinkLine(o.name, i, FromQn(ext->GetURL(i)));
     }
     if (args.has("object"))
         session.selectObject(args);  // a name that matches nothing is an error
@@ -118,6 +127,6 @@ int CommandSetLink(const Args& args)
     ext->SetURL(index, ToQn(args.positional[2]));
     session.storeObject(*ext, object);
     session.saveProject();
-    WriteOut(QStringLiteral("%1 %2 %3\n").arg(object.name).arg(index).arg(FromQn(ext->GetURL(index))));
+    WriteOut(LinkLine(object.name, index, FromQn(ext->GetURL(index))));
     return 0;
 }

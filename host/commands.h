@@ -1,16 +1,20 @@
 // qnhost's commands. Each returns the exit code and reports failures by throwing HostError.
+// Their arguments and options are declared in host/command_table.cpp.
 #pragma once
 
 #include "host/host_session.h"
 
-int CommandNew(const Args& args);       // host/command_project.cpp
-int CommandInfo(const Args& args);      // host/command_project.cpp
-int CommandLinks(const Args& args);     // host/command_project.cpp
-int CommandSetLink(const Args& args);   // host/command_project.cpp
-int CommandOutput(const Args& args);    // host/command_output.cpp
-int CommandPublish(const Args& args);   // host/command_publish.cpp
-int CommandPreview(const Args& args);   // host/command_preview.cpp
-int CommandEdit(const Args& args);      // host/command_edit.cpp
+int CommandNew(const Args& args);             // host/command_project.cpp
+int CommandInfo(const Args& args);            // host/command_project.cpp
+int CommandLinks(const Args& args);           // host/command_project.cpp
+int CommandSetLink(const Args& args);         // host/command_project.cpp
+int CommandOutput(const Args& args);          // host/command_output.cpp
+int CommandPublish(const Args& args);         // host/command_publish.cpp
+int CommandPreview(const Args& args);         // host/command_preview.cpp
+int CommandEdit(const Args& args);            // host/command_edit.cpp
+int CommandHelp(const Args& args);            // host/command_line.cpp
+int CommandBashCompletion(const Args& args);  // host/command_docs.cpp
+int CommandManPage(const Args& args);         // host/command_docs.cpp
 
 // Text for stdout as UTF-8, exactly as given (line ends kept).
 void WriteOut(const QString& text);

@@ -22,6 +22,14 @@ Args::Args(const QStringList& arguments, const QStringList& flags)
     }
 }
 
+Args Args::FromParsed(const QStringList& positional, const QMap<QString, QString>& options)
+{
+    Args args{QStringList{}};
+    args.positional = positional;
+    args.m_options = options;
+    return args;
+}
+
 int Args::intValue(const QString& name, int fallback) const
 {
     if (!has(name))

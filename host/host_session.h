@@ -16,11 +16,14 @@ struct HostError {
     int exitCode = 1;
 };
 
-// Options of the form --name VALUE (or --flag) and positional arguments.
+// A command's positional arguments and options (a flag's value is "1"), as the command line
+// gave them (host/command_line.h reads them against the command table).
 class Args {
 public:
-    // flags: option names that take no value.
+    // For callers in the same process: options of the form --name VALUE, --flag (the names in
+    // flags) and positional arguments, without a check against any command.
     Args(const QStringList& arguments, const QStringList& flags = {});
+    static Args FromParsed(const QStringList& positional, const QMap<QString, QString>& options);
     QStringList positional;
     bool has(const QString& name) const { return m_options.contains(name); }
     QString value(const QString& name, const QString& fallback = {}) const { return m_options.value(name, fallback); }

@@ -11,7 +11,7 @@ PACKAGES=(
   libfreetype-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libpugixml-dev rapidjson-dev python3 python3-fonttools libxml2-utils
-  chromium fonts-dejavu-core poppler-utils
+  chromium fonts-dejavu-core poppler-utils groff-base
 )
 # Node.js may come from elsewhere with its own npm; take Debian's only when there is none.
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
