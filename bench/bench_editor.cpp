@@ -1,6 +1,6 @@
 // Opening the property sheet on a flat menu of growing size, offscreen, as a host's
 // Properties call does up to the point where the user sees it: the pages built, the General
-// page's tree filled and the sheet shown and painted once. The summary gives the time of the
+// page's tree filled and the sheet shown and painted once; closing it is not timed. The summary gives the time of the
 // largest menu over that of the middle one.
 #include <QApplication>
 
@@ -30,16 +30,20 @@ void BM_OpenSheet(benchmark::State& state)
     CQuarnelExtension ext;
     FillMenu(ext, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        CPropertySheet sheet(QStringLiteral("Velquor"));
+        auto* sheet = new CPropertySheet(QStringLiteral("Velquor"));
         auto* general = new CGeneralPage;
         auto* style = new CStylePage;
         style->generalPage = general;
-        sheet.AddPage(general);
-        sheet.AddPage(style);
+        sheet->AddPage(general);
+        sheet->AddPage(style);
         CopyIntoPages(ext, *general, *style);
-        sheet.show();
+        sheet->show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(general->Tree());
+        // Closing is not opening.
+        state.PauseTiming();
+        delete sheet;
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_OpenSheet)->Name("open_sheet")->Arg(1000)->Arg(10000)->Arg(70000)->Unit(benchmark::kMillisecond);

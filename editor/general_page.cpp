@@ -118,6 +118,8 @@ void CGeneralPage::BuildLayout()
         QGuiApplication::primaryScreen() ? qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()) : 96;
     const int iconSize = CSelectPageDialog::IconSizeForDpi(dpi);
     tree->setIconSize(QSize(iconSize, iconSize));
+    rootImage = TreeIcon(kRootImage, iconSize);
+    itemImage = TreeIcon(kItemImage, iconSize);
 
     addButton = button("&Add...", IdAdd);
     editButton = button("&Edit...", IdEdit);
@@ -268,14 +270,13 @@ void CGeneralPage::FillFontList()
 void CGeneralPage::InsertRoot()
 {
     root = new QTreeWidgetItem(QStringList(QStringLiteral("Menu")));
-    root->setIcon(0, TreeIcon(kRootImage, tree->iconSize().width()));
+    root->setIcon(0, rootImage);
     tree->addTopLevelItem(root);
 }
 
 void CGeneralPage::InsertItem(QTreeWidgetItem* parent, const CMenuItem& item)
 {
     // Children by an explicit stack, so that any depth a record allows is shown.
-    const QIcon itemImage = TreeIcon(kItemImage, tree->iconSize().width());
     std::vector<std::pair<QTreeWidgetItem*, const CMenuItem*>> pending{{parent, &item}};
     while (!pending.empty()) {
         auto [under, source] = pending.back();

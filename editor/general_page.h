@@ -3,6 +3,7 @@
 // While the page is open the tree is the menu; confirming the sheet rebuilds items from it.
 #pragma once
 
+#include <QIcon>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,9 @@ private:
 
     QTreeWidget* tree = nullptr;
     QTreeWidgetItem* root = nullptr;
+    // Made once per sheet and shared by every row, so that each picture is decoded once.
+    QIcon rootImage;
+    QIcon itemImage;
     QPushButton* addButton = nullptr;
     QPushButton* editButton = nullptr;
     QPushButton* deleteButton = nullptr;

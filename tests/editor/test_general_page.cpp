@@ -112,6 +112,11 @@ TEST_F(GeneralPageTest, OpensWithTheMenuAsATreeUnderMenu)
         EXPECT_EQ(Captions(root), (QStringList{"A", "B"}));
         EXPECT_EQ(Captions(root->child(0)), (QStringList{"A1", "A2"}));
         EXPECT_EQ(Captions(root->child(0)->child(1)), QStringList{"A2a"});
+        // Every row shows the one item picture of the sheet, decoded once for all of them.
+        const qint64 itemPicture = root->child(0)->icon(0).cacheKey();
+        for (QTreeWidgetItem* row : {root->child(1), root->child(0)->child(0), root->child(0)->child(1)->child(0)})
+            EXPECT_EQ(row->icon(0).cacheKey(), itemPicture);
+        EXPECT_NE(root->icon(0).cacheKey(), itemPicture);
         // The root stays open and cannot be edited.
         root->setExpanded(false);
         EXPECT_TRUE(root->isExpanded());
