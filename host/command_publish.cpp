@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/commands.h"
+#include "host/install_layout.h"
 #include "host/publish_site.h"
 #include "platform/file_search.h"
 
@@ -50,7 +51,7 @@ int CommandPublish(const Args& args)
     session.loadProject(args.positional.front());
     Project& project = session.project();
     const QString jquery =
-        args.value("jquery", QStringLiteral(VELQUOR_ASSET_DIR) + QStringLiteral("/jquery/") + kJquery);
+        args.value("jquery", DefaultAssetDir() + QStringLiteral("/jquery/") + kJquery);
 
     for (const ProjectObject& o : project.objects)
         if (!IsElementName(o.name))

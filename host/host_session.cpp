@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "host/install_layout.h"
+
 Args::Args(const QStringList& arguments, const QStringList& flags)
 {
     for (int i = 0; i < arguments.size(); ++i) {
@@ -57,7 +59,7 @@ HostSession::HostSession(const Args& args) : m_args(args)
     const QString path = args.value("module", ModuleLoader::defaultPath());
     if (!m_module.load(path))
         throw HostError{m_module.error(), 1};
-    const QString assets = QStringLiteral(VELQUOR_ASSET_DIR);
+    const QString assets = DefaultAssetDir();
     m_fontLibrary = WithSlash(QFileInfo(args.value("font-library", assets + "/font-library")).absoluteFilePath());
     m_fontAwesome = WithSlash(QFileInfo(args.value("fontawesome", assets + "/fontawesome")).absoluteFilePath());
 }

@@ -2,8 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QFile>
+
+#include "host/install_layout.h"
 
 ModuleLoader::~ModuleLoader()
 {
@@ -16,7 +17,7 @@ QString ModuleLoader::defaultPath()
     const QByteArray env = qgetenv("QNHOST_MODULE");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    return QDir(QCoreApplication::applicationDirPath()).filePath("velquor.qnx64");
+    return DefaultModulePath();
 }
 
 bool ModuleLoader::load(const QString& path)

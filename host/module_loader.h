@@ -17,7 +17,7 @@ public:
     QString error() const { return m_error; }
     QString path() const { return m_path; }
 
-    // The module's default place: beside the running binary, unless QNHOST_MODULE says else.
+    // QNHOST_MODULE when set, else the module found relative to the running binary.
     static QString defaultPath();
 
     QString toolbarText() const;

@@ -36,7 +36,9 @@ fi
 
 if [ ! -f "$B/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELQUOR_CORE_ONLY=ON -DVELQUOR_FUZZ=ON -DVELQUOR_BENCH=OFF >/dev/null
+    -DVELQUOR_CORE_ONLY=ON -DVELQUOR_FUZZ=ON -DVELQUOR_BENCH=OFF -DBUILD_TESTING=ON -DVELQUOR_WERROR=ON >/dev/null
+else
+  cmake "$B" -DBUILD_TESTING=ON -DVELQUOR_WERROR=ON >/dev/null
 fi
 cmake --build "$B" -j"$(nproc)" >/dev/null
 

@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 B=${VELQUOR_SANITIZE_BUILD:-build-sanitize}
 if [ ! -f "$B/build.ninja" ]; then
   cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELQUOR_CORE_ONLY=ON -DVELQUOR_SANITIZE=ON \
-        -DVELQUOR_BENCH=OFF >/dev/null
+        -DVELQUOR_BENCH=OFF -DBUILD_TESTING=ON -DVELQUOR_WERROR=ON >/dev/null
+else
+  cmake "$B" -DBUILD_TESTING=ON -DVELQUOR_WERROR=ON >/dev/null
 fi
 cmake --build "$B" -j"${VELQUOR_JOBS:-$(nproc)}"
 # halt_on_error with abort makes every report a failed test, leaks included.

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the project needs on a fresh Debian machine and builds it.
-#   scripts/setup.sh [BUILD_DIR]      (default: build)
+#   scripts/setup.sh [BUILD_DIR [CMAKE_OPTION...]]      (default: build)
+# Options given (-DVELQUOR_WERROR=ON, ...) are applied to the build folder's configuration.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${1:-build}
+shift || true
+CMAKE_OPTIONS=("$@")
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
@@ -12,6 +15,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libpugixml-dev rapidjson-dev python3 python3-fonttools libxml2-utils
   chromium fonts-dejavu-core poppler-utils groff-base
+  dpkg-dev fakeroot file
 )
 # Node.js may come from elsewhere with its own npm; take Debian's only when there is none.
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
@@ -38,6 +42,8 @@ fi
 bash scripts/lay_out_assets.sh
 
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${CMAKE_OPTIONS[@]}" >/dev/null
+elif [ ${#CMAKE_OPTIONS[@]} -gt 0 ]; then
+  cmake "$BUILD_DIR" "${CMAKE_OPTIONS[@]}" >/dev/null
 fi
 cmake --build "$BUILD_DIR" -j"$(nproc)"

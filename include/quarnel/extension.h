@@ -10,6 +10,13 @@
 #include "quarnel/device_context.h"
 #include "quarnel/types.h"
 
+// The version of this SDK. A host and a module built against the same major version share the
+// interface below slot for slot; the build reads these lines for its package files.
+#define QUARNEL_SDK_VERSION_MAJOR 1
+#define QUARNEL_SDK_VERSION_MINOR 0
+#define QUARNEL_SDK_VERSION_PATCH 0
+#define QUARNEL_SDK_VERSION "1.0.0"
+
 class QWidget;  // the host's parent window for Properties; may be null
 
 class IQuarnelExtension {

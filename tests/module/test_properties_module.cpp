@@ -24,6 +24,14 @@
 
 namespace {
 
+// The module under test: the built one, or the one VELQUOR_TEST_MODULE names (the install
+// test runs the Help check on an installed module).
+QString ModuleUnderTest()
+{
+    const QString named = qEnvironmentVariable("VELQUOR_TEST_MODULE");
+    return named.isEmpty() ? QStringLiteral(VELQUOR_MODULE_PATH) : named;
+}
+
 class UrlCatcher : public QObject {
     Q_OBJECT
 public:
@@ -84,7 +92,7 @@ class PropertiesModuleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        handle = dlopen(VELQUOR_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen(QFile::encodeName(ModuleUnderTest()).constData(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
         create = reinterpret_cast<PFN_CreateExtensionObject>(dlsym(handle, "CreateExtensionObject"));
         destroy = reinterpret_cast<PFN_DeleteExtensionObject>(dlsym(handle, "DeleteExtensionObject"));
@@ -149,8 +157,9 @@ TEST_F(PropertiesModuleTest, HelpOpensTheManualBesideTheModule)
     EXPECT_TRUE(WithSheet([&] { object->Properties(nullptr); }, [](QDialog& sheet) { ClickId(&sheet, 9); }));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(catcher.urls.size(), 1);
-    const QFileInfo module(QStringLiteral(VELQUOR_MODULE_PATH));
+    const QFileInfo module(ModuleUnderTest());
     EXPECT_EQ(catcher.urls[0].toLocalFile(), module.canonicalPath() + QStringLiteral("/velquor.pdf"));
+    EXPECT_TRUE(QFileInfo(catcher.urls[0].toLocalFile()).isFile()) << "no manual beside the module";
 }
 
 TEST_F(PropertiesModuleTest, QnhostEditSavesAfterOkAndLeavesTheFileAfterCancel)

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Installs the build as a user gets it and uses it from there:
+#   1. `cmake --install` into a temporary prefix, which is then moved elsewhere; the installed
+#      qnhost, run from an unrelated folder with an empty environment, makes, publishes (the
+#      pages are opened in Chromium) and previews menus, and Help finds the installed manual;
+#   2. examples/minimal-host is built against the installed SDK (find_package, and pkg-config
+#      for the flags) and prints the same markup as the installed qnhost;
+#   3. the Debian package: its control fields and files, the copyright file covering every
+#      bundled asset, and the package extracted into a temporary root used as in 1.
+#   scripts/test-install.sh [BUILD_DIR]      (default: build, configured with BUILD_TESTING=ON)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SOURCE=$(pwd)
+B=$(cd "${1:-build}" && pwd)
+T=$(mktemp -d)
+trap 'rm -rf "$T"' EXIT
+
+say() { echo "test-install: $*"; }
+fail() {
+  echo "test-install: FAIL: $*" >&2
+  exit 1
+}
+# A program run as a user of the installed files runs it: in a folder of its own, with nothing
+# in its environment that could point it at the build or the source tree.
+clean_run() {
+  local dir=$1
+  shift
+  (cd "$dir" && env -i "$@")
+}
+
+cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$B/CMakeCache.txt"; }
+MULTIARCH=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+EXTENSIONS=$(cache_value VELQUOR_INSTALL_EXTENSIONDIR)
+VERSION=$(cache_value CMAKE_PROJECT_VERSION)
+SDK_VERSION=$(sed -n 's/^#define QUARNEL_SDK_VERSION "\(.*\)"$/\1/p' include/quarnel/extension.h)
+[ "$EXTENSIONS" = "lib/$MULTIARCH/quarnel/extensions" ] || fail "the module would go to $EXTENSIONS"
+
+# Everything the installed program needs, relative to the prefix.
+EXPECTED=(
+  bin/qnhost
+  "$EXTENSIONS/velquor.qnx64" "$EXTENSIONS/velquor.pdf"
+  share/velquor/jquery/jquery-1.12.4.min.js
+  share/velquor/fontawesome/fontawesome-webfont.ttf share/velquor/fontawesome/fontawesome-webfont.svg
+  share/velquor/fontawesome/font-awesome.min.css
+  "share/velquor/font-library/Material Icons/MaterialIcons-Regular.ttf"
+  "share/velquor/font-library/Material Icons/MaterialIcons-Regular.ijmap"
+  "share/velquor/font-library/Glyphicons Halflings/glyphicons-halflings-regular.ttf"
+  include/quarnel/extension.h include/quarnel/types.h include/quarnel/archive.h
+  share/doc/velquor/LICENSE share/doc/velquor/THIRD-PARTY.md share/doc/velquor/copyright
+)
+[ -f "$B/qnhost.1" ] && EXPECTED+=(share/man/man1/qnhost.1)
+[ -f "$B/qnhost.bash-completion" ] && EXPECTED+=(share/bash-completion/completions/qnhost)
+
+# The installed qnhost under PREFIX, used in a folder of its own.
+use_installed() {
+  local prefix=$1 work qnhost module out
+  work=$(mktemp -d "$T/work.XXXXXX")
+  qnhost=$prefix/bin/qnhost
+  module=$prefix/$EXTENSIONS/velquor.qnx64
+  for f in "${EXPECTED[@]}"; do
+    [ -e "$prefix/$f" ] || fail "$prefix/$f is missing"
+  done
+
+  clean_run "$work" "$qnhost" new demo.qnp >/dev/null || fail "qnhost new"
+  out=$(clean_run "$work" "$qnhost" info demo.qnp 2>/dev/null) || fail "qnhost info"
+  [[ $out == *"$module"* ]] || fail "qnhost did not load the module under $prefix: $out"
+
+  clean_run "$work" "$qnhost" publish demo.qnp --out site >/dev/null || fail "qnhost publish"
+  cmp -s "$work/site/jquery-1.12.4.min.js" "$prefix/share/velquor/jquery/jquery-1.12.4.min.js" ||
+    fail "the published jQuery is not the installed one"
+  node tests/install/site_check.mjs check "$work/site" FontAwesome
+  node tests/install/site_check.mjs material-project "$work/material.qnp"
+  clean_run "$work" "$qnhost" publish material.qnp --out material >/dev/null || fail "qnhost publish (Material Icons)"
+  node tests/install/site_check.mjs check "$work/material" "Material Icons"
+
+  clean_run "$work" "$qnhost" preview demo.qnp --out preview.png >/dev/null 2>&1 || fail "qnhost preview"
+  out=$(file -b "$work/preview.png")
+  [[ $out == "PNG image data, 60 x 60,"* ]] || fail "the preview is not a 60 x 60 PNG: $out"
+
+  # Help: the module's own path with its name rule, from the real property sheet.
+  VELQUOR_TEST_MODULE=$module QT_QPA_PLATFORM=offscreen "$B/tests/tests_module" \
+    --gtest_filter=PropertiesModuleTest.HelpOpensTheManualBesideTheModule >"$work/help.log" 2>&1 ||
+    { cat "$work/help.log" >&2; fail "Help does not find the manual beside $module"; }
+  say "installed qnhost under $prefix: new, publish, preview and Help work"
+}
+
+# --- 1. cmake --install, then the prefix moves --------------------------------------------
+cmake --install "$B" --prefix "$T/staged" >/dev/null
+mkdir -p "$T/moved"
+mv "$T/staged" "$T/moved/prefix"
+PREFIX=$T/moved/prefix
+use_installed "$PREFIX"
+
+# --- 2. a host of its own against the installed SDK ----------------------------------------
+cmake -S examples/minimal-host -B "$T/minimal-host" -G Ninja -DCMAKE_PREFIX_PATH="$PREFIX" \
+  -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >/dev/null
+cmake --build "$T/minimal-host" >/dev/null
+work=$(mktemp -d "$T/work.XXXXXX")
+# Without an argument it loads the module from the SDK's extension folder, found after the move.
+clean_run "$work" "$T/minimal-host/minimal-host" >"$work/minimal.txt" || fail "minimal-host"
+head -3 "$work/minimal.txt" | diff - <(printf 'SDK: %s\ntoolbar text: Velquor\ndescription: An animated menu with icons.\n' \
+  "$SDK_VERSION") >&2 || fail "minimal-host printed other texts"
+sed '1,/^markup of a new object:$/d' "$work/minimal.txt" >"$work/minimal.html"
+clean_run "$work" "$PREFIX/bin/qnhost" new demo.qnp >/dev/null
+clean_run "$work" "$PREFIX/bin/qnhost" output demo.qnp --what html >"$work/qnhost.html"
+[ -s "$work/qnhost.html" ] && cmp "$work/minimal.html" "$work/qnhost.html" ||
+  fail "minimal-host's markup differs from qnhost output --what html"
+PC=(env PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig" pkg-config)
+[ "$("${PC[@]}" --modversion quarnel-sdk)" = "$SDK_VERSION" ] || fail "quarnel-sdk.pc has another version"
+[ "$(realpath "$("${PC[@]}" --variable=extensiondir quarnel-sdk)")" = "$PREFIX/$EXTENSIONS" ] ||
+  fail "quarnel-sdk.pc does not point at the moved extension folder"
+# shellcheck disable=SC2046
+echo '#include <quarnel/extension.h>' | c++ -std=c++17 -fsyntax-only $("${PC[@]}" --cflags quarnel-sdk) -x c++ - ||
+  fail "the SDK headers do not compile with pkg-config's flags"
+say "minimal-host built against the installed SDK prints qnhost's markup"
+
+# --- 3. the Debian package ------------------------------------------------------------------
+rm -rf "$B/package"
+(cd "$B" && cpack -G DEB >"$T/cpack.log" 2>&1) || { cat "$T/cpack.log" >&2; fail "cpack -G DEB"; }
+ARCH=$(dpkg --print-architecture)
+DEB=$B/package/velquor_${VERSION}_$ARCH.deb
+[ -f "$DEB" ] || fail "cpack made no $DEB"
+field() { dpkg-deb -f "$DEB" "$1"; }
+[ "$(field Package)" = velquor ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$VERSION" ] || fail "Version: $(field Version), not the project's $VERSION"
+[ "$(field Architecture)" = "$ARCH" ] || fail "Architecture: $(field Architecture)"
+[ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or Description"
+DEPENDS=$(field Depends)
+for lib in libc6 libstdc++6 libfreetype6 libqt6core6 libqt6gui6 libqt6widgets6; do
+  [[ ", $DEPENDS," == *", $lib "* ]] || fail "Depends lacks $lib: $DEPENDS"
+done
+
+# Every file is under /usr and is one the install rules name; the bundled assets are only the
+# shipped libraries, and the copyright file has a paragraph of its own for each.
+dpkg-deb --fsys-tarfile "$DEB" | tar -t | sed 's|^\./||' | grep -v '/$' | sort >"$T/files"
+for f in "${EXPECTED[@]}"; do
+  grep -qxF "usr/$f" "$T/files" || fail "the package lacks /usr/$f"
+done
+grep -v '^usr/' "$T/files" && fail "the package installs outside /usr"
+mapfile -t PATTERNS < <(dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/share/doc/velquor/copyright |
+  sed -n -e 's/^Files: *//p' -e 's/^       *\(usr\/.*\)$/\1/p' | tr ' ' '\n' | grep -vx '\*')
+while IFS= read -r f; do
+  case $f in
+    usr/share/velquor/*) ;;
+    *) continue ;;
+  esac
+  case $f in
+    "usr/share/velquor/font-library/Material Icons/"* | "usr/share/velquor/font-library/Glyphicons Halflings/"* | \
+      usr/share/velquor/fontawesome/* | usr/share/velquor/jquery/*) ;;
+    *) fail "the package ships /$f, which is no shipped asset" ;;
+  esac
+  covered=0
+  for p in "${PATTERNS[@]}"; do
+    # shellcheck disable=SC2053
+    [[ $f == $p ]] && covered=1
+  done
+  [ $covered = 1 ] || fail "the copyright file names no licence for /$f"
+done <"$T/files"
+say "$(basename "$DEB"): control fields, $(wc -l <"$T/files") files and the copyright file check out"
+
+dpkg-deb -x "$DEB" "$T/root"
+use_installed "$T/root/usr"
+say "all good"

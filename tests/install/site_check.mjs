@@ -1,0 +1,73 @@
+// The install test's two browser steps, around runs of the installed qnhost:
+//   node tests/install/site_check.mjs material-project FILE   writes a project whose menu takes
+//                                                             its icons from Material Icons
+//   node tests/install/site_check.mjs check SITE FAMILY       opens SITE/index.html in Chromium:
+//       every file loads, jQuery runs, the icons draw in FAMILY, and a click opens the wheel
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+
+import { defaultSettings, encodeRecord, launchBrowser, serve } from '../browser/site_helpers.mjs';
+
+function materialProject(file) {
+  const s = defaultSettings();
+  s.iconFontName = 'Material Icons';
+  s.items = [{ text: 'Alarm', icon: 'alarm' }, { text: 'Home', icon: 'home' }, { text: 'Mail', icon: 'mail' }];
+  s.buttonIcon = 'menu';
+  const objects = [{ name: 'Velquor1', id: 1, rect: [100, 100, 160, 160], record: encodeRecord(s).toString('base64') }];
+  fs.writeFileSync(file, JSON.stringify({ qnhostProject: 1, breakpoints: [], publishFolders: [], objects }));
+}
+
+async function check(site, family) {
+  const browser = await launchBrowser();
+  const server = await serve(site);
+  try {
+    const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+    const failed = [];
+    page.on('response', (r) => { if (r.status() >= 400) failed.push(`${r.status()} ${r.url()}`); });
+    page.on('requestfailed', (r) => failed.push(`failed ${r.url()}`));
+    page.on('pageerror', (e) => failed.push(`script error ${e.message}`));
+    await page.goto(server.url);
+    await page.evaluate(() => document.fonts.ready);
+
+    assert.equal(await page.evaluate(() => window.jQuery && window.jQuery.fn.jquery), '1.12.4');
+    const fonts = await page.evaluate(() => [...document.fonts].map((f) => ({ family: f.family, status: f.status })));
+    assert.ok(fonts.some((f) => f.family.replace(/["']/g, '') === family && f.status === 'loaded'),
+      `${family} is not loaded: ${JSON.stringify(fonts)}`);
+    // The button's icon drawn in the family differs from the same text in the fallback font.
+    const drawn = await page.$eval('#Velquor1-button i', (i, f) => {
+      const c = getComputedStyle(i, '::before').content.replace(/^"|"$/g, '');
+      const ink = (font) => {
+        const canvas = document.createElement('canvas');
+        canvas.width = canvas.height = 48;
+        const g = canvas.getContext('2d');
+        g.font = font;
+        g.textBaseline = 'top';
+        g.fillText(c, 4, 4);
+        return Array.from(g.getImageData(0, 0, 48, 48).data.filter((_, k) => k % 4 === 3));
+      };
+      const own = ink(`32px "${f}"`);
+      const fallback = ink('32px "no such family"');
+      return { ink: own.filter((a) => a > 0).length, differs: own.some((a, k) => a !== fallback[k]) };
+    }, family);
+    assert.ok(drawn.ink > 100 && drawn.differs, `the icon is not drawn in ${family}: ${JSON.stringify(drawn)}`);
+
+    await page.click('#Velquor1-button');
+    await page.waitForFunction(() => getComputedStyle(document.getElementById('Velquor1-menu')).opacity === '1',
+      null, { timeout: 3000 });
+    assert.deepEqual(failed, []);
+  } finally {
+    await server.close();
+    await browser.close();
+  }
+}
+
+const [mode, ...args] = process.argv.slice(2);
+if (mode === 'material-project' && args.length === 1) {
+  materialProject(args[0]);
+} else if (mode === 'check' && args.length === 2) {
+  await check(args[0], args[1]);
+  console.log(`site_check: ${args[0]} works in Chromium with ${args[1]} and jQuery`);
+} else {
+  console.error('usage: site_check.mjs material-project FILE | check SITE FAMILY');
+  process.exit(2);
+}
