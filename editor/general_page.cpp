@@ -129,11 +129,6 @@ void CGeneralPage::BuildLayout()
     moveUpButton = button("Move &Up", IdMoveUp);
     moveDownButton = button("Move &Down", IdMoveDown);
 
-    QWidget* order[] = {tree,         addButton,      editButton, deleteButton,
-                        moveUpButton, moveDownButton, copyButton, pasteButton};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {addButton, editButton, deleteButton})
         buttons->addWidget(b);
@@ -168,6 +163,13 @@ void CGeneralPage::BuildLayout()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(itemsGroup, 1);
     layout->addWidget(fontGroup);
+
+    // Once the layout has made every control a child of the page: Qt orders only widgets
+    // of one window.
+    QWidget* order[] = {tree,         addButton,      editButton, deleteButton,
+                        moveUpButton, moveDownButton, copyButton, pasteButton};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(addButton, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(editButton, &QPushButton::clicked, this, [this] { OnEdit(); });

@@ -69,14 +69,16 @@ void CPropertySheet::OnTabChanged(int index)
 {
     if (switching || index < 0 || shownIndex < 0 || index == shownIndex)
         return;
-    CPropertyPage* leaving = pages[static_cast<std::size_t>(shownIndex)];
-    if (!leaving->OnKillActive()) {
-        // The page keeps the user on it (it has said why).
-        switching = true;
-        tabs->setCurrentIndex(shownIndex);
-        switching = false;
+    // The page being left stays in front until it agrees to go, so that whatever it says to
+    // keep the user on it is said over it. Nothing is painted between these steps.
+    switching = true;
+    tabs->setCurrentIndex(shownIndex);
+    switching = false;
+    if (!pages[static_cast<std::size_t>(shownIndex)]->OnKillActive())
         return;
-    }
+    switching = true;
+    tabs->setCurrentIndex(index);
+    switching = false;
     shownIndex = index;
     pages[static_cast<std::size_t>(index)]->OnSetActive();
 }

@@ -92,9 +92,13 @@ template <typename D> bool WithModal(const std::function<void()>& open, const st
 }
 
 // Closes the next message box (or other modal dialog) that open shows; its text goes to text.
-inline bool DismissModal(const std::function<void()>& open, QString* text = nullptr)
+// whileShown runs while the box is up.
+inline bool DismissModal(const std::function<void()>& open, QString* text = nullptr,
+                         const std::function<void()>& whileShown = {})
 {
-    return WithModal<QDialog>(open, [text](QDialog& box) {
+    return WithModal<QDialog>(open, [text, whileShown](QDialog& box) {
+        if (whileShown)
+            whileShown();
         if (text) {
             QStringList labels;
             for (auto* label : box.findChildren<QWidget*>())
@@ -106,6 +110,28 @@ inline bool DismissModal(const std::function<void()>& open, QString* text = null
         box.reject();
     });
 }
+
+// The warnings Qt prints while it lives, one text per line.
+class QtWarnings {
+public:
+    QtWarnings() : previous(qInstallMessageHandler(&Record)) { Messages().clear(); }
+    ~QtWarnings() { qInstallMessageHandler(previous); }
+    static std::string Text() { return Messages().join('\n').toStdString(); }
+
+private:
+    static QStringList& Messages()
+    {
+        static QStringList messages;
+        return messages;
+    }
+    static void Record(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        // The offscreen platform says this of every top-level window; no code of ours causes it.
+        if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("This plugin does not")))
+            Messages() << message;
+    }
+    QtMessageHandler previous;
+};
 
 // A clipboard of the test's own in place of the system one, so that tests never race it.
 class MemoryClipboard : public platform::IClipboard {

@@ -137,6 +137,13 @@ TEST_F(GeneralPageTest, OpensWithTheMenuAsATreeUnderMenu)
     }));
 }
 
+TEST_F(GeneralPageTest, OpensWithoutQtWarnings)
+{
+    const QtWarnings warnings;
+    EXPECT_TRUE(RunSheet([](CPropertySheet&, CGeneralPage&) {}));
+    EXPECT_EQ(QtWarnings::Text(), "");
+}
+
 TEST_F(GeneralPageTest, ButtonsReadAsDesignedAndDoNothingWithoutASelection)
 {
     ext.menuItems = {Item(u"A", {Item(u"A1")}), Item(u"B")};

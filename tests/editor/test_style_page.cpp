@@ -218,8 +218,11 @@ TEST_F(StylePageTest, ANumberFieldWithoutAnIntegerKeepsTheUserOnThePage)
             SCOPED_TRACE(bad);
             Type(&page, CStylePage::IdDuration, QString::fromLatin1(bad));
             QString message;
-            EXPECT_TRUE(DismissModal([&] { tabs.setCurrentIndex(0); }, &message));
+            bool styleInFront = false;
+            EXPECT_TRUE(DismissModal([&] { tabs.setCurrentIndex(0); }, &message,
+                                     [&] { styleInFront = tabs.currentWidget() == &page && page.isVisible(); }));
             EXPECT_EQ(message, QStringLiteral("Please enter an integer for Duration (Animation)."));
+            EXPECT_TRUE(styleInFront) << "the message is shown over the page that refused";
             EXPECT_EQ(tabs.currentIndex(), 1);
             QTest::qWait(20);
             EXPECT_EQ(sheet.focusWidget(), Find<CNumberField>(&page, CStylePage::IdDurationSpin));
