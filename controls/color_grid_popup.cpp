@@ -17,6 +17,8 @@
 #include <cwchar>
 #include <string>
 
+#include "controls/dpi_scale.h"
+
 namespace {
 
 const QColor kHotFill(0xFC, 0xF1, 0xC2);
@@ -110,12 +112,7 @@ CColorGridPopup::~CColorGridPopup() = default;
 
 int CColorGridPopup::Scale(int n) const
 {
-    if (metrics.dpi == 96)
-        return n;
-    double f = metrics.dpi * 0.010416666666666666;
-    if (f < 1.1)
-        f = 1.0;
-    return static_cast<int>(f * n + 0.5);
+    return ScaleForDpi(n, metrics.dpi);
 }
 
 void CColorGridPopup::Layout(QPoint position, int pickerHeight)

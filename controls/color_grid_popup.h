@@ -45,7 +45,6 @@ public:
     int SelectedIndex() const { return selectedIndex; }
     int CellSize() const { return cellSize; }
     int Margin() const { return margin; }
-    COLORREF ChosenColor() const { return chosenColor; }
     QRect CellRect(int index) const;
     int Scale(int n) const;
     void ChangeHotIndex(int index);

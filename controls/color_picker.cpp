@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
+
+#include "controls/dpi_scale.h"
 
 namespace {
 
@@ -19,8 +22,11 @@ COLORREF ButtonFace()
 
 }  // namespace
 
-CColorPicker::CColorPicker(QWidget* parent)
-    : QPushButton(parent), color(ButtonFace()), customText(QStringLiteral("More Colors..."))
+CColorPicker::CColorPicker(QWidget* parent, int dpi)
+    : QPushButton(parent),
+      dpi(dpi > 0 ? dpi : ColorPopupMetrics::FromScreen(parent).dpi),
+      color(ButtonFace()),
+      customText(QStringLiteral("More Colors..."))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     ApplySize();
@@ -39,16 +45,33 @@ void CColorPicker::SetDefaultBoxText(const QString& text) { defaultText = text; 
 
 int CColorPicker::ControlId() const { return property("controlId").toInt(); }
 
+// The style's metric for a 96-dpi screen. Qt's styles scale their metrics by the dpi of the
+// option's font; the picker scales the 96-dpi sizes itself, as its popup does.
+int CColorPicker::MetricAt96Dpi(QStyle::PixelMetric metric) const
+{
+    static const QImage device96 = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        return image;
+    }();
+    QStyleOption option;
+    option.initFrom(this);
+    option.fontMetrics = QFontMetrics(font(), &device96);
+    return style()->pixelMetric(metric, &option, this);
+}
+
 // The 3-D edge: two lines, whatever single frame line the style draws.
 int CColorPicker::EdgeSize() const
 {
-    return std::max(2, style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this));
+    return ScaleForDpi(std::max(2, MetricAt96Dpi(QStyle::PM_DefaultFrameWidth)), dpi);
 }
 
 // The arrow square: a scroll bar's thumb, never less than five edges.
 int CColorPicker::ThumbSize() const
 {
-    return std::max(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this), 5 * EdgeSize());
+    const int edge = std::max(2, MetricAt96Dpi(QStyle::PM_DefaultFrameWidth));
+    return ScaleForDpi(std::max(MetricAt96Dpi(QStyle::PM_ScrollBarExtent), 5 * edge), dpi);
 }
 
 void CColorPicker::ApplySize()

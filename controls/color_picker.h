@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <QStyle>
 
 #include "controls/color_grid_popup.h"
 #include "quarnel/types.h"
@@ -12,7 +13,8 @@
 class CColorPicker : public QPushButton {
     Q_OBJECT
 public:
-    explicit CColorPicker(QWidget* parent = nullptr);
+    // dpi 0 reads the logical dpi of the screen the picker is created on.
+    explicit CColorPicker(QWidget* parent = nullptr, int dpi = 0);
     ~CColorPicker() override;
 
     COLORREF GetColor() const { return color; }
@@ -20,7 +22,6 @@ public:
     // Caption of the popup's default box; empty leaves the popup without one.
     void SetDefaultBoxText(const QString& text);
     QString GetDefaultBoxText() const { return defaultText; }
-    void SetCustomText(const QString& text) { customText = text; }
     bool IsPopupOpen() const { return popupOpen; }
     // The popup while it is open (tests and owners that want to steer it), else null.
     CColorGridPopup* Popup() const { return popup; }
@@ -46,10 +47,12 @@ private:
     void OnPopupHot(COLORREF value);
     void OnPopupEnded(COLORREF value, bool accepted);
     int ControlId() const;
+    int MetricAt96Dpi(QStyle::PixelMetric metric) const;
     int ThumbSize() const;
     int EdgeSize() const;
     void ApplySize();
 
+    int dpi;
     COLORREF color;
     QString defaultText;
     QString customText;

@@ -4,10 +4,12 @@
 #include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
+#include "controls/dpi_scale.h"
 #include "core/quarnel_extension.h"
 #include "icons/icon_font_discovery.h"
 #include "icons/icon_tables.h"
@@ -61,12 +63,7 @@ CIconComboBox::CIconComboBox(QWidget* parent, int dpi)
 
 int CIconComboBox::ScaleForDpi(int value) const
 {
-    if (dpiX == 96)
-        return value;
-    double factor = dpiX * 0.010416666666666666;
-    if (factor < 1.1)
-        factor = 1.0;
-    return static_cast<int>(value * factor + 0.5);
+    return ::ScaleForDpi(value, dpiX);
 }
 
 // The glyph text of one icon name and the family to draw it with. A temporary extension
@@ -137,6 +134,15 @@ QSize CIconComboBox::minimumSizeHint() const
     QSize hint = QComboBox::minimumSizeHint();
     hint.setWidth(hint.width() + ScaleForDpi(24));
     return hint;
+}
+
+void CIconComboBox::showPopup()
+{
+    QAbstractItemView* list = view();
+    const int frame = 2 * list->frameWidth();
+    const int scrollBar = list->verticalScrollBar()->sizeHint().width();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + scrollBar + frame);
+    QComboBox::showPopup();
 }
 
 // The closed box: the style's frame and arrow, the current item drawn into its field.

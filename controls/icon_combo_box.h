@@ -15,13 +15,14 @@ public:
     // Pixels at 96 dpi to pixels at dpiX; 97 to 105 dpi stay unscaled.
     int ScaleForDpi(int value) const;
     int ItemHeight() const { return ScaleForDpi(24); }
-    int DpiX() const { return dpiX; }
 
     // Draws one item (index -1: the empty list) as both the list and the selection field show it.
     void DrawItem(class QPainter& painter, const QRect& rect, int index, bool selected) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The list opens as wide as its longest entry, however narrow the field is.
+    void showPopup() override;
 
     // The icon library of the listed names and the font-library folder; set before filling.
     QnString fontName;

@@ -20,6 +20,7 @@
 #include "editor/icon_list.h"
 #include "editor/menu_item_dialog.h"
 #include "editor/select_page_dialog.h"
+#include "editor/untinted_icon_delegate.h"
 #include "platform/file_search.h"
 #include "platform/text.h"
 
@@ -114,6 +115,7 @@ void CGeneralPage::BuildLayout()
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setAllColumnsShowFocus(true);
     tree->setExpandsOnDoubleClick(false);
+    tree->setItemDelegate(new CUntintedIconDelegate(tree));
     const int dpi =
         QGuiApplication::primaryScreen() ? qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX()) : 96;
     const int iconSize = CSelectPageDialog::IconSizeForDpi(dpi);

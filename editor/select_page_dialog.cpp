@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <vector>
 
+#include "editor/untinted_icon_delegate.h"
 #include "icons/xml_document.h"
 
 void InitVelquorResources()
@@ -71,6 +72,7 @@ CSelectPageDialog::CSelectPageDialog(QWidget* parent) : CResizableDialog(parent)
     tree->setRootIsDecorated(true);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setUniformRowHeights(true);
+    tree->setItemDelegate(new CUntintedIconDelegate(tree));
 
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setProperty("controlId", int(IdOk));

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QScreen>
 #include <QFormLayout>
 #include <QLabel>
 #include <QStyle>
@@ -169,6 +170,20 @@ TEST(ColorPicker, DataExchangeReadsAndWritesTheColour)
     COLORREF untouched = 7;
     DDX_PickerColor(true, &f.parent, 9999, untouched);
     EXPECT_EQ(untouched, 7u) << "an unknown id changes nothing";
+}
+
+// Also run on a 144-dpi screen that Qt does not scale (tests/CMakeLists.txt), where the style's
+// own metrics are already larger.
+TEST(ColorPicker, SizeFollowsTheDpiAsThePopupDoes)
+{
+    const CColorPicker at96(nullptr, 96);
+    const int screenDpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+    // The edge and the arrow square are each rounded once scaled.
+    for (auto [dpi, expected] : {std::pair{96, 96}, {120, 120}, {144, 144}, {192, 192}, {0, screenDpi}}) {
+        const CColorPicker picker(nullptr, dpi);
+        EXPECT_NEAR(picker.height(), at96.height() * expected / 96.0, 2.0) << dpi;
+        EXPECT_NEAR(picker.minimumSizeHint().width(), at96.minimumSizeHint().width() * expected / 96.0, 2.0) << dpi;
+    }
 }
 
 TEST(ColorPicker, Screenshot)

@@ -277,6 +277,39 @@ TEST(SelectPageImages, SizeFollowsTheScreenResolution)
             EXPECT_TRUE(QFile::exists(QStringLiteral(":/velquor/icons/%1-%2.png").arg(id).arg(px))) << id;
 }
 
+// Where picture is drawn within row of shot, judged by its opaque pixels; (-1, -1) when nowhere.
+QPoint FindPicture(const QImage& shot, const QImage& picture, const QRect& row)
+{
+    for (int y = row.top(); y + picture.height() <= row.bottom() + 1; ++y)
+        for (int x = row.left(); x + picture.width() <= row.right() + 1; ++x) {
+            bool same = true;
+            for (int py = 0; py < picture.height() && same; ++py)
+                for (int px = 0; px < picture.width() && same; ++px) {
+                    const QRgb p = picture.pixel(px, py);
+                    same = qAlpha(p) < 255 || (shot.pixel(x + px, y + py) & 0xFFFFFF) == (p & 0xFFFFFF);
+                }
+            if (same)
+                return {x, y};
+        }
+    return {-1, -1};
+}
+
+TEST_F(SelectPage, SelectedItemsShowTheSamePicture)
+{
+    auto dialog = Open(QStringLiteral("team"));
+    QTreeWidget* tree = dialog->Tree();
+    QTreeWidgetItem* item = tree->currentItem();
+    ASSERT_TRUE(item && item->isSelected());
+    const QImage picture = item->icon(0).pixmap(tree->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRect row = tree->visualItemRect(item);
+    const QImage selected = tree->viewport()->grab().toImage();
+    item->setSelected(false);
+    const QImage plain = tree->viewport()->grab().toImage();
+    const QPoint at = FindPicture(plain, picture, row);
+    ASSERT_NE(at, QPoint(-1, -1));
+    EXPECT_EQ(FindPicture(selected, picture, row), at);
+}
+
 TEST_F(SelectPage, Screenshot)
 {
     auto dialog = Open(QStringLiteral("team"));

@@ -1,4 +1,5 @@
 // The property sheet's Style page and the sheet's Help, driven through Properties.
+#include <QAbstractItemView>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
@@ -207,6 +208,23 @@ TEST_F(StylePageTest, TypedNumbersOutsideTheSpinRangeAreKept)
     EXPECT_EQ(ext.wheelSize, 9999);
     EXPECT_EQ(ext.itemBorderWidth, 98);
     EXPECT_EQ(ext.breakpointData[u"-1"], u"24|9999|1000");
+}
+
+TEST_F(StylePageTest, ButtonIconListOpensAsWideAsItsLongestName)
+{
+    EXPECT_TRUE(RunSheet([&](CPropertySheet& sheet, QTabWidget& tabs) {
+        tabs.setCurrentIndex(1);
+        auto* box = Find<CIconComboBox>(&Style(sheet), CStylePage::IdButtonIcon);
+        int longest = 0;
+        for (const QString& name : Entries(box))
+            longest = std::max(longest, box->fontMetrics().horizontalAdvance(name));
+        // The names are drawn after the glyph's column.
+        const int needed = box->ScaleForDpi(24) + longest;
+        ASSERT_LT(box->width(), needed) << "the field itself is narrower than the names";
+        box->showPopup();
+        EXPECT_GE(box->view()->viewport()->width(), needed);
+        box->hidePopup();
+    }));
 }
 
 TEST_F(StylePageTest, ANumberFieldWithoutAnIntegerKeepsTheUserOnThePage)
