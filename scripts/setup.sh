@@ -12,7 +12,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libfreetype-dev libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   libpugixml-dev rapidjson-dev python3 python3-fonttools libxml2-utils
   chromium fonts-dejavu-core poppler-utils groff-base
   dpkg-dev fakeroot file
