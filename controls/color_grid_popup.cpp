@@ -26,10 +26,7 @@ const QColor kHotFrame(0xF2, 0x95, 0x36);
 constexpr int kLastCell = kColorGridCount - 1;
 
 // Windows-style rectangle from its four edges (right and bottom outside).
-QRect Edges(int left, int top, int right, int bottom)
-{
-    return QRect(left, top, right - left, bottom - top);
-}
+QRect Edges(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
 
 // A one-pixel frame on the inside of r.
 void Frame(QPainter& painter, const QRect& r, const QColor& color)
@@ -45,7 +42,7 @@ void Frame(QPainter& painter, const QRect& r, const QColor& color)
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-}  // namespace
+} // namespace
 
 COLORREF ParseHexColor(const QString& text)
 {
@@ -75,15 +72,10 @@ ColorPopupMetrics ColorPopupMetrics::FromScreen(const QWidget* near)
     return metrics;
 }
 
-CColorGridPopup::CColorGridPopup(QPoint position, COLORREF color, int pickerHeight,
-                                 const QString& defaultCaption, const QString& customCaption,
-                                 const ColorPopupMetrics& screenMetrics, QWidget* owner)
-    : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
-      initialColor(color),
-      chosenColor(color),
-      defaultText(defaultCaption),
-      customText(customCaption),
-      metrics(screenMetrics)
+CColorGridPopup::CColorGridPopup(QPoint position, COLORREF color, int pickerHeight, const QString& defaultCaption,
+                                 const QString& customCaption, const ColorPopupMetrics& screenMetrics, QWidget* owner)
+    : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), initialColor(color),
+      chosenColor(color), defaultText(defaultCaption), customText(customCaption), metrics(screenMetrics)
 {
     // A click on the picker while the popup is open only closes it, as a click elsewhere does.
     setAttribute(Qt::WA_NoMouseReplay);
@@ -110,10 +102,7 @@ CColorGridPopup::CColorGridPopup(QPoint position, COLORREF color, int pickerHeig
 
 CColorGridPopup::~CColorGridPopup() = default;
 
-int CColorGridPopup::Scale(int n) const
-{
-    return ScaleForDpi(n, metrics.dpi);
-}
+int CColorGridPopup::Scale(int n) const { return ScaleForDpi(n, metrics.dpi); }
 
 void CColorGridPopup::Layout(QPoint position, int pickerHeight)
 {
@@ -121,8 +110,7 @@ void CColorGridPopup::Layout(QPoint position, int pickerHeight)
     int bh = 0;
     if (HasDefaultBox() || HasCustomBox()) {
         const QFontMetrics fm(metrics.font);
-        tw = std::max(fm.horizontalAdvance(defaultText), fm.horizontalAdvance(customText)) +
-             2 * margin;
+        tw = std::max(fm.horizontalAdvance(defaultText), fm.horizontalAdvance(customText)) + 2 * margin;
         const int th = fm.height() + 2 * margin;
         bh = th + Scale(2) + 2 * margin;
     }
@@ -315,8 +303,7 @@ bool CColorGridPopup::event(QEvent* e)
         auto* help = static_cast<QHelpEvent*>(e);
         const int hit = HitTest(help->pos());
         if (hit >= 0)
-            QToolTip::showText(help->globalPos(), QString::fromLatin1(ColorGridTable[hit].name),
-                               this, CellRect(hit));
+            QToolTip::showText(help->globalPos(), QString::fromLatin1(ColorGridTable[hit].name), this, CellRect(hit));
         else
             QToolTip::hideText();
         return true;
@@ -398,8 +385,7 @@ void CColorGridPopup::PaintBox(QPainter& painter, int index) const
         painter.fillRect(inner, lit ? kHotFill : window);
         Frame(painter, inner.adjusted(2 * margin, 2 * margin, -2 * margin, -2 * margin), shadow);
     } else {
-        const QRect area = Edges(customBox.left(), customBox.top() + 2 * margin,
-                                 customBox.left() + customBox.width(),
+        const QRect area = Edges(customBox.left(), customBox.top() + 2 * margin, customBox.left() + customBox.width(),
                                  customBox.top() + customBox.height());
         painter.fillRect(area, window);
         // Separator between the grid and the box: a dark line over a light one.

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "core/menu_item.h"  // kNoColor, the value of the default box
+#include "core/menu_item.h" // kNoColor, the value of the default box
 #include "quarnel/types.h"
 
 struct NamedColor {
@@ -25,7 +25,7 @@ COLORREF ParseHexColor(const QString& text);
 struct ColorPopupMetrics {
     int dpi = 96;
     int edge = 2;
-    QRect screen;   // available screen area in global coordinates
+    QRect screen; // available screen area in global coordinates
     QFont font;
     static ColorPopupMetrics FromScreen(const QWidget* near);
 };
@@ -37,8 +37,7 @@ public:
 
     // pickerHeight lets a popup that would leave the screen at the bottom open above the picker.
     CColorGridPopup(QPoint position, COLORREF color, int pickerHeight, const QString& defaultText,
-                    const QString& customText, const ColorPopupMetrics& metrics,
-                    QWidget* owner = nullptr);
+                    const QString& customText, const ColorPopupMetrics& metrics, QWidget* owner = nullptr);
     ~CColorGridPopup() override;
 
     int HotIndex() const { return hotIndex; }

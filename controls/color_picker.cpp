@@ -20,12 +20,10 @@ COLORREF ButtonFace()
     return RGB(face.red(), face.green(), face.blue());
 }
 
-}  // namespace
+} // namespace
 
 CColorPicker::CColorPicker(QWidget* parent, int dpi)
-    : QPushButton(parent),
-      dpi(dpi > 0 ? dpi : ColorPopupMetrics::FromScreen(parent).dpi),
-      color(ButtonFace()),
+    : QPushButton(parent), dpi(dpi > 0 ? dpi : ColorPopupMetrics::FromScreen(parent).dpi), color(ButtonFace()),
       customText(QStringLiteral("More Colors..."))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -161,10 +159,8 @@ void CColorPicker::OpenPopup()
     popup = new CColorGridPopup(bottomLeft, GetColor(), height(), defaultText, customText,
                                 ColorPopupMetrics::FromScreen(this), this);
     connect(popup, &CColorGridPopup::PickerHotChanged, this, &CColorPicker::OnPopupHot);
-    connect(popup, &CColorGridPopup::PickerAccepted, this,
-            [this](COLORREF value) { OnPopupEnded(value, true); });
-    connect(popup, &CColorGridPopup::PickerCancelled, this,
-            [this](COLORREF value) { OnPopupEnded(value, false); });
+    connect(popup, &CColorGridPopup::PickerAccepted, this, [this](COLORREF value) { OnPopupEnded(value, true); });
+    connect(popup, &CColorGridPopup::PickerCancelled, this, [this](COLORREF value) { OnPopupEnded(value, false); });
     emit PickerDroppedDown(GetColor(), ControlId());
 }
 

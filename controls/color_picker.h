@@ -34,7 +34,7 @@ signals:
     // Each carries the colour and the button's controlId property (0 when unset).
     void PickerHotChanged(COLORREF color, int controlId);
     void PickerDroppedDown(COLORREF color, int controlId);
-    void PickerClosedUp(COLORREF color, int controlId);   // always right before Accepted/Cancelled
+    void PickerClosedUp(COLORREF color, int controlId); // always right before Accepted/Cancelled
     void PickerAccepted(COLORREF color, int controlId);
     void PickerCancelled(COLORREF color, int controlId);
 

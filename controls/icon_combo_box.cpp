@@ -4,8 +4,8 @@
 #include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QScrollBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 
@@ -29,8 +29,7 @@ class IconItemDelegate : public QAbstractItemDelegate {
 public:
     explicit IconItemDelegate(CIconComboBox* box) : QAbstractItemDelegate(box), box(box) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         box->DrawItem(*painter, option.rect, index.row(), option.state & QStyle::State_Selected);
     }
@@ -38,8 +37,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         const QFontMetrics fm(box->font());
-        const int width = box->ScaleForDpi(24) + fm.horizontalAdvance(index.data().toString()) +
-                          box->ScaleForDpi(6);
+        const int width = box->ScaleForDpi(24) + fm.horizontalAdvance(index.data().toString()) + box->ScaleForDpi(6);
         return QSize(width, box->ItemHeight());
     }
 
@@ -47,10 +45,9 @@ private:
     CIconComboBox* box;
 };
 
-}  // namespace
+} // namespace
 
-CIconComboBox::CIconComboBox(QWidget* parent, int dpi)
-    : QComboBox(parent), dpiX(dpi > 0 ? dpi : ScreenDpiX(parent))
+CIconComboBox::CIconComboBox(QWidget* parent, int dpi) : QComboBox(parent), dpiX(dpi > 0 ? dpi : ScreenDpiX(parent))
 {
     setEditable(false);
     setItemDelegate(new IconItemDelegate(this));
@@ -61,10 +58,7 @@ CIconComboBox::CIconComboBox(QWidget* parent, int dpi)
     view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-int CIconComboBox::ScaleForDpi(int value) const
-{
-    return ::ScaleForDpi(value, dpiX);
-}
+int CIconComboBox::ScaleForDpi(int value) const { return ::ScaleForDpi(value, dpiX); }
 
 // The glyph text of one icon name and the family to draw it with. A temporary extension
 // object answers, as the library's map is read afresh for every drawn item.
@@ -117,8 +111,7 @@ void CIconComboBox::DrawItem(QPainter& painter, const QRect& rect, int index, bo
         painter.drawText(glyphRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, glyph);
     }
     painter.setFont(font());
-    painter.drawText(rect.translated(ScaleForDpi(24), 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter.drawText(rect.translated(ScaleForDpi(24), 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     painter.restore();
 }
 
@@ -154,7 +147,6 @@ void CIconComboBox::paintEvent(QPaintEvent*)
     option.currentText.clear();
     option.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    const QRect field =
-        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     DrawItem(painter, field, currentIndex(), hasFocus());
 }

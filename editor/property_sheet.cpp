@@ -42,10 +42,7 @@ CPropertyPage* CPropertySheet::ActivePage() const
     return shownIndex >= 0 ? pages[static_cast<std::size_t>(shownIndex)] : nullptr;
 }
 
-int CPropertySheet::ActiveIndex() const
-{
-    return shownIndex;
-}
+int CPropertySheet::ActiveIndex() const { return shownIndex; }
 
 bool CPropertySheet::SetActivePage(int index)
 {

@@ -1,7 +1,7 @@
 #include <QApplication>
-#include <QScreen>
 #include <QFormLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 
@@ -55,17 +55,11 @@ struct PickerFixture {
 };
 
 int Edge(const QWidget& w) { return std::max(2, w.style()->pixelMetric(QStyle::PM_DefaultFrameWidth)); }
-int Thumb(const QWidget& w)
-{
-    return std::max(w.style()->pixelMetric(QStyle::PM_ScrollBarExtent), 5 * Edge(w));
-}
+int Thumb(const QWidget& w) { return std::max(w.style()->pixelMetric(QStyle::PM_ScrollBarExtent), 5 * Edge(w)); }
 
-QColor SwatchPixel(CColorPicker& picker)
-{
-    return picker.grab().toImage().pixelColor(6, picker.height() / 2);
-}
+QColor SwatchPixel(CColorPicker& picker) { return picker.grab().toImage().pixelColor(6, picker.height() / 2); }
 
-}  // namespace
+} // namespace
 
 TEST(ColorPicker, HeightFollowsTheMetricsAndNarrowButtonsAreWidened)
 {
