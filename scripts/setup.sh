@@ -16,6 +16,7 @@ PACKAGES=(
   libpugixml-dev rapidjson-dev python3 python3-fonttools libxml2-utils
   chromium fonts-dejavu-core poppler-utils groff-base
   dpkg-dev fakeroot file
+  python3-jsonschema
 )
 # Node.js may come from elsewhere with its own npm; take Debian's only when there is none.
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)

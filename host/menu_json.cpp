@@ -1,0 +1,340 @@
+#include "host/menu_json.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+#include "host/command_line.h"
+
+namespace {
+
+// --- writing ---------------------------------------------------------------------------------
+
+void AppendUtf8(QByteArray& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void AppendEscape(QByteArray& out, char16_t unit)
+{
+    out += "\\u";
+    out += QByteArray::number(unit, 16).rightJustified(4, '0');
+}
+
+// A JSON string. Texts are UTF-16 and may hold a lone surrogate, which UTF-8 cannot carry: it is
+// written as a \u escape, so that reading the file gives back the same code units.
+void AppendString(QByteArray& out, const QString& text)
+{
+    out += '"';
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            AppendUtf8(out, QChar::surrogateToUcs4(c, s[i + 1]));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            AppendEscape(out, c);
+        } else if (c == '"') {
+            out += "\\\"";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20) {
+            AppendEscape(out, c);
+        } else {
+            AppendUtf8(out, c);
+        }
+    }
+    out += '"';
+}
+
+QByteArray ColourText(std::uint32_t c)
+{
+    if (c == kNoColour)
+        return "null";
+    // A value that is neither a colour nor "none" (possible in a damaged or foreign record)
+    // is kept as its number, so that nothing is lost.
+    if (c & 0xFF000000)
+        return QByteArray::number(c);
+    const QString hex = QStringLiteral("#%1%2%3")
+                            .arg(c & 0xFF, 2, 16, QChar('0'))
+                            .arg((c >> 8) & 0xFF, 2, 16, QChar('0'))
+                            .arg((c >> 16) & 0xFF, 2, 16, QChar('0'))
+                            .toUpper();
+    return '"' + hex.toLatin1() + '"';
+}
+
+// Breakpoint keys as numbers where they are numbers ("-1", "0", "10"), other keys after them.
+bool BreakpointKeyLess(const QString& a, const QString& b)
+{
+    bool aNumber = false, bNumber = false;
+    const qlonglong x = a.toLongLong(&aNumber), y = b.toLongLong(&bNumber);
+    aNumber = aNumber && QString::number(x) == a;
+    bNumber = bNumber && QString::number(y) == b;
+    if (aNumber != bNumber)
+        return aNumber;
+    if (aNumber && x != y)
+        return x < y;
+    return a < b;
+}
+
+void AppendFields(QByteArray& out, const std::vector<RecordField>& fields, const std::vector<RecordValue>& values,
+                  int indent, bool formatLine = false);
+
+void AppendValue(QByteArray& out, const RecordField& field, const RecordValue& v, int indent)
+{
+    const QByteArray pad(indent, ' ');
+    switch (field.kind) {
+    case FieldKind::integer:
+        out += QByteArray::number(static_cast<std::int32_t>(v.number));
+        break;
+    case FieldKind::colour:
+        out += ColourText(v.number);
+        break;
+    case FieldKind::string:
+        AppendString(out, v.text);
+        break;
+    case FieldKind::items:
+        if (v.items.empty()) {
+            out += "[]";
+            break;
+        }
+        out += "[\n";
+        for (std::size_t i = 0; i < v.items.size(); ++i) {
+            out += pad + "  ";
+            AppendFields(out, ItemFields(), v.items[i].fields, indent + 2);
+            out += i + 1 < v.items.size() ? ",\n" : "\n";
+        }
+        out += pad + "]";
+        break;
+    case FieldKind::map: {
+        if (v.map.empty()) {
+            out += "{}";
+            break;
+        }
+        std::vector<std::pair<QString, QString>> entries = v.map;
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return BreakpointKeyLess(a.first, b.first); });
+        out += "{\n";
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            out += pad + "  ";
+            AppendString(out, entries[i].first);
+            out += ": ";
+            AppendString(out, entries[i].second);
+            out += i + 1 < entries.size() ? ",\n" : "\n";
+        }
+        out += pad + "}";
+        break;
+    }
+    }
+}
+
+void AppendFields(QByteArray& out, const std::vector<RecordField>& fields, const std::vector<RecordValue>& values,
+                  int indent, bool formatLine)
+{
+    const QByteArray pad(indent + 2, ' ');
+    out += "{\n";
+    if (formatLine)
+        out += pad + "\"qnhostMenu\": " + QByteArray::number(kMenuJsonFormat) + ",\n";
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        out += pad;
+        AppendString(out, QLatin1String(fields[i].name));
+        out += ": ";
+        AppendValue(out, fields[i], values[i], indent + 2);
+        out += i + 1 < fields.size() ? ",\n" : "\n";
+    }
+    out += QByteArray(indent, ' ') + "}";
+}
+
+// --- reading ---------------------------------------------------------------------------------
+
+[[noreturn]] void Fail(const QString& path, const QString& problem)
+{
+    throw MenuJsonError{path + QStringLiteral(": ") + problem};
+}
+
+QString NumberText(double d)
+{
+    QString s = QString::number(d, 'g', QLocale::FloatingPointShortest);
+    static const QRegularExpression exponent(QStringLiteral("e\\+?(-?)0*(\\d)"));
+    return s.replace(exponent, QStringLiteral("e\\1\\2"));
+}
+
+// What a value is, for a message about something else given in its place.
+QString Quoted(const QJsonValue& v)
+{
+    QString s = v.toString();
+    s.replace('\\', QStringLiteral("\\\\")).replace('"', QStringLiteral("\\\""));
+    return '"' + s + '"';
+}
+
+// A whole number between low and high; throws naming the path.
+double WholeNumber(const QJsonValue& v, const QString& path, double low, double high)
+{
+    if (!v.isDouble())
+        Fail(path, QStringLiteral("expected an integer"));
+    const double d = v.toDouble();
+    if (std::floor(d) != d)
+        Fail(path, QStringLiteral("%1 is not an integer").arg(NumberText(d)));
+    if (d < low || d > high)
+        Fail(path, QStringLiteral("%1 is outside %2..%3").arg(NumberText(d), NumberText(low), NumberText(high)));
+    return d;
+}
+
+std::uint32_t ReadColour(const QJsonValue& v, const QString& path)
+{
+    if (v.isNull())
+        return kNoColour;
+    if (v.isDouble())
+        return static_cast<std::uint32_t>(WholeNumber(v, path, 0, 4294967295.0));
+    if (!v.isString())
+        Fail(path, QStringLiteral("expected a colour \"#RRGGBB\", or null for none"));
+    static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    const QString s = v.toString();
+    if (!hex.match(s).hasMatch())
+        Fail(path, QStringLiteral("%1 is not a colour (\"#RRGGBB\", or null for none)").arg(Quoted(v)));
+    const std::uint32_t rgb = s.mid(1).toUInt(nullptr, 16);
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+void ReadFields(const QJsonObject& object, const std::vector<RecordField>& fields, std::vector<RecordValue>& values,
+                const QString& prefix);
+
+RecordValue ReadValue(const RecordField& field, const QJsonValue& v, const QString& path)
+{
+    RecordValue value;
+    switch (field.kind) {
+    case FieldKind::integer:
+        value.number =
+            static_cast<std::uint32_t>(static_cast<std::int32_t>(WholeNumber(v, path, -2147483648.0, 2147483647.0)));
+        break;
+    case FieldKind::colour:
+        value.number = ReadColour(v, path);
+        break;
+    case FieldKind::string:
+        if (!v.isString())
+            Fail(path, QStringLiteral("expected a string"));
+        value.text = v.toString();
+        break;
+    case FieldKind::items: {
+        if (!v.isArray())
+            Fail(path, QStringLiteral("expected an array of items"));
+        const QJsonArray array = v.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            const QString itemPath = QStringLiteral("%1[%2]").arg(path).arg(i);
+            if (!array[i].isObject())
+                Fail(itemPath, QStringLiteral("expected an item (an object)"));
+            RecordItem item = DefaultItem();
+            ReadFields(array[i].toObject(), ItemFields(), item.fields, itemPath + '.');
+            value.items.push_back(std::move(item));
+        }
+        break;
+    }
+    case FieldKind::map: {
+        if (!v.isObject())
+            Fail(path, QStringLiteral("expected an object of breakpoint numbers and sizes"));
+        const QJsonObject object = v.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!it.value().isString())
+                Fail(QStringLiteral("%1[%2]").arg(path, Quoted(QJsonValue(it.key()))),
+                     QStringLiteral("expected a string"));
+            value.map.emplace_back(it.key(), it.value().toString());
+        }
+        break;
+    }
+    }
+    return value;
+}
+
+void ReadFields(const QJsonObject& object, const std::vector<RecordField>& fields, std::vector<RecordValue>& values,
+                const QString& prefix)
+{
+    QStringList names;
+    for (const RecordField& f : fields)
+        names << QLatin1String(f.name);
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString path = prefix + it.key();
+        if (prefix.isEmpty() && it.key() == QLatin1String("qnhostMenu")) {
+            if (it.value() != QJsonValue(kMenuJsonFormat))
+                Fail(path, QStringLiteral("this qnhost reads format %1 only").arg(kMenuJsonFormat));
+            continue;
+        }
+        const int i = FieldIndex(fields, it.key());
+        if (i < 0) {
+            const QString near = NearestName(it.key(), names);
+            Fail(path, near.isEmpty() ? QStringLiteral("unknown key")
+                                      : QStringLiteral("unknown key (did you mean %1?)").arg(near));
+        }
+        values[static_cast<std::size_t>(i)] = ReadValue(fields[static_cast<std::size_t>(i)], it.value(), path);
+    }
+}
+
+// The file's map in the order of base's entries where they are the same keys, so that a file
+// exported from an object gives back the same record; new keys follow.
+void KeepMapOrder(std::vector<std::pair<QString, QString>>& map, const std::vector<std::pair<QString, QString>>& base)
+{
+    std::vector<std::pair<QString, QString>> ordered;
+    for (const auto& b : base)
+        for (const auto& e : map)
+            if (e.first == b.first)
+                ordered.push_back(e);
+    for (const auto& e : map)
+        if (std::none_of(base.begin(), base.end(), [&](const auto& b) { return b.first == e.first; }))
+            ordered.push_back(e);
+    map = std::move(ordered);
+}
+
+} // namespace
+
+QByteArray MenuToJson(const MenuRecord& record)
+{
+    QByteArray out;
+    AppendFields(out, ObjectFields(), record.fields, 0, true);
+    return out + '\n';
+}
+
+MenuRecord ApplyMenuJson(const QByteArray& json, const MenuRecord& base)
+{
+    if (json.trimmed().isEmpty())
+        throw MenuJsonError{QStringLiteral("the file is empty, not a menu")};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError) {
+        const QByteArray before = json.left(error.offset);
+        const qsizetype line = before.count('\n') + 1;
+        const qsizetype column = error.offset - (before.lastIndexOf('\n') + 1) + 1;
+        throw MenuJsonError{QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(error.errorString())};
+    }
+    if (!document.isObject())
+        throw MenuJsonError{QStringLiteral("expected an object of settings")};
+    MenuRecord record = base;
+    ReadFields(document.object(), ObjectFields(), record.fields, QString());
+    const int map = FieldIndex(ObjectFields(), QStringLiteral("breakpointData"));
+    KeepMapOrder(record.fields[static_cast<std::size_t>(map)].map, base.fields[static_cast<std::size_t>(map)].map);
+    return record;
+}
