@@ -16,14 +16,8 @@ void Print(FILE* to, const QString& text)
     std::fflush(to);
 }
 
-bool IsGroup(const CommandSpec& c)
-{
-    return QString::fromLatin1(c.name).contains(' ');
-}
-QString GroupOf(const CommandSpec& c)
-{
-    return QString::fromLatin1(c.name).section(' ', 0, 0);
-}
+bool IsGroup(const CommandSpec& c) { return QString::fromLatin1(c.name).contains(' '); }
+QString GroupOf(const CommandSpec& c) { return QString::fromLatin1(c.name).section(' ', 0, 0); }
 
 // The commands of a group ("font"), in table order.
 std::vector<const CommandSpec*> GroupMembers(const QString& group)

@@ -10,10 +10,7 @@ constexpr std::int32_t kFormatVersion = 100;
 // The smallest item record: five empty single-byte strings, two colours and a count.
 constexpr std::size_t kMinItemBytes = 5 * 1 + 2 * 4 + 2;
 
-QString FromU16(const std::u16string& s)
-{
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
+QString FromU16(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 std::u16string ToU16(const QString& s)
 {
     return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
