@@ -48,7 +48,17 @@ if(NOT VELQUOR_CORE_ONLY)
       DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME qnhost)
   endif()
   if(TARGET qnhost_manpage)
-    install(FILES ${QNHOST_MANPAGE_FILE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # Installed compressed, as man pages are on Debian; man reads either.
+    find_program(VELQUOR_GZIP gzip)
+    if(VELQUOR_GZIP)
+      add_custom_command(OUTPUT ${QNHOST_MANPAGE_FILE}.gz
+        COMMAND ${VELQUOR_GZIP} -9nkf ${QNHOST_MANPAGE_FILE}
+        DEPENDS ${QNHOST_MANPAGE_FILE} qnhost_manpage VERBATIM)
+      add_custom_target(qnhost_manpage_gz ALL DEPENDS ${QNHOST_MANPAGE_FILE}.gz)
+      install(FILES ${QNHOST_MANPAGE_FILE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    else()
+      install(FILES ${QNHOST_MANPAGE_FILE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()
   endif()
 endif()
 

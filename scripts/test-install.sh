@@ -48,7 +48,7 @@ EXPECTED=(
   include/quarnel/extension.h include/quarnel/types.h include/quarnel/archive.h
   share/doc/velquor/LICENSE share/doc/velquor/THIRD-PARTY.md share/doc/velquor/copyright
 )
-[ -f "$B/qnhost.1" ] && EXPECTED+=(share/man/man1/qnhost.1)
+[ -f "$B/qnhost.1" ] && EXPECTED+=(share/man/man1/qnhost.1.gz)
 [ -f "$B/qnhost.bash-completion" ] && EXPECTED+=(share/bash-completion/completions/qnhost)
 
 # The installed qnhost under PREFIX, used in a folder of its own.
@@ -76,6 +76,16 @@ use_installed() {
   clean_run "$work" "$qnhost" preview demo.qnp --out preview.png >/dev/null 2>&1 || fail "qnhost preview"
   out=$(file -b "$work/preview.png")
   [[ $out == "PNG image data, 60 x 60,"* ]] || fail "the preview is not a 60 x 60 PNG: $out"
+
+  # The command line's completion and manual page, as bash and nroff read them.
+  if [ -f "$prefix/share/bash-completion/completions/qnhost" ]; then
+    bash -c 'source "$1" && complete -p qnhost' _ "$prefix/share/bash-completion/completions/qnhost" >/dev/null ||
+      fail "the installed completion script does not register qnhost"
+  fi
+  if [ -f "$prefix/share/man/man1/qnhost.1.gz" ]; then
+    out=$(zcat "$prefix/share/man/man1/qnhost.1.gz" | nroff -man 2>/dev/null) || fail "nroff cannot read qnhost.1"
+    [[ $out == *publish* ]] || fail "the installed manual page does not describe qnhost"
+  fi
 
   # Help: the module's own path with its name rule, from the real property sheet.
   VELQUOR_TEST_MODULE=$module QT_QPA_PLATFORM=offscreen "$B/tests/tests_module" \
