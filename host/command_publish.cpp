@@ -50,8 +50,7 @@ int CommandPublish(const Args& args)
     HostSession session(args);
     session.loadProject(args.positional.front());
     Project& project = session.project();
-    const QString jquery =
-        args.value("jquery", DefaultAssetDir() + QStringLiteral("/jquery/") + kJquery);
+    const QString jquery = args.value("jquery", DefaultAssetDir() + QStringLiteral("/jquery/") + kJquery);
 
     for (const ProjectObject& o : project.objects)
         if (!IsElementName(o.name))

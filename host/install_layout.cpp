@@ -11,10 +11,7 @@ namespace {
 
 const QString kModuleName = QStringLiteral("velquor.qnx64");
 
-QString Under(const QString& dir, const QString& relative)
-{
-    return QDir::cleanPath(dir + '/' + relative);
-}
+QString Under(const QString& dir, const QString& relative) { return QDir::cleanPath(dir + '/' + relative); }
 
 } // namespace
 
