@@ -45,7 +45,9 @@ int CommandNew(const Args& args)
     ProjectObject object;
     object.name = QStringLiteral("Velquor1");
     object.id = 1;
-    object.rect = {100, 100, 160, 160};
+    // The default wheel (356 px) opens centred on the 60 px button: placed here, it lies
+    // wholly inside the page with a margin of 22 px.
+    object.rect = {170, 170, 230, 230};
     session.storeObject(*ext, object);
     project.objects = {object};
     if (!project.save(path))

@@ -1,5 +1,6 @@
 // qnhost publish: writes a site that works in a browser, with every object of the project on
-// one page and the files the objects need beside it.
+// one page and the files the objects need beside it. The page is a keyboard and screen-reader
+// friendly document; --plain leaves out that layer and gives the menus as the module makes them.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 namespace {
 
 const QString kJquery = QStringLiteral("jquery-1.12.4.min.js");
+const QString kJqueryPolicy = QStringLiteral("jquery-policy.js"); // loaded before jQuery
 const QString kFontAwesomeFont = QStringLiteral("fontawesome-webfont.ttf");
 const QString kFontAwesomeCss = QStringLiteral("font-awesome.min.css");
 // The script and stylesheet published with the page are a few hundred kB.
@@ -46,7 +48,7 @@ QString FirstTrueTypeFile(const QString& folder)
 int CommandPublish(const Args& args)
 {
     if (args.positional.size() != 1 || !args.has("out"))
-        throw HostError{QStringLiteral("usage: qnhost publish PROJECT --out DIR [--jquery FILE]"), 2};
+        throw HostError{QStringLiteral("usage: qnhost publish PROJECT --out DIR [--jquery FILE] [--plain]"), 2};
     HostSession session(args);
     session.loadProject(args.positional.front());
     Project& project = session.project();
@@ -71,7 +73,10 @@ int CommandPublish(const Args& args)
                      [](const ProjectBreakpoint& a, const ProjectBreakpoint& b) { return a.maxWidth > b.maxWidth; });
 
     PublishedPage page;
-    page.title = QFileInfo(session.projectPath()).completeBaseName();
+    page.layer = !args.has("plain");
+    if (!project.language.isEmpty())
+        page.language = project.language;
+    page.title = project.title.isEmpty() ? QFileInfo(session.projectPath()).completeBaseName() : project.title;
     for (const ProjectBreakpoint& b : breakpoints)
         page.breakpoints.append(PublishedBreakpoint{b.maxWidth, QString()});
     QnStringArray resources;
@@ -88,6 +93,7 @@ int CommandPublish(const Args& args)
         out.html = Substitute(ext->GetHtml(u""), o.name, out.height);
         out.css = Substitute(ext->GetCSS(), o.name, out.height);
         out.script = Substitute(ext->GetDocumentReadyScript(), o.name, out.height);
+        out.label = o.label.isEmpty() ? QStringLiteral("Menu") : o.label;
         for (int i = 0; i < breakpoints.size(); ++i)
             page.breakpoints[i].css +=
                 Substitute(ext->GetBreakPointCSS(0, breakpoints[i].buttonSize, breakpoints[i].id, 0), o.name,
@@ -124,6 +130,10 @@ int CommandPublish(const Args& args)
         const QString name = FromQn(r);
         if (name == kJquery) {
             CopySiteFile(jquery, outDir, kJquery, kMaxResourceSize);
+            if (!page.policy.isEmpty()) {
+                WriteSiteFile(outDir, kJqueryPolicy, PageResource(QStringLiteral("jquery_policy.js")));
+                page.scripts << kJqueryPolicy;
+            }
             page.scripts << kJquery;
         } else {
             CopySiteFile(session.fontAwesomeFolder() + kFontAwesomeFont, outDir, kFontAwesomeFont,
@@ -159,6 +169,9 @@ int CommandPublish(const Args& args)
     for (std::size_t i = 0; i < extensions.size(); ++i)
         extensions[i]->CopyFiles(ToQn(outDir + '/'), u"");
 
+    // The page's own files last, so that a linked file of the same name never replaces them.
+    WriteSiteFile(outDir, kPageStylesheet, PageStylesheet(page).toUtf8());
+    WriteSiteFile(outDir, kPageScript, PageScript(page).toUtf8());
     WriteSiteFile(outDir, QStringLiteral("index.html"), PageText(page).toUtf8());
     WriteOut(outDir + QStringLiteral("/index.html\n"));
     return 0;

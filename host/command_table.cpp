@@ -54,7 +54,9 @@ const std::vector<CommandSpec>& CommandTable()
         {"publish",
          {kProject},
          {{"out", "DIR", "the folder to write the site into", true},
-          {"jquery", "FILE", "the jQuery file to publish (by default the one under assets/)"}},
+          {"jquery", "FILE", "the jQuery file to publish (by default the one under assets/)"},
+          {"plain", nullptr, "the menus exactly as the module makes them, without the page's keyboard and "
+                             "screen-reader layer"}},
          "a working site; prints the page's path",
          CommandNeeds::console,
          CommandPublish},

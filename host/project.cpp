@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -19,6 +20,13 @@ bool IsInt(const QJsonValue& v)
         return false;
     const double d = v.toDouble();
     return d == static_cast<double>(static_cast<int>(d));
+}
+
+// A language tag as the page's lang attribute takes it ("en", "de-CH", "zh-Hant-TW").
+bool IsLanguageTag(const QString& s)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z]{1,8}(-[A-Za-z0-9]{1,8})*$"));
+    return pattern.match(s).hasMatch();
 }
 
 }  // namespace
@@ -65,6 +73,25 @@ bool Project::load(const QString& path)
     }
     siteStructure = top.value("siteStructure").toString();
 
+    // Optional texts: absent means the default; present, each must be a non-empty string.
+    auto optionalText = [&](const QJsonObject& o, const char* key, QString& to, const QString& owner) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        to.clear();
+        if (v.isUndefined())
+            return true;
+        if (!v.isString() || v.toString().isEmpty()) {
+            fail(QStringLiteral("%1\"%2\" must be a non-empty string").arg(owner, QLatin1String(key)));
+            return false;
+        }
+        to = v.toString();
+        return true;
+    };
+    if (!optionalText(top, "language", language, {}) || !optionalText(top, "title", title, {}))
+        return false;
+    if (!language.isEmpty() && !IsLanguageTag(language))
+        return fail(QStringLiteral("\"language\" must be a language tag such as \"en\" or \"de-CH\", not \"%1\"")
+                        .arg(language));
+
     objects.clear();
     const QJsonValue objs = top.value("objects");
     if (!objs.isArray())
@@ -89,13 +116,16 @@ bool Project::load(const QString& path)
         if (!decoded)
             return fail(QStringLiteral("object %1: \"record\" is not valid base64").arg(obj.name));
         obj.record = *decoded;
+        if (!optionalText(o, "label", obj.label, QStringLiteral("object %1: ").arg(obj.name)))
+            return false;
         for (const ProjectObject& other : objects)
             if (other.name == obj.name)
                 return fail(QStringLiteral("two objects are named %1").arg(obj.name));
         objects.push_back(obj);
     }
 
-    for (const char* key : {"qnhostProject", "breakpoints", "publishFolders", "siteStructure", "objects"})
+    for (const char* key :
+         {"qnhostProject", "breakpoints", "publishFolders", "siteStructure", "language", "title", "objects"})
         top.remove(QLatin1String(key));
     extra = top;
     return true;
@@ -112,12 +142,20 @@ bool Project::save(const QString& path)
     top.insert("publishFolders", QJsonArray::fromStringList(publishFolders));
     if (!siteStructure.isEmpty())
         top.insert("siteStructure", siteStructure);
+    if (!language.isEmpty())
+        top.insert("language", language);
+    if (!title.isEmpty())
+        top.insert("title", title);
     QJsonArray objs;
-    for (const ProjectObject& o : objects)
-        objs.append(QJsonObject{{"name", o.name},
-                                {"id", o.id},
-                                {"rect", QJsonArray{o.rect.left, o.rect.top, o.rect.right, o.rect.bottom}},
-                                {"record", QString::fromLatin1(o.record.toBase64())}});
+    for (const ProjectObject& o : objects) {
+        QJsonObject obj{{"name", o.name},
+                        {"id", o.id},
+                        {"rect", QJsonArray{o.rect.left, o.rect.top, o.rect.right, o.rect.bottom}},
+                        {"record", QString::fromLatin1(o.record.toBase64())}};
+        if (!o.label.isEmpty())
+            obj.insert("label", o.label);
+        objs.append(obj);
+    }
     top.insert("objects", objs);
 
     QSaveFile file(path);

@@ -4,7 +4,9 @@
 //    "breakpoints": [{"id": 0, "maxWidth": 768, "buttonSize": 40}],
 //    "publishFolders": ["pdf|files"],
 //    "siteStructure": "<site>...</site>",            (optional)
-//    "objects": [{"name": "Velquor1", "id": 1, "rect": [l, t, r, b], "record": "..."}]}
+//    "language": "en", "title": "My site",            (optional, for the published page)
+//    "objects": [{"name": "Velquor1", "id": 1, "rect": [l, t, r, b], "record": "...",
+//                 "label": "Social links"}]}           (label optional: the toggle's name)
 #pragma once
 
 #include <QByteArray>
@@ -26,6 +28,7 @@ struct ProjectObject {
     int id = 0;
     RECT rect;
     QByteArray record;  // the bytes Serialize stored
+    QString label;      // the toggle button's accessible name on the page; empty: the default
 };
 
 class Project {
@@ -44,6 +47,8 @@ public:
     QVector<ProjectBreakpoint> breakpoints;
     QStringList publishFolders;
     QString siteStructure;
+    QString language;  // of the published page; empty: the default
+    QString title;     // of the published page; empty: the default
     QVector<ProjectObject> objects;
     QJsonObject extra;  // keys of other tools, kept as they were
 

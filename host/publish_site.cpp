@@ -35,52 +35,100 @@ QString CssString(const QString& text)
     return '"' + s + '"';
 }
 
+QByteArray PageResource(const QString& name)
+{
+    QFile file(":/qnhost/" + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw HostError{QStringLiteral("qnhost was built without its page file %1").arg(name), 1};
+    return file.readAll().replace("\r\n", "\n").replace("\n", "\r\n");
+}
+
+const QString kPageStylesheet = QStringLiteral("index.css");
+const QString kPageScript = QStringLiteral("index.js");
+
 QString PageText(const PublishedPage& page)
 {
     const QString nl = QStringLiteral("\r\n");
     QString out;
     out += "<!DOCTYPE html>" + nl;
-    out += "<html>" + nl;
+    out += "<html lang=\"" + HtmlText(page.language) + "\">" + nl;
     out += "<head>" + nl;
     out += "<meta charset=\"utf-8\">" + nl;
+    // Before anything the policy governs.
+    if (!page.policy.isEmpty())
+        out += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + HtmlText(page.policy) + "\">" + nl;
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">" + nl;
     out += "<title>" + HtmlText(page.title) + "</title>" + nl;
-    for (const QString& link : page.headLinks)
+    for (const QString& link : page.headLinks + QStringList{kPageStylesheet})
         out += "<link rel=\"stylesheet\" href=\"" + HtmlText(link) + "\">" + nl;
-    out += "<style>" + nl;
+    for (const QString& script : page.scripts + QStringList{kPageScript})
+        out += "<script src=\"" + HtmlText(script) + "\"></script>" + nl;
+    out += "</head>" + nl;
+    out += "<body>" + nl;
+    for (const PublishedObject& o : page.objects) {
+        out += "<div id=\"qn_" + o.name + "\"";
+        if (page.layer)
+            out += " data-menu-label=\"" + HtmlText(o.label) + "\"";
+        out += ">" + nl;
+        out += o.html;
+        out += "</div>" + nl;
+    }
+    out += "</body>" + nl;
+    out += "</html>" + nl;
+    return out;
+}
+
+QString PageStylesheet(const PublishedPage& page)
+{
+    const QString nl = QStringLiteral("\r\n");
+    auto rule = [&](const QString& selector, const QStringList& declarations) {
+        QString r = selector + nl + "{" + nl;
+        for (const QString& d : declarations)
+            r += "   " + d + ";" + nl;
+        return r + "}" + nl;
+    };
+    QString out;
     out += page.fontFaces;
-    out += "body" + nl + "{" + nl + "   margin: 0;" + nl + "}" + nl;
-    for (const PublishedObject& o : page.objects)
+    out += rule("body", {"margin: 0"});
+    for (const PublishedObject& o : page.objects) {
+        out +=
+            rule("#qn_" + o.name, {"position: absolute", QStringLiteral("left: %1px").arg(o.left),
+                                   QStringLiteral("top: %1px").arg(o.top), QStringLiteral("width: %1px").arg(o.width),
+                                   QStringLiteral("height: %1px").arg(o.height)});
         out += o.css;
+        // The menu keeps "outline: 0" for the mouse; the keyboard's focus shows, dark inside
+        // light so that it stands out on any page.
+        if (page.layer)
+            out += rule("#" + o.name + " a:focus-visible",
+                        {"outline: 2px solid #000000", "box-shadow: 0 0 0 4px #FFFFFF"});
+    }
     for (const PublishedBreakpoint& b : page.breakpoints) {
         if (b.css.isEmpty())
             continue;
         out += QStringLiteral("@media (max-width: %1px)").arg(b.maxWidth) + nl + "{" + nl + b.css + "}" + nl;
     }
-    out += "</style>" + nl;
-    for (const QString& script : page.scripts)
-        out += "<script src=\"" + HtmlText(script) + "\"></script>" + nl;
-    out += "</head>" + nl;
-    out += "<body>" + nl;
-    for (const PublishedObject& o : page.objects) {
-        out +=
-            QStringLiteral("<div id=\"qn_%1\" style=\"position:absolute;left:%2px;top:%3px;width:%4px;height:%5px\">")
-                .arg(o.name)
-                .arg(o.left)
-                .arg(o.top)
-                .arg(o.width)
-                .arg(o.height) +
-            nl;
-        out += o.html;
-        out += "</div>" + nl;
+    if (page.layer && !page.objects.isEmpty()) {
+        // The wheel neither grows nor turns: it simply appears.
+        out += "@media (prefers-reduced-motion: reduce)" + nl + "{" + nl;
+        for (const PublishedObject& o : page.objects)
+            out += rule("#" + o.name + "-menu", {"transition: none"});
+        out += "}" + nl;
     }
+    return out;
+}
+
+QString PageScript(const PublishedPage& page)
+{
+    const QString nl = QStringLiteral("\r\n");
     QString ready;
     for (const PublishedObject& o : page.objects)
         ready += o.script;
+    QString out;
     if (!ready.isEmpty())
-        out += "<script>" + nl + "$(document).ready(function()" + nl + "{" + nl + ready + "});" + nl + "</script>" + nl;
-    out += "</body>" + nl;
-    out += "</html>" + nl;
+        out += "$(document).ready(function()" + nl + "{" + nl + ready + "});" + nl;
+    if (page.layer && !page.objects.isEmpty()) {
+        out += QString::fromUtf8(PageResource(QStringLiteral("menu_layer.js")));
+    }
     return out;
 }
 

@@ -14,6 +14,7 @@ struct PublishedObject {
     QString html;
     QString css;
     QString script;
+    QString label; // the toggle button's accessible name
 };
 
 struct PublishedBreakpoint {
@@ -21,17 +22,35 @@ struct PublishedBreakpoint {
     QString css; // every object's text for this breakpoint
 };
 
+// The page and the two files of its own beside it: index.html links its stylesheet index.css
+// and its script index.js, and holds no style or script itself, so no text of the project can
+// turn into code on the page.
 struct PublishedPage {
+    QString language = QStringLiteral("en");
     QString title;
-    QStringList headLinks; // stylesheet files beside the page
+    // Content-Security-Policy of the page, written as a <meta>; empty: none.
+    QString policy = QStringLiteral("default-src 'self'");
+    // The layer that makes each menu a keyboard and screen-reader widget; off, the page holds
+    // the menus exactly as the module gives them.
+    bool layer = true;
+    QStringList headLinks; // stylesheet files beside the page, before the page's own
     QString fontFaces;     // @font-face rules of the font-library fonts
     QList<PublishedObject> objects;
     QList<PublishedBreakpoint> breakpoints;
-    QStringList scripts; // script files beside the page, loaded in this order
+    QStringList scripts; // script files beside the page, loaded in this order before the page's own
 };
 
-// The whole index.html text, CR LF line ends.
+extern const QString kPageStylesheet; // "index.css"
+extern const QString kPageScript;     // "index.js"
+
+// The texts of index.html, index.css and index.js, CR LF line ends.
 QString PageText(const PublishedPage& page);
+QString PageStylesheet(const PublishedPage& page);
+QString PageScript(const PublishedPage& page);
+
+// A file of qnhost's own for the published page (host/page/), CR LF line ends; throws HostError
+// when qnhost was built without it.
+QByteArray PageResource(const QString& name);
 
 // Whether a name can stand as an element id and in a CSS selector without escaping.
 bool IsElementName(const QString& name);

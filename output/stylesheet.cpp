@@ -68,6 +68,10 @@ QnString CQuarnelExtension::GetCSS()
     css.Decl(u"left: 50%");
     css.Decl(u"top: 50%");
     css.Decl(u"transform: translate(-50%, -50%)");
+    // The outer element is a wheel-sized square above the page: hidden, it takes no click,
+    // no focus and no place in the accessibility tree, and only the button and the open wheel
+    // (made visible below) do.
+    css.Decl(u"visibility: hidden");
     css.End();
 
     css.Begin(u"#$ID$-menu");
@@ -83,6 +87,8 @@ QnString CQuarnelExtension::GetCSS()
     css.Begin(u"#$ID$.open #$ID$-menu");
     css.Decl(u"opacity: 1");
     css.Decl(u"transform: scale(1) rotate(0)");
+    // The wheel's "transition: all" keeps it visible until it has closed.
+    css.Decl(u"visibility: visible");
     css.End();
 
     css.Begin(u"#$ID$-button");
@@ -106,6 +112,7 @@ QnString CQuarnelExtension::GetCSS()
     css.Decl(u"top: 0");
     css.Decl(u"width: $HEIGHT$px");
     css.Decl(u"transition: all 0.4s ease-out");
+    css.Decl(u"visibility: visible");
     css.End();
 
     css.Begin(u"#$ID$-button:hover, #$ID$.open #$ID$-button");

@@ -40,18 +40,16 @@ else
 fi
 
 # A new menu on a published page, opened: the page is published as it is, then shown with the
-# wheel open, as after a click on the button.
+# wheel open, as after a click on the button. The page runs only scripts from files of its own
+# folder, so the opening is one more such file.
 if [ -x "$QNHOST" ] && [ -f "$MODULE" ] &&
    "$QNHOST" new "$SCRATCH/demo.qnp" --module "$MODULE" >/dev/null 2>&1; then
-  # Room around the button for the open wheel.
-  python3 -c 'import json, sys
-p = sys.argv[1]; d = json.load(open(p)); d["objects"][0]["rect"] = [200, 200, 260, 260]
-json.dump(d, open(p, "w"))' "$SCRATCH/demo.qnp"
   if "$QNHOST" publish "$SCRATCH/demo.qnp" --module "$MODULE" --out "$SCRATCH/site" >/dev/null 2>&1 &&
      [ -f "$SCRATCH/site/index.html" ]; then
-    sed -i 's|</body>|<script>$(function () { $("#Velquor1").addClass("open"); });</script></body>|' \
-      "$SCRATCH/site/index.html"
-    timeout 120 "$CHROMIUM" "${CHROMIUM_FLAGS[@]}" --window-size=460,460 --virtual-time-budget=3000 \
+    echo '$(function () { $("#Velquor1").addClass("open"); });' >"$SCRATCH/site/open.js"
+    sed -i 's|</head>|<script src="open.js"></script></head>|' "$SCRATCH/site/index.html"
+    # A new object's open wheel lies inside the page with the same margin all round.
+    timeout 120 "$CHROMIUM" "${CHROMIUM_FLAGS[@]}" --window-size=400,400 --virtual-time-budget=3000 \
       --screenshot="$WORK/screenshots/published_open.png" "file://$SCRATCH/site/index.html" >/dev/null 2>&1 ||
       echo "build_manual: warning: the published menu could not be pictured" >&2
   else

@@ -5,22 +5,14 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  defaultSettings, launchBrowser, publishProject, qnhost, qnhostResult, serve, tempFolder,
+  defaultSettings, launchBrowser, openSite as openSiteIn, publishProject, qnhost, qnhostResult, tempFolder,
 } from './site_helpers.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
 
-// Opens a published site in a fresh page of the given viewport.
-async function openSite(site, viewport = { width: 1024, height: 768 }) {
-  const server = await serve(site);
-  const context = await browser.newContext({ viewport });
-  const page = await context.newPage();
-  await page.goto(server.url);
-  await page.evaluate(() => document.fonts.ready);
-  return { page, close: async () => { await context.close(); await server.close(); } };
-}
+const openSite = (site, viewport) => openSiteIn(browser, site, viewport && { viewport });
 
 const wheelState = (page) => page.$eval('#Velquor1-menu', (el) => {
   const s = getComputedStyle(el);
@@ -70,13 +62,26 @@ describe('default menu', () => {
   let site;
   before(() => { site = publishProject(tempFolder('default'), defaultSettings()).site; });
 
-  test('publishes the page and the files it needs', () => {
-    for (const f of ['index.html', 'jquery-1.12.4.min.js', 'fontawesome-webfont.ttf', 'font-awesome.min.css'])
-      assert.ok(fs.existsSync(path.join(site, f)), f);
+  test('publishes the page and the files it needs, the page holding no style or script itself', () => {
+    assert.deepEqual(fs.readdirSync(site).sort(), ['font-awesome.min.css', 'fontawesome-webfont.ttf', 'index.css',
+      'index.html', 'index.js', 'jquery-1.12.4.min.js', 'jquery-policy.js']);
     const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
-    assert.ok(!html.includes('$ID$') && !html.includes('$HEIGHT$'));
-    assert.match(html, /<div id="qn_Velquor1" style="position:absolute;left:100px;top:100px;width:60px;height:60px">/);
-    assert.match(html, /width: 60px;/);
+    const css = fs.readFileSync(path.join(site, 'index.css'), 'utf8');
+    const js = fs.readFileSync(path.join(site, 'index.js'), 'utf8');
+    for (const text of [html, css, js]) assert.ok(!text.includes('$ID$') && !text.includes('$HEIGHT$'));
+    assert.ok(html.startsWith('<!DOCTYPE html>\r\n<html lang="en">\r\n<head>\r\n<meta charset="utf-8">\r\n' +
+      '<meta http-equiv="Content-Security-Policy" content="default-src \'self\'">\r\n' +
+      '<meta name="viewport" content="width=device-width, initial-scale=1">\r\n<title>site</title>\r\n'), html);
+    assert.doesNotMatch(html, /<style|style=|<script>|<script(?![^>]*\bsrc=)|\son\w+=/i);
+    // The policy script comes before jQuery, the page's own after it.
+    assert.deepEqual([...html.matchAll(/<script src="([^"]+)"><\/script>/g)].map((m) => m[1]),
+      ['jquery-policy.js', 'jquery-1.12.4.min.js', 'index.js']);
+    assert.deepEqual([...html.matchAll(/<link rel="stylesheet" href="([^"]+)">/g)].map((m) => m[1]),
+      ['font-awesome.min.css', 'index.css']);
+    assert.ok(css.includes('#qn_Velquor1\r\n{\r\n   position: absolute;\r\n   left: 100px;\r\n   top: 100px;\r\n' +
+      '   width: 60px;\r\n   height: 60px;\r\n}\r\n'));
+    assert.match(css, /width: 60px;/);
+    assert.ok(js.startsWith("$(document).ready(function()\r\n{\r\n   $('#Velquor1-button').on('click'"));
   });
 
   test('a click opens the wheel with the links on their circle, a second click closes it', async () => {

@@ -78,18 +78,21 @@ export function tempFolder(prefix) {
   return dir;
 }
 
-// Writes a project with one object and publishes it; returns the site folder.
+// Writes a project with one object (and the objects of more) and publishes it; returns the
+// project file and the site folder. fields are further keys of the project; label is the
+// object's own field; args go to qnhost publish.
 export function publishProject(folder, settings, {
   rect = [100, 100, 160, 160], breakpoints = [{ id: 0, maxWidth: 768, buttonSize: 40 }],
-  publishFolders = ['pdf|files'], name = 'Velquor1', more = [],
+  publishFolders = ['pdf|files'], name = 'Velquor1', label, more = [], fields = {}, args = [],
 } = {}) {
   const project = path.join(folder, 'site.qnp');
-  const objects = [{ name, settings, rect }, ...more].map((o) => ({
+  const objects = [{ name, settings, rect, label }, ...more].map((o) => ({
     name: o.name, id: o.settings.id, rect: o.rect, record: encodeRecord(o.settings).toString('base64'),
+    ...(o.label === undefined ? {} : { label: o.label }),
   }));
-  fs.writeFileSync(project, JSON.stringify({ qnhostProject: 1, breakpoints, publishFolders, objects }));
+  fs.writeFileSync(project, JSON.stringify({ qnhostProject: 1, breakpoints, publishFolders, objects, ...fields }));
   const site = path.join(folder, 'site');
-  const stdout = qnhost(['publish', project, '--out', site]);
+  const stdout = qnhost(['publish', project, '--out', site, ...args]);
   if (stdout.trim() !== path.join(site, 'index.html'))
     throw new Error(`qnhost publish printed ${JSON.stringify(stdout)}`);
   return { project, site };
@@ -135,6 +138,42 @@ function findChromium() {
       if (fs.existsSync(p)) return p;
     }
   throw new Error('chromium is not on PATH');
+}
+
+// Adds content of a test's own to a published page: markup at the end of the body and a
+// stylesheet file linked from the head (the page's policy allows no inline style).
+export function addToPage(site, { html = '', css = '' }) {
+  const file = path.join(site, 'index.html');
+  fs.writeFileSync(path.join(site, 'added.css'), css);
+  const page = fs.readFileSync(file, 'utf8')
+    .replace('</head>', '<link rel="stylesheet" href="added.css">\r\n</head>')
+    .replace('</body>', `${html}\r\n</body>`);
+  fs.writeFileSync(file, page);
+}
+
+// Opens a published site in a fresh page (context options as playwright takes them, such as
+// viewport or reducedMotion). close() fails the test when the page logged an error: a script
+// error, a refusal by the page's policy or a missing file.
+export async function openSite(browser, site, options = {}) {
+  const server = await serve(site);
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, ...options });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => {
+    // Browsers ask for a site icon that no published site has.
+    if (m.type() === 'error' && !m.location().url.endsWith('/favicon.ico')) errors.push(m.text());
+  });
+  await page.goto(server.url);
+  await page.evaluate(() => document.fonts.ready);
+  return {
+    page, server, errors,
+    close: async () => {
+      await context.close();
+      await server.close();
+      if (errors.length) throw new Error(`the page logged errors: ${errors.join('; ')}`);
+    },
+  };
 }
 
 export function launchBrowser() {

@@ -31,7 +31,7 @@ TEST(QnhostProject, NewInfoLinksSetLink)
     EXPECT_TRUE(r.out.contains("description: An animated menu with icons."));
     EXPECT_TRUE(r.out.contains("version: 11"));
     EXPECT_TRUE(r.out.contains("minimum size: 16 x 16"));
-    EXPECT_TRUE(r.out.contains("Velquor1: id 1, rect 100 100 160 160, 8 links"));
+    EXPECT_TRUE(r.out.contains("Velquor1: id 1, rect 170 170 230 230, 8 links"));
 
     r = Qnhost({"set-link", project, "--object", "Velquor1", "2", "https://example.test/x"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -44,6 +44,24 @@ TEST(QnhostProject, NewInfoLinksSetLink)
     r = Qnhost({"new", project});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(ReadAll(project), before);
+}
+
+TEST(QnhostProject, PageFieldsSurviveAnEdit)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("demo.qnp");
+    ASSERT_EQ(Qnhost({"new", project}).exitCode, 0);
+    QByteArray text = ReadAll(project);
+    text.replace("\"qnhostProject\"", "\"language\": \"de-CH\", \"title\": \"Über uns\", \"qnhostProject\"");
+    text.replace("\"name\": \"Velquor1\"", "\"label\": \"Soziale Medien\", \"name\": \"Velquor1\"");
+    QFile f(project);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    ASSERT_EQ(Qnhost({"set-link", project, "0", "mailto:me@example.test"}).exitCode, 0);
+    const QString saved = QString::fromUtf8(ReadAll(project));
+    for (const char* kept : {"\"language\": \"de-CH\"", "\"title\": \"Über uns\"", "\"label\": \"Soziale Medien\""})
+        EXPECT_TRUE(saved.contains(QString::fromUtf8(kept))) << kept;
 }
 
 TEST(QnhostProject, BadProjectsGiveOneClearLineAndStayUntouched)
@@ -68,6 +86,16 @@ TEST(QnhostProject, BadProjectsGiveOneClearLineAndStayUntouched)
         {"rect.qnp", "{\"qnhostProject\": 1, \"objects\": [{\"name\": \"A\", \"id\": 1, \"rect\": [1], \"record\": \"\"}]}",
          "rect"},
         {"record.qnp", badRecord, "record was rejected"},
+        {"language.qnp", "{\"qnhostProject\": 1, \"language\": 7, \"objects\": []}",
+         "\"language\" must be a non-empty string"},
+        {"tag.qnp", "{\"qnhostProject\": 1, \"language\": \"en\\\"><b\", \"objects\": []}",
+         "\"language\" must be a language tag"},
+        {"title.qnp", "{\"qnhostProject\": 1, \"title\": \"\", \"objects\": []}",
+         "\"title\" must be a non-empty string"},
+        {"label.qnp",
+         "{\"qnhostProject\": 1, \"objects\": [{\"name\": \"A\", \"id\": 1, \"rect\": [0, 0, 1, 1], \"record\": \"\", "
+         "\"label\": [\"Menu\"]}]}",
+         "object A: \"label\" must be a non-empty string"},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(c.name);
