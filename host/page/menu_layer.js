@@ -51,6 +51,11 @@
       } else if (e.key === 'Escape' && isOpen()) {
         e.preventDefault();
         close();
+      } else if (e.key === 'Tab' && !e.shiftKey && isOpen() && items().length) {
+        // The items come before the button in the page's order; they are the wheel the
+        // button opened, so Tab goes on into them.
+        e.preventDefault();
+        items()[0].focus();
       }
     });
 
@@ -82,10 +87,15 @@
           toggle.focus();
           return;
         case 'Tab':
-          // The focus goes on to the toggle button, next in the page's order, and the wheel
-          // closes behind it.
-          if (!e.shiftKey && at === list.length - 1)
+          if (e.shiftKey && at === 0) {
+            // Back to the button that opened the wheel, which stays open.
+            e.preventDefault();
+            toggle.focus();
+          } else if (!e.shiftKey && at === list.length - 1) {
+            // The focus goes on to the button, next in the page's order, and the wheel
+            // closes behind it.
             close();
+          }
           return;
         default:
           return;
