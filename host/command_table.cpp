@@ -55,8 +55,9 @@ const std::vector<CommandSpec>& CommandTable()
          {kProject},
          {{"out", "DIR", "the folder to write the site into", true},
           {"jquery", "FILE", "the jQuery file to publish (by default the one under assets/)"},
-          {"plain", nullptr, "the menus exactly as the module makes them, without the page's keyboard and "
-                             "screen-reader layer"}},
+          {"plain", nullptr,
+           "the menus exactly as the module makes them, without the page's keyboard and "
+           "screen-reader layer"}},
          "a working site; prints the page's path",
          CommandNeeds::console,
          CommandPublish},
