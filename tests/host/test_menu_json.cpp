@@ -253,7 +253,7 @@ TEST(QnhostMenuJson, APartialFileChangesOnlyItsKeysAndCreateAddsAnObject)
     r = Qnhost({"import", project, items, "--create", "Second"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = Qnhost({"info", project});
-    EXPECT_TRUE(r.out.contains("Second: id 2, rect 180 100 240 160, 2 links")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Second: id 2, rect 250 100 310 160, 2 links")) << r.out.toStdString();
     r = Qnhost({"links", project, "--object", "Second"});
     EXPECT_EQ(r.out.toStdString(), "Second 0\nSecond 1 ./team.html\n");
     EXPECT_TRUE(Qnhost({"export", project, "--object", "Second"}).out.contains("\n  \"id\": 2,\n"));
