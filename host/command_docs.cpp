@@ -178,6 +178,7 @@ QString ManPage()
     page += QStringLiteral(".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\nShow the usage and options of the command.\n"
                            ".PP\nAn option's value follows it as the next argument or after an equals sign\n"
                            "(\\fB\\-\\-out site\\fR or \\fB\\-\\-out=site\\fR); \\fB\\-\\-\\fR ends the options.\n"
+                           "The options of every command may also come before the command.\n"
                            ".SH ENVIRONMENT\n"
                            ".TP\n.B QNHOST_MODULE\nThe extension module, when \\fB\\-\\-module\\fR is not given.\n"
                            ".SH EXIT STATUS\n"

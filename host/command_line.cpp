@@ -69,11 +69,19 @@ QString OptionLabel(const OptionSpec& o)
     return s;
 }
 
-QString GlobalOptionRows()
+bool Declares(const CommandSpec& command, const OptionSpec& option)
+{
+    return std::any_of(command.options.begin(), command.options.end(),
+                       [&](const OptionSpec& o) { return QLatin1String(o.name) == QLatin1String(option.name); });
+}
+
+// The global options, but those that the command declares itself.
+QString GlobalOptionRows(const CommandSpec* command = nullptr)
 {
     std::vector<std::pair<QString, QString>> rows;
     for (const OptionSpec& o : GlobalOptions())
-        rows.push_back({OptionLabel(o), QLatin1String(o.help)});
+        if (!command || !Declares(*command, o))
+            rows.push_back({OptionLabel(o), QLatin1String(o.help)});
     rows.push_back({QStringLiteral("-h, --help"), QStringLiteral("show the usage and options of the command")});
     return Rows(rows);
 }
@@ -97,7 +105,8 @@ QString ShortUsage(const CommandSpec* command)
 
 void PrintUsageError(const UsageError& e)
 {
-    Print(stderr, QStringLiteral("qnhost: %1\n").arg(e.message) + ShortUsage(e.command));
+    Print(stderr, QStringLiteral("qnhost: %1\n").arg(e.message) +
+                      (e.group.isEmpty() ? ShortUsage(e.command) : GroupHelpText(e.group)));
 }
 
 QString DidYouMean(const QString& name, const QStringList& candidates, const QString& prefix = {})
@@ -145,14 +154,15 @@ const CommandSpec& ResolveCommand(const QStringList& arguments, int* words)
         subcommands << QString::fromLatin1(c->name).section(' ', 1);
     const QString sub = arguments.value(1);
     if (sub.isEmpty() || sub.startsWith('-'))
-        throw UsageError{nullptr,
-                         QStringLiteral("%1 needs one of the subcommands %2").arg(first, subcommands.join(", "))};
+        throw UsageError{
+            nullptr, QStringLiteral("%1 needs one of the subcommands %2").arg(first, subcommands.join(", ")), first};
     *words = 2;
     if (const CommandSpec* c = FindCommand(first + ' ' + sub))
         return *c;
     throw UsageError{
         nullptr,
-        QStringLiteral("unknown command \"%1 %2\"%3").arg(first, sub, DidYouMean(sub, subcommands, first + ' '))};
+        QStringLiteral("unknown command \"%1 %2\"%3").arg(first, sub, DidYouMean(sub, subcommands, first + ' ')),
+        first};
 }
 
 } // namespace
@@ -191,7 +201,7 @@ QString CommandHelpText(const CommandSpec& command)
                 {OptionLabel(o), QLatin1String(o.help) + (o.required ? QStringLiteral(" (required)") : QString())});
         out += QStringLiteral("\nOptions:\n") + Rows(rows);
     }
-    return out + QStringLiteral("\nOptions of every command:\n") + GlobalOptionRows();
+    return out + QStringLiteral("\nOptions of every command:\n") + GlobalOptionRows(&command);
 }
 
 QString GlobalHelpText()
@@ -202,7 +212,7 @@ QString GlobalHelpText()
     for (const CommandSpec& c : CommandTable())
         if (!c.hidden)
             out += QStringLiteral("  %1\n      %2\n").arg(Synopsis(c), QLatin1String(c.help));
-    out += QStringLiteral("\nOptions of every command:\n") + GlobalOptionRows();
+    out += QStringLiteral("\nOptions of every command (before or after the command):\n") + GlobalOptionRows();
     out += QStringLiteral("\nqnhost --version prints the versions of qnhost and of the module.\n"
                           "Run \"qnhost help COMMAND\" or \"qnhost COMMAND --help\" for the options of one command.\n"
                           "Exit codes: 0 done, 1 failed, 2 the command line was wrong.\n");
@@ -256,7 +266,10 @@ Args ParseCommandArguments(const CommandSpec& command, const QStringList& argume
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     std::vector<OptionSpec> options = command.options;
-    options.insert(options.end(), GlobalOptions().begin(), GlobalOptions().end());
+    // A command may declare a global option itself, with its own help.
+    for (const OptionSpec& g : GlobalOptions())
+        if (!Declares(command, g))
+            options.push_back(g);
     QStringList known;
     for (const OptionSpec& o : options) {
         QCommandLineOption option(QString::fromLatin1(o.name));
@@ -309,10 +322,23 @@ Args ParseCommandArguments(const CommandSpec& command, const QStringList& argume
     return Args::FromParsed(positional, values);
 }
 
-CommandLine ReadCommandLine(const QStringList& arguments)
+CommandLine ReadCommandLine(const QStringList& given)
 {
     CommandLine line;
     try {
+        // Options of every command may also come before the command ("qnhost --module M info P").
+        QStringList arguments = given, leading;
+        while (!arguments.isEmpty()) {
+            const QString name = arguments.front().section('=', 0, 0);
+            const auto& globals = GlobalOptions();
+            if (std::none_of(globals.begin(), globals.end(),
+                             [&](const OptionSpec& g) { return name == QStringLiteral("--") + QLatin1String(g.name); }))
+                break;
+            leading << arguments.takeFirst();
+            if (!leading.back().contains('=') && !arguments.isEmpty())
+                leading << arguments.takeFirst();
+        }
+        arguments += leading;
         if (arguments.isEmpty())
             throw UsageError{nullptr, QStringLiteral("no command given")};
         const QString first = arguments.front();

@@ -25,6 +25,7 @@ Args ParseCommandArguments(const CommandSpec& command, const QStringList& argume
 struct UsageError {
     const CommandSpec* command; // whose usage to show; null for the global usage
     QString message;
+    QString group = {}; // a command group whose usage to show instead ("font")
 };
 
 // "publish PROJECT --out DIR [--jquery FILE]"

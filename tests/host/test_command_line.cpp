@@ -67,6 +67,8 @@ TEST(QnhostCommandLine, MisuseHelpAndVersionTable)
          {"qnhost " QNHOST_VERSION "\n", "module: version unknown"}},
         // Both spellings of a value; a value may start with a minus sign.
         {{"links", project, "--object=Velquor1"}, 0, out, {"Velquor1 7\n"}},
+        {{"--module", VELQUOR_MODULE_PATH, "links", project}, 0, out, {"Velquor1 7\n"}},
+        {{"--module=" VELQUOR_MODULE_PATH "x", "links", project}, 1, err, {"cannot load module"}},
         {{"output", project, "--what=breakpoint-css", "--breakpoint", "-1", "--height=40"},
          0,
          out,
