@@ -23,7 +23,7 @@ std::vector<std::uint8_t> RecordOf(IQuarnelExtension& extension)
 int CommandEdit(const Args& args)
 {
     if (args.positional.isEmpty())
-        throw HostError{QStringLiteral("usage: qnhost edit PROJECT [--object NAME]"), 2};
+        ThrowUsage("edit");
     HostSession session(args);
     session.loadProject(args.positional.front());
     ProjectObject& object = session.selectObject(args);

@@ -384,6 +384,12 @@ CommandLine ReadCommandLine(const QStringList& given)
     }
 }
 
+void ThrowUsage(const char* command)
+{
+    const CommandSpec* c = FindCommand(QLatin1String(command));
+    throw HostError{QStringLiteral("usage: qnhost %1").arg(c ? Synopsis(*c) : QLatin1String(command)), 2};
+}
+
 int CommandHelp(const Args& args)
 {
     if (args.positional.isEmpty()) {

@@ -50,6 +50,8 @@ ProjectObject NewObject(const Project& project, const QString& name)
 
 int CommandExport(const Args& args)
 {
+    if (args.positional.size() != 1)
+        ThrowUsage("export");
     HostSession session(args);
     session.loadProject(args.positional.front());
     const ProjectObject& object = session.selectObject(args);
@@ -70,6 +72,8 @@ int CommandExport(const Args& args)
 
 int CommandImport(const Args& args)
 {
+    if (args.positional.size() != 2)
+        ThrowUsage("import");
     if (args.has("create") && args.has("object"))
         throw HostError{QStringLiteral("import: give --object NAME or --create NAME, not both"), 2};
     const QString path = args.positional[1];

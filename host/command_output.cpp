@@ -3,11 +3,8 @@
 
 int CommandOutput(const Args& args)
 {
-    static const char* const usage =
-        "usage: qnhost output PROJECT [--object NAME] --what html|css|script|resources|library|breakpoint-css "
-        "[--breakpoint N --height PX] [--load-breakpoint N]";
     if (args.positional.size() != 1 || !args.has("what"))
-        throw HostError{QString::fromLatin1(usage), 2};
+        ThrowUsage("output");
     const QString what = args.value("what");
     static const QStringList kinds = {"html", "css", "script", "resources", "library", "breakpoint-css"};
     if (!kinds.contains(what))

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kUsage = "qnhost preview PROJECT --out FILE.png [--object NAME] [--width W --height H] [--dpi D]";
 // Larger images would take gigabytes; a designer never shows an object that size.
 constexpr int kMaxSide = 16384;
 constexpr int kMaxDpi = 4800;
@@ -34,7 +33,7 @@ int CheckedSide(const Args& args, const char* name, int fallback)
 int CommandPreview(const Args& args)
 {
     if (args.positional.size() != 1 || !args.has("out"))
-        throw HostError{QStringLiteral("usage: %1").arg(QLatin1String(kUsage)), 2};
+        ThrowUsage("preview");
     const QString out = args.value("out");
     const int dpi = args.intValue("dpi", 96);
     if (dpi < 1 || dpi > kMaxDpi)

@@ -13,10 +13,10 @@ void WriteOut(const QString& text)
 
 namespace {
 
-QString NeedProjectPath(const Args& args, const char* usage)
+QString NeedProjectPath(const Args& args, const char* command)
 {
     if (args.positional.isEmpty())
-        throw HostError{QStringLiteral("usage: %1").arg(QLatin1String(usage)), 2};
+        ThrowUsage(command);
     return args.positional.front();
 }
 
@@ -33,7 +33,7 @@ QString LinkLine(const QString& object, int index, const QString& url)
 
 int CommandNew(const Args& args)
 {
-    const QString path = NeedProjectPath(args, "qnhost new PROJECT");
+    const QString path = NeedProjectPath(args, "new");
     if (QFileInfo::exists(path) && !args.has("force"))
         throw HostError{QStringLiteral("%1: file exists already (use --force to replace it)").arg(path), 1};
     HostSession session(args);
@@ -60,7 +60,7 @@ int CommandNew(const Args& args)
 
 int CommandInfo(const Args& args)
 {
-    const QString path = NeedProjectPath(args, "qnhost info PROJECT");
+    const QString path = NeedProjectPath(args, "info");
     HostSession session(args);
     session.loadProject(path);
     ModuleLoader& m = session.module();
@@ -93,7 +93,7 @@ int CommandInfo(const Args& args)
 
 int CommandLinks(const Args& args)
 {
-    const QString path = NeedProjectPath(args, "qnhost links PROJECT [--object NAME]");
+    const QString path = NeedProjectPath(args, "links");
     HostSession session(args);
     session.loadProject(path);
     QString out;
@@ -114,7 +114,7 @@ int CommandLinks(const Args& args)
 int CommandSetLink(const Args& args)
 {
     if (args.positional.size() != 3)
-        throw HostError{QStringLiteral("usage: qnhost set-link PROJECT [--object NAME] N URL"), 2};
+        ThrowUsage("set-link");
     bool ok = false;
     const int index = args.positional[1].toInt(&ok);
     if (!ok)

@@ -48,7 +48,7 @@ QString FirstTrueTypeFile(const QString& folder)
 int CommandPublish(const Args& args)
 {
     if (args.positional.size() != 1 || !args.has("out"))
-        throw HostError{QStringLiteral("usage: qnhost publish PROJECT --out DIR [--jquery FILE] [--plain]"), 2};
+        ThrowUsage("publish");
     HostSession session(args);
     session.loadProject(args.positional.front());
     Project& project = session.project();

@@ -18,5 +18,9 @@ int CommandHelp(const Args& args);           // host/command_line.cpp
 int CommandBashCompletion(const Args& args); // host/command_docs.cpp
 int CommandManPage(const Args& args);        // host/command_docs.cpp
 
+// Throws the usage error of the command as the table declares it, for callers in the same
+// process that did not go through the command line (host/command_line.cpp).
+[[noreturn]] void ThrowUsage(const char* command);
+
 // Text for stdout as UTF-8, exactly as given (line ends kept).
 void WriteOut(const QString& text);
