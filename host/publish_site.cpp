@@ -126,9 +126,8 @@ QString PageScript(const PublishedPage& page)
     QString out;
     if (!ready.isEmpty())
         out += "$(document).ready(function()" + nl + "{" + nl + ready + "});" + nl;
-    if (page.layer && !page.objects.isEmpty()) {
+    if (page.layer && !page.objects.isEmpty())
         out += QString::fromUtf8(PageResource(QStringLiteral("menu_layer.js")));
-    }
     return out;
 }
 
