@@ -63,6 +63,8 @@ int CommandExport(const Args& args)
         return 0;
     }
     const QString out = args.value("out");
+    if (QFileInfo(out).canonicalFilePath() == QFileInfo(session.projectPath()).canonicalFilePath())
+        throw HostError{QStringLiteral("%1: is the project itself; give another --out").arg(out), 1};
     QSaveFile file(out);
     if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
         throw HostError{QStringLiteral("%1: cannot write: %2").arg(out, file.errorString()), 1};

@@ -271,6 +271,7 @@ TEST(QnhostMenuJson, APartialFileChangesOnlyItsKeysAndCreateAddsAnObject)
         {{"import", project, items, "--object", "Nope"}, 1, "no object named Nope"},
         {{"import", project, dir.filePath("missing.json")}, 1, "missing.json: cannot read the file"},
         {{"import", project, dir.path()}, 1, "cannot read the file"},
+        {{"export", project, "--out", project}, 1, "is the project itself"},
     };
     for (const Case& c : refused) {
         r = Qnhost(c.args);
