@@ -14,6 +14,7 @@ PACKAGES=(
   libfreetype-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
   libpugixml-dev rapidjson-dev python3 python3-fonttools libxml2-utils
+  libwoff-dev zlib1g-dev
   chromium fonts-dejavu-core poppler-utils groff-base
   dpkg-dev fakeroot file
   python3-jsonschema

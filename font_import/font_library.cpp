@@ -1,0 +1,332 @@
+// Adding, listing and removing library folders. Every input is read whole under a size limit and
+// checked before anything is written; the folder is made beside its place and renamed into it.
+#include "font_import/font_library.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <unistd.h>
+#include <unordered_set>
+
+#include "font_import/font_face.h"
+#include "font_import/icon_map_file.h"
+#include "font_import/json_icon_names.h"
+#include "font_import/sfnt_from_woff.h"
+#include "font_import/sfnt_from_woff2.h"
+#include "font_import/stylesheet_icons.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The stylesheets and name lists of real icon fonts take well under 1 MB (Material Design
+// Icons, 7 000 icons: 420 KB); a text beyond this is not one.
+constexpr std::uintmax_t kMaxTextBytes = 16 * 1024 * 1024;
+
+[[noreturn]] void Fail(const fs::path& file, const std::string& problem)
+{
+    throw FontLibraryError(file.string() + ": " + problem);
+}
+
+std::string ReadInput(const fs::path& path, std::uintmax_t limit, const char* what)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status))
+        Fail(path, "no such file");
+    if (!fs::is_regular_file(status))
+        Fail(path, "not a regular file");
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        Fail(path, "cannot read: " + ec.message());
+    if (size > limit)
+        Fail(path, std::string(what) + " larger than " + std::to_string(limit >> 20) + " MB; no icon font's comes near it");
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        Fail(path, "cannot read");
+    if (bytes.size() > limit)
+        Fail(path, std::string(what) + " larger than " + std::to_string(limit >> 20) + " MB");
+    return bytes;
+}
+
+// The font as TrueType/OpenType bytes, whatever form it came in.
+std::string SfntOf(const fs::path& path)
+{
+    std::string bytes = ReadInput(path, kMaxFontBytes, "a font");
+    const std::string_view tag = std::string_view(bytes).substr(0, 4);
+    std::string font, error;
+    if (tag == "wOFF") {
+        if (!SfntFromWoff(bytes, font, error))
+            Fail(path, error);
+        return font;
+    }
+    if (tag == "wOF2") {
+        if (!SfntFromWoff2(bytes, font, error))
+            Fail(path, error);
+        return font;
+    }
+    if (tag == "ttcf")
+        Fail(path, "a font collection; give one font of it");
+    if (tag != std::string_view("\0\1\0\0", 4) && tag != "OTTO" && tag != "true")
+        Fail(path, "not a font (TrueType, OpenType, WOFF or WOFF2)");
+    return bytes;
+}
+
+// File names inside the folder: the font's own stem, or a plain stand-in.
+std::string Stem(const fs::path& font)
+{
+    const std::string stem = font.stem().string();
+    return LibraryNameProblem(stem).empty() ? stem : "font";
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        Fail(path, "cannot write");
+}
+
+// A folder that is removed unless it is kept.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(fs::path path) : m_path(std::move(path)) {}
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ec);
+    }
+    const fs::path& path() const { return m_path; }
+    void Keep() { m_path.clear(); }
+
+private:
+    fs::path m_path;
+};
+
+// The entries of the map: names that the module can hold, each once with its first code, on a
+// glyph of the font. What is left out is told with its line.
+std::vector<IconName> MapEntries(const IconNames& names, const FontFace& face, bool reportRepeats,
+                                 std::vector<ReadProblem>& problems)
+{
+    std::vector<IconName> kept;
+    std::unordered_set<std::string> seen;
+    for (const IconName& icon : names.icons) {
+        const std::string quoted = "\"" + icon.name + "\"";
+        if (icon.name.empty()) {
+            problems.push_back({icon.line, "an empty name"});
+        } else if (icon.name.find('|') != std::string::npos) {
+            problems.push_back({icon.line, quoted + ": a name cannot hold a vertical bar"});
+        } else if (seen.count(icon.name)) {
+            if (reportRepeats)
+                problems.push_back({icon.line, quoted + " appears again; its first code is kept"});
+        } else if (!face.HasGlyph(icon.code)) {
+            problems.push_back({icon.line, quoted + ": the font has no glyph for " + CodeText(icon.code)});
+        } else {
+            seen.insert(icon.name);
+            kept.push_back(icon);
+        }
+    }
+    return kept;
+}
+
+std::string ProcessTag() { return std::to_string(::getpid()); }
+
+}  // namespace
+
+std::string LibraryNameProblem(const std::string& name)
+{
+    if (name.empty())
+        return "an empty name";
+    if (name == "." || name == "..")
+        return "not a folder name";
+    if (name.front() == '.')
+        return "a hidden folder name";
+    if (name.size() > 255)
+        return "longer than 255 bytes";
+    for (const char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return "not one plain folder name";
+    return {};
+}
+
+FontAddReport AddFontLibrary(const FontAddOptions& options)
+{
+    if (!options.name.empty()) {
+        const std::string problem = LibraryNameProblem(options.name);
+        if (!problem.empty())
+            throw FontLibraryError("\"" + options.name + "\" cannot name a library folder: " + problem);
+    }
+
+    if (!options.stylesheet.empty() && !options.nameMap.empty())
+        throw FontLibraryError("the icon names come from a stylesheet or from a JSON map, not from both");
+
+    const std::string sfnt = SfntOf(options.font);
+    FontFace face;
+    std::string error;
+    if (!face.Open(sfnt, error))
+        Fail(options.font, error);
+    std::string name = options.name;
+    if (name.empty()) {
+        name = face.FamilyName();
+        const std::string problem = LibraryNameProblem(name);
+        if (!problem.empty())
+            Fail(options.font, "its family name \"" + name + "\" cannot name a library folder (" + problem +
+                                   "); give --name");
+    }
+
+    FontAddReport report;
+    IconNames names;
+    fs::path source = options.font;
+    if (!options.stylesheet.empty()) {
+        source = options.stylesheet;
+        StylesheetIcons css = ReadStylesheetIcons(ReadInput(source, kMaxTextBytes, "a stylesheet"), options.prefix);
+        if (!css.error.empty())
+            Fail(source, css.error);
+        names = std::move(css.names);
+        report.source = "the stylesheet";
+        report.prefix = css.prefix;
+    } else if (!options.nameMap.empty()) {
+        source = options.nameMap;
+        JsonIconNames json = ReadJsonIconNames(ReadInput(source, kMaxTextBytes, "a JSON file"));
+        if (!json.error.empty())
+            Fail(source, json.error);
+        names = std::move(json.names);
+        report.source = "the JSON map";
+    } else {
+        if (!face.GlyphNames(names))
+            Fail(options.font, "the font has no glyph names; give its stylesheet (--css) or a JSON of names (--map)");
+        report.source = "the font's glyph names";
+    }
+    report.problems = names.problems;
+    // One glyph under several codes is no repeat worth telling.
+    const bool fromGlyphNames = options.stylesheet.empty() && options.nameMap.empty();
+    const std::vector<IconName> entries = MapEntries(names, face, !fromGlyphNames, report.problems);
+    if (entries.empty()) {
+        if (report.prefix)
+            Fail(source, "no icons: no rule \"." + *report.prefix + "NAME::before\" gives one character of the font");
+        Fail(source, "no icons whose code the font has");
+    }
+    report.icons = entries.size();
+    std::stable_sort(report.problems.begin(), report.problems.end(),
+                     [](const ReadProblem& a, const ReadProblem& b) { return a.line < b.line; });
+
+    const fs::path library = options.fontLibrary;
+    const fs::path target = library / name;
+    report.folder = target;
+    std::error_code ec;
+    const bool replacing = fs::exists(fs::symlink_status(target, ec));
+    if (replacing && !options.force)
+        Fail(target, "already exists; give --force to replace it");
+    fs::create_directories(library, ec);
+    if (!fs::is_directory(library, ec))
+        Fail(library, "cannot make the font-library folder");
+
+    ScratchFolder scratch(library / ("." + name + ".adding-" + ProcessTag()));
+    fs::remove_all(scratch.path(), ec);
+    if (!fs::create_directory(scratch.path(), ec))
+        Fail(scratch.path(), "cannot make a folder: " + ec.message());
+    const std::string stem = Stem(options.font);
+    WriteFile(scratch.path() / (stem + ".ttf"), sfnt);
+    WriteFile(scratch.path() / (stem + ".json"), IconMapText(entries));
+
+    if (replacing) {
+        ScratchFolder old(library / ("." + name + ".replaced-" + ProcessTag()));
+        fs::remove_all(old.path(), ec);
+        fs::rename(target, old.path(), ec);
+        if (ec)
+            Fail(target, "cannot replace: " + ec.message());
+        fs::rename(scratch.path(), target, ec);
+        if (ec) {
+            std::error_code back;
+            fs::rename(old.path(), target, back);
+            if (!back)
+                old.Keep();
+            Fail(target, "cannot replace: " + ec.message());
+        }
+    } else {
+        fs::rename(scratch.path(), target, ec);
+        if (ec)
+            Fail(target, "cannot write: " + ec.message());
+    }
+    scratch.Keep();
+    return report;
+}
+
+std::vector<FontLibraryInfo> ListFontLibraries(const fs::path& fontLibrary)
+{
+    std::vector<FontLibraryInfo> libraries;
+    std::error_code ec;
+    if (!fs::is_directory(fontLibrary, ec))
+        throw FontLibraryError(fontLibrary.string() + ": no such folder");
+    std::vector<fs::path> folders;
+    for (const fs::directory_entry& e : fs::directory_iterator(fontLibrary, ec))
+        if (e.is_directory(ec) && e.path().filename().string().front() != '.')
+            folders.push_back(e.path());
+    std::sort(folders.begin(), folders.end());
+    for (const fs::path& folder : folders) {
+        FontLibraryInfo info;
+        info.name = folder.filename().string();
+        // As the module finds them: the first .ttf and the first .json (else .ijmap), by name.
+        std::vector<fs::path> files;
+        for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))
+            if (e.is_regular_file(ec))
+                files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        const auto first = [&files](const char* extension) -> fs::path {
+            for (const fs::path& f : files) {
+                std::string ext = f.extension().string();
+                for (char& c : ext)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (ext == extension)
+                    return f;
+            }
+            return {};
+        };
+        if (const fs::path ttf = first(".ttf"); !ttf.empty()) {
+            try {
+                FontFace face;
+                std::string error;
+                if (face.Open(ReadInput(ttf, kMaxFontBytes, "a font"), error))
+                    info.family = face.FamilyName();
+            } catch (const FontLibraryError&) {
+            }
+        }
+        fs::path map = first(".json");
+        if (map.empty())
+            map = first(".ijmap");
+        if (!map.empty()) {
+            info.hasMap = true;
+            try {
+                info.icons = CountIconMapNames(ReadInput(map, kMaxTextBytes * 4, "a map"));
+            } catch (const FontLibraryError&) {
+            }
+        }
+        libraries.push_back(info);
+    }
+    return libraries;
+}
+
+void RemoveFontLibrary(const fs::path& fontLibrary, const std::string& name)
+{
+    const std::string problem = LibraryNameProblem(name);
+    if (!problem.empty())
+        throw FontLibraryError("\"" + name + "\" cannot name a library folder: " + problem);
+    const fs::path target = fontLibrary / name;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(target, ec);
+    if (!fs::exists(status))
+        Fail(target, "no such library");
+    if (!fs::is_directory(status))
+        Fail(target, "not a library folder");
+    // Out of sight first, so that the library never shows a half-removed folder.
+    const fs::path gone = fontLibrary / ("." + name + ".removing-" + ProcessTag());
+    fs::rename(target, gone, ec);
+    if (ec)
+        Fail(target, "cannot remove: " + ec.message());
+    fs::remove_all(gone, ec);
+}
