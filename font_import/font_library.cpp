@@ -79,7 +79,10 @@ std::string SfntOf(const fs::path& path)
 std::string Stem(const fs::path& font)
 {
     const std::string stem = font.stem().string();
-    return LibraryNameProblem(stem).empty() ? stem : "font";
+    bool plain = !stem.empty() && stem.front() != '.' && stem.size() < 200;
+    for (const char c : stem)
+        plain = plain && static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
+    return plain ? stem : "font";
 }
 
 void WriteFile(const fs::path& path, std::string_view bytes)
@@ -144,13 +147,19 @@ std::string LibraryNameProblem(const std::string& name)
         return "an empty name";
     if (name == "." || name == "..")
         return "not a folder name";
+    for (const char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return "not one plain folder name";
     if (name.front() == '.')
         return "a hidden folder name";
     if (name.size() > 255)
         return "longer than 255 bytes";
-    for (const char c : name)
-        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return "not one plain folder name";
+    // The property sheet lists a folder by its name up to the last dot and leaves out names that
+    // begin with "_": such a library could not be chosen there.
+    if (name.find('.') != std::string::npos)
+        return "the editor would list it without the part after its last dot";
+    if (name.front() == '_')
+        return "the editor leaves out folders whose names begin with \"_\"";
     return {};
 }
 

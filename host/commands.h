@@ -14,6 +14,9 @@ int CommandPreview(const Args& args);        // host/command_preview.cpp
 int CommandEdit(const Args& args);           // host/command_edit.cpp
 int CommandExport(const Args& args);         // host/command_menu_json.cpp
 int CommandImport(const Args& args);         // host/command_menu_json.cpp
+int CommandFontAdd(const Args& args);        // host/command_font.cpp
+int CommandFontList(const Args& args);       // host/command_font.cpp
+int CommandFontRemove(const Args& args);     // host/command_font.cpp
 int CommandHelp(const Args& args);           // host/command_line.cpp
 int CommandBashCompletion(const Args& args); // host/command_docs.cpp
 int CommandManPage(const Args& args);        // host/command_docs.cpp
