@@ -42,7 +42,8 @@ std::string ReadInput(const fs::path& path, std::uintmax_t limit, const char* wh
     if (ec)
         Fail(path, "cannot read: " + ec.message());
     if (size > limit)
-        Fail(path, std::string(what) + " larger than " + std::to_string(limit >> 20) + " MB; no icon font's comes near it");
+        Fail(path,
+             std::string(what) + " larger than " + std::to_string(limit >> 20) + " MB; no icon font's comes near it");
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
@@ -137,9 +138,12 @@ std::vector<IconName> MapEntries(const IconNames& names, const FontFace& face, b
     return kept;
 }
 
-std::string ProcessTag() { return std::to_string(::getpid()); }
+std::string ProcessTag()
+{
+    return std::to_string(::getpid());
+}
 
-}  // namespace
+} // namespace
 
 std::string LibraryNameProblem(const std::string& name)
 {
@@ -184,8 +188,8 @@ FontAddReport AddFontLibrary(const FontAddOptions& options)
         name = face.FamilyName();
         const std::string problem = LibraryNameProblem(name);
         if (!problem.empty())
-            Fail(options.font, "its family name \"" + name + "\" cannot name a library folder (" + problem +
-                                   "); give --name");
+            Fail(options.font,
+                 "its family name \"" + name + "\" cannot name a library folder (" + problem + "); give --name");
     }
 
     FontAddReport report;

@@ -40,7 +40,7 @@ FontAddReport AddFontLibrary(const FontAddOptions& options);
 
 struct FontLibraryInfo {
     std::string name;
-    std::string family;      // of its first .ttf; empty when it has none that opens
+    std::string family;               // of its first .ttf; empty when it has none that opens
     std::optional<std::size_t> icons; // entries of its map; none when it has no map that reads
     bool hasMap = false;
 };

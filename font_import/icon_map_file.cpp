@@ -43,7 +43,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string IconMapText(const std::vector<IconName>& icons)
 {

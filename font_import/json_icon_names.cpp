@@ -33,7 +33,7 @@ bool HexCode(std::string_view text, char32_t& code)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 JsonIconNames ReadJsonIconNames(std::string_view text)
 {
@@ -80,4 +80,3 @@ JsonIconNames ReadJsonIconNames(std::string_view text)
         return Fail(result, json, "the end of the text");
     return result;
 }
-

@@ -7,7 +7,7 @@ namespace {
 // JSON that nests deeper than this is no icon list or map; refusing it bounds the recursion.
 constexpr int kMaxNesting = 256;
 
-}  // namespace
+} // namespace
 
 JsonScanner::JsonScanner(std::string_view text) : m_text(text)
 {
@@ -78,12 +78,26 @@ bool JsonScanner::String(std::string& out)
             return false;
         const char e = m_text[m_at++];
         switch (e) {
-        case '"': case '\\': case '/': out += e; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+        case '\\':
+        case '/':
+            out += e;
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'u': {
             unsigned unit;
             if (!Hex4(unit))
@@ -186,4 +200,3 @@ bool JsonScanner::Skip(int depth)
         }
     return false;
 }
-

@@ -42,9 +42,12 @@ struct Table {
     std::uint32_t tag, offset, compLength, origLength, checksum;
 };
 
-std::size_t Padded(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
+std::size_t Padded(std::size_t n)
+{
+    return (n + 3) & ~std::size_t{3};
+}
 
-}  // namespace
+} // namespace
 
 bool SfntFromWoff(std::string_view woff, std::string& font, std::string& error)
 {

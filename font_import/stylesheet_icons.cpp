@@ -17,11 +17,20 @@ struct Rule {
     int line;
 };
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
-bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool IsHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
-int HexValue(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+int HexValue(char c)
+{
+    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+}
 
 std::string_view Trim(std::string_view s)
 {
@@ -100,8 +109,8 @@ bool SplitRules(std::string_view css, std::vector<Rule>& rules, std::string& err
             ++line;
         } else if (c == '{') {
             if (open.size() >= kMaxNesting) {
-                error = "line " + std::to_string(line) + ": blocks nested deeper than " +
-                        std::to_string(kMaxNesting) + " levels";
+                error = "line " + std::to_string(line) + ": blocks nested deeper than " + std::to_string(kMaxNesting) +
+                        " levels";
                 return false;
             }
             if (!open.empty())
@@ -275,7 +284,7 @@ std::string Shortened(std::string_view s)
     return s.size() <= kShown ? std::string(s) : std::string(s.substr(0, kShown)) + "...";
 }
 
-}  // namespace
+} // namespace
 
 StylesheetIcons ReadStylesheetIcons(std::string_view css, const std::optional<std::string>& prefix)
 {

@@ -59,4 +59,4 @@ inline char32_t Next(std::string_view text, std::size_t& i)
     return cp;
 }
 
-}  // namespace utf8
+} // namespace utf8

@@ -11,12 +11,19 @@ namespace {
 // A summary names at most this many of the rules it left out; the rest are counted.
 constexpr std::size_t kProblemsShown = 20;
 
-std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
-QString FromStd(const std::string& s) { return QString::fromStdString(s); }
+std::filesystem::path FsPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdString());
+}
+QString FromStd(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 std::filesystem::path FontLibraryFolder(const Args& args)
 {
-    const QString folder = args.value(QStringLiteral("font-library"), QStringLiteral(VELQUOR_ASSET_DIR "/font-library"));
+    const QString folder =
+        args.value(QStringLiteral("font-library"), QStringLiteral(VELQUOR_ASSET_DIR "/font-library"));
     return FsPath(QFileInfo(folder).absoluteFilePath());
 }
 
@@ -25,7 +32,7 @@ QString Plural(std::size_t n, const char* one, const char* many)
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
-}  // namespace
+} // namespace
 
 int CommandFontAdd(const Args& args)
 {
@@ -48,8 +55,9 @@ int CommandFontAdd(const Args& args)
         throw HostError{FromStd(e.what()), 1};
     }
 
-    QString out = QStringLiteral("%1: %2 from %3").arg(FromStd(report.folder.string()), Plural(report.icons, "icon", "icons"),
-                                                       FromStd(report.source));
+    QString out =
+        QStringLiteral("%1: %2 from %3")
+            .arg(FromStd(report.folder.string()), Plural(report.icons, "icon", "icons"), FromStd(report.source));
     if (report.prefix)
         out += QStringLiteral(" (class prefix \"%1\")").arg(FromStd(*report.prefix));
     out += '\n';
@@ -88,7 +96,8 @@ int CommandFontList(const Args& args)
             icons = QStringLiteral("unreadable map");
         else
             icons = QString::number(*library.icons);
-        rows.append({FromStd(library.name), icons, library.family.empty() ? QStringLiteral("-") : FromStd(library.family)});
+        rows.append(
+            {FromStd(library.name), icons, library.family.empty() ? QStringLiteral("-") : FromStd(library.family)});
     }
     int widths[2] = {0, 0};
     for (const QStringList& row : rows)

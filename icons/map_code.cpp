@@ -9,7 +9,7 @@ namespace {
 
 constexpr char32_t kLastCodePoint = 0x10FFFF;
 
-}  // namespace
+} // namespace
 
 char32_t MapCodePoint(std::u16string_view code)
 {
@@ -23,8 +23,8 @@ char32_t MapCodePoint(std::u16string_view code)
         negative = code[i++] == u'-';
     if (i + 1 < code.size() && code[i] == u'0' && (code[i + 1] == u'x' || code[i + 1] == u'X'))
         i += 2;
-    std::uint32_t low = 0;     // the low 16 bits, all that a number beyond the code points keeps
-    std::uint32_t value = 0;   // the whole number, held just above the last code point
+    std::uint32_t low = 0;   // the low 16 bits, all that a number beyond the code points keeps
+    std::uint32_t value = 0; // the whole number, held just above the last code point
     for (; i < code.size(); ++i) {
         const char16_t c = code[i];
         std::uint32_t digit;

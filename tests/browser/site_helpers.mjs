@@ -183,3 +183,30 @@ export function launchBrowser() {
       '--disable-component-update', '--disable-sync'],
   });
 }
+
+// Opens a published site in a fresh page once its fonts are ready; resolves to { page, close }.
+export async function openPublishedSite(browser, site, viewport = { width: 1024, height: 768 }) {
+  const server = await serve(site);
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await page.evaluate(() => document.fonts.ready);
+  return { page, close: async () => { await context.close(); await server.close(); } };
+}
+
+// Ink of a character drawn on a canvas in the given family, and whether it differs from the
+// same character in a family that does not exist (the fallback).
+export const inkInFamily = (page, family, character) => page.evaluate(([f, c]) => {
+  const draw = (font) => {
+    const canvas = document.createElement('canvas');
+    canvas.width = canvas.height = 48;
+    const g = canvas.getContext('2d');
+    g.font = font;
+    g.textBaseline = 'top';
+    g.fillText(c, 4, 4);
+    return Array.from(g.getImageData(0, 0, 48, 48).data.filter((_, i) => i % 4 === 3));
+  };
+  const own = draw(`32px "${f}"`);
+  const fallback = draw('32px "no such family"');
+  return { ink: own.filter((a) => a > 0).length, differs: own.some((a, i) => a !== fallback[i]) };
+}, [family, character]);

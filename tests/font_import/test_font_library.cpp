@@ -97,7 +97,7 @@ protected:
     fs::path root, library;
 };
 
-}  // namespace
+} // namespace
 
 TEST(UnpackedFonts, WoffAndWoff2GiveTheFontTheyWrap)
 {
@@ -135,14 +135,16 @@ TEST(UnpackedFonts, DamagedWoffIsRefusedWithItsReason)
     std::string corrupt = woff;
     const std::uint32_t offset = (std::uint32_t(std::uint8_t(woff[firstTable + 4])) << 24) |
                                  (std::uint32_t(std::uint8_t(woff[firstTable + 5])) << 16) |
-                                 (std::uint32_t(std::uint8_t(woff[firstTable + 6])) << 8) | std::uint8_t(woff[firstTable + 7]);
+                                 (std::uint32_t(std::uint8_t(woff[firstTable + 6])) << 8) |
+                                 std::uint8_t(woff[firstTable + 7]);
     for (std::size_t k = offset; k < offset + 8 && k < corrupt.size(); ++k)
         corrupt[k] = static_cast<char>(0xFF);
     const Case cases[] = {
         {"no header", "wOFF", "not a valid WOFF file (no WOFF header)"},
         {"truncated", woff.substr(0, woff.size() - 10),
          "not a valid WOFF file (damaged or truncated: the header gives another length)"},
-        {"a table beyond the end", with(firstTable + 4, 0x7FFFFFF0), "not a valid WOFF file (a table lies outside the file)"},
+        {"a table beyond the end", with(firstTable + 4, 0x7FFFFFF0),
+         "not a valid WOFF file (a table lies outside the file)"},
         {"stored longer than unpacked", with(firstTable + 12, 1),
          "not a valid WOFF file (a table is longer stored than unpacked)"},
         {"a table that unpacks to 4 GB", with(firstTable + 12, 0xFFFFFFF0),
@@ -189,11 +191,13 @@ TEST_F(FontLibrary, EachSourceGivesTheSameMap)
     EXPECT_EQ(Read(library / "json/bootstrap-icons.json"), fromCss);
     EXPECT_NE(fromCss.find("\"f102\": {\"name\": \"alarm\"}"), std::string::npos);
     // The font from WOFF and from WOFF2 alike.
-    EXPECT_EQ(GlyphNamesOf(Read(library / "css/bootstrap-icons.ttf")), GlyphNamesOf(Read(library / "json/bootstrap-icons.ttf")));
+    EXPECT_EQ(GlyphNamesOf(Read(library / "css/bootstrap-icons.ttf")),
+              GlyphNamesOf(Read(library / "json/bootstrap-icons.ttf")));
 
     // Glyph names are one per glyph: a code that shares its glyph with another (an alias) has
     // no name of its own there. Every other entry is the same.
-    const std::set<std::string> all = MapLines(fromCss), named = MapLines(Read(library / "glyphs/bootstrap-icons.json"));
+    const std::set<std::string> all = MapLines(fromCss),
+                                named = MapLines(Read(library / "glyphs/bootstrap-icons.json"));
     EXPECT_TRUE(std::includes(all.begin(), all.end(), named.begin(), named.end()));
     EXPECT_EQ(all.size() - named.size(), 2u);
 }
@@ -219,7 +223,8 @@ TEST_F(FontLibrary, AStylesheetAndEveryFontFormOfOneFontGiveOneMap)
         EXPECT_EQ(map, first) << form;
     }
     EXPECT_NE(first.find("\"f02dc\": {\"name\": \"home\"}"), std::string::npos);
-    EXPECT_EQ(Read(library / "ttf/materialdesignicons-webfont.ttf"), Read(mdi + "fonts/materialdesignicons-webfont.ttf"));
+    EXPECT_EQ(Read(library / "ttf/materialdesignicons-webfont.ttf"),
+              Read(mdi + "fonts/materialdesignicons-webfont.ttf"));
 }
 
 TEST_F(FontLibrary, DefaultNameForceAndTheListing)
@@ -261,7 +266,9 @@ TEST_F(FontLibrary, DefaultNameForceAndTheListing)
 TEST_F(FontLibrary, HostileInputLeavesTheLibraryAsItWas)
 {
     const fs::path big = root / "big.css";
-    { std::ofstream(big) << ".x-a::before { content: \"\\f101\" }\n"; }
+    {
+        std::ofstream(big) << ".x-a::before { content: \"\\f101\" }\n";
+    }
     fs::resize_file(big, 50u << 20);
     const fs::path text = root / "text.ttf";
     Write(text, "just some text, no font");
@@ -287,8 +294,7 @@ TEST_F(FontLibrary, HostileInputLeavesTheLibraryAsItWas)
     };
     auto none = [](FontAddOptions&) {};
     const Case cases[] = {
-        {"a stylesheet of 50 MB",
-         with(f + "three-icons.ttf", [&](FontAddOptions& o) { o.stylesheet = big; }),
+        {"a stylesheet of 50 MB", with(f + "three-icons.ttf", [&](FontAddOptions& o) { o.stylesheet = big; }),
          big.string() + ": a stylesheet larger than 16 MB; no icon font's comes near it"},
         {"a truncated WOFF2", with(f + "truncated.woff2", none),
          f + "truncated.woff2: not a valid WOFF2 file (damaged or truncated)"},
@@ -297,8 +303,10 @@ TEST_F(FontLibrary, HostileInputLeavesTheLibraryAsItWas)
         {"no such font", with(f + "missing.ttf", none), f + "missing.ttf: no such file"},
         {"a folder as the font", with(f, none), f + ": not a regular file"},
         {"not a font", with(text.string(), none), text.string() + ": not a font (TrueType, OpenType, WOFF or WOFF2)"},
-        {"a collection", with(collection.string(), none), collection.string() + ": a font collection; give one font of it"},
-        {"a stylesheet without icon rules", with(f + "three-icons.ttf", [&](FontAddOptions& o) { o.stylesheet = noIcons; }),
+        {"a collection", with(collection.string(), none),
+         collection.string() + ": a font collection; give one font of it"},
+        {"a stylesheet without icon rules",
+         with(f + "three-icons.ttf", [&](FontAddOptions& o) { o.stylesheet = noIcons; }),
          noIcons.string() + ": no icons: no rule \".NAME::before\" gives one character of the font"},
         {"a JSON that does not parse", with(f + "three-icons.ttf", [&](FontAddOptions& o) { o.nameMap = badJson; }),
          badJson.string() + ": line 2: not valid JSON (expected a value)"},

@@ -37,7 +37,7 @@ const IconName* Find(const IconNames& names, const std::string& name)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TEST(StylesheetIcons, RuleForms)
 {
@@ -47,11 +47,10 @@ TEST(StylesheetIcons, RuleForms)
         const char* expect;
     };
     const Case cases[] = {
-        {"as Material Design Icons writes them", ".x-home::before {\n  content: \"\\F02DC\";\n}\n",
-         "home U+F02DC 1\n"},
+        {"as Material Design Icons writes them", ".x-home::before {\n  content: \"\\F02DC\";\n}\n", "home U+F02DC 1\n"},
         {"one colon, single quotes, !important", ".x-a:before{content:'\\f101' !important}", "a U+F101 1\n"},
-        {"an escape ended by a space, a literal character", ".x-a::before { content: \"\\f101 \" }\n.x-b::before { content: \"\u2605\" }",
-         "a U+F101 1\nb U+2605 2\n"},
+        {"an escape ended by a space, a literal character",
+         ".x-a::before { content: \"\\f101 \" }\n.x-b::before { content: \"\u2605\" }", "a U+F101 1\nb U+2605 2\n"},
         {"aliases in one rule", ".x-remove:before,\n.x-close:before,\n.x-times:before {\n  content: \"\\f00d\";\n}",
          "remove U+F00D 1\nclose U+F00D 1\ntimes U+F00D 1\n"},
         {"inside @media; @font-face and comments skipped",
@@ -59,9 +58,11 @@ TEST(StylesheetIcons, RuleForms)
          "@media screen { .x-in::before { /* } */ content: \"\\e001\"; } }",
          "in U+E001 3\n"},
         {"rules that only style icons say nothing",
-         ".x-spin:before { animation: spin 2s; }\n.x-a::before { content: \"\\f101\" }\n.other-b::before { content: \"\\f102\" }",
+         ".x-spin:before { animation: spin 2s; }\n.x-a::before { content: \"\\f101\" }\n.other-b::before { content: "
+         "\"\\f102\" }",
          "a U+F101 2\n"},
-        {"the last content declaration counts", ".x-a::before { content: \"\\f101\"; content: \"\\f102\" }", "a U+F102 1\n"},
+        {"the last content declaration counts", ".x-a::before { content: \"\\f101\"; content: \"\\f102\" }",
+         "a U+F102 1\n"},
         {"escaped class names", ".x-one\\.five::before { content: \"\\f101\" }", "one.five U+F101 1\n"},
         {"rules that cannot be read, with their lines",
          ".x-a::before { content: \"\\f101\" }\n.x-two::before { content: \"ab\" }\n\n"
@@ -133,17 +134,19 @@ TEST(StylesheetIcons, StylesheetsAsTheFontsShipThem)
 
 TEST(JsonIconNames, NamesAndCodes)
 {
-    const char* json = "\xEF\xBB\xBF{\n  \"alarm\": 61697,\n  \"hex\": \"f102\", \"0x\": \"0xF103\", \"u\": \"U+1F600\",\n"
-                       "  \"css\": \"\\\\f104\",\n  \"caf\\u00e9\": 61701, \"pair\": 983772,\n"
-                       "  \"half\": 1.5, \"minus\": -3, \"big\": 1114112, \"word\": \"home\", \"flag\": true,\n"
-                       "  \"nested\": {\"a\": [1, {\"b\": null}]}, \"low\": 10\n}\n";
+    const char* json =
+        "\xEF\xBB\xBF{\n  \"alarm\": 61697,\n  \"hex\": \"f102\", \"0x\": \"0xF103\", \"u\": \"U+1F600\",\n"
+        "  \"css\": \"\\\\f104\",\n  \"caf\\u00e9\": 61701, \"pair\": 983772,\n"
+        "  \"half\": 1.5, \"minus\": -3, \"big\": 1114112, \"word\": \"home\", \"flag\": true,\n"
+        "  \"nested\": {\"a\": [1, {\"b\": null}]}, \"low\": 10\n}\n";
     const JsonIconNames r = ReadJsonIconNames(json);
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(Show(r.names), "alarm U+F101 2\nhex U+F102 3\n0x U+F103 3\nu U+1F600 3\ncss U+F104 4\ncaf\xC3\xA9 U+F105 5\n"
-                             "pair U+F02DC 5\n"
-                             "6: \"half\": not a code point\n6: \"minus\": not a code point\n6: \"big\": not a code point\n"
-                             "6: \"word\": not a code point\n6: \"flag\": not a code point\n"
-                             "7: \"nested\": not a code point\n7: \"low\": not a code point\n");
+    EXPECT_EQ(Show(r.names),
+              "alarm U+F101 2\nhex U+F102 3\n0x U+F103 3\nu U+1F600 3\ncss U+F104 4\ncaf\xC3\xA9 U+F105 5\n"
+              "pair U+F02DC 5\n"
+              "6: \"half\": not a code point\n6: \"minus\": not a code point\n6: \"big\": not a code point\n"
+              "6: \"word\": not a code point\n6: \"flag\": not a code point\n"
+              "7: \"nested\": not a code point\n7: \"low\": not a code point\n");
 }
 
 TEST(JsonIconNames, TextsThatAreNoObjectOfNames)
@@ -171,7 +174,8 @@ TEST(JsonIconNames, TextsThatAreNoObjectOfNames)
 
 TEST(JsonIconNames, BootstrapIconsAsItShips)
 {
-    const JsonIconNames r = ReadJsonIconNames(Read(VELQUOR_ASSET_DIR "/icon-fonts/bootstrap-icons/bootstrap-icons.json"));
+    const JsonIconNames r =
+        ReadJsonIconNames(Read(VELQUOR_ASSET_DIR "/icon-fonts/bootstrap-icons/bootstrap-icons.json"));
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.names.icons.size(), 2078u);
     EXPECT_TRUE(r.names.problems.empty());
