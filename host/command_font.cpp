@@ -5,25 +5,20 @@
 
 #include "font_import/font_library.h"
 #include "host/commands.h"
+#include "host/install_layout.h"
 
 namespace {
 
 // A summary names at most this many of the rules it left out; the rest are counted.
 constexpr std::size_t kProblemsShown = 20;
 
-std::filesystem::path FsPath(const QString& path)
-{
-    return std::filesystem::path(path.toStdString());
-}
-QString FromStd(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
+std::filesystem::path FsPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
+QString FromStd(const std::string& s) { return QString::fromStdString(s); }
 
 std::filesystem::path FontLibraryFolder(const Args& args)
 {
     const QString folder =
-        args.value(QStringLiteral("font-library"), QStringLiteral(VELQUOR_ASSET_DIR "/font-library"));
+        args.value(QStringLiteral("font-library"), DefaultAssetDir() + QStringLiteral("/font-library"));
     return FsPath(QFileInfo(folder).absoluteFilePath());
 }
 
