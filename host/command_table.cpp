@@ -12,9 +12,11 @@ const OptionSpec kObject{"object", "NAME", "the object to work on (by default th
 const std::vector<OptionSpec>& GlobalOptions()
 {
     static const std::vector<OptionSpec> options = {
-        {"module", "PATH", "the extension module (or QNHOST_MODULE; by default the module beside qnhost)"},
-        {"font-library", "DIR", "the font-library folder of icon fonts (by default assets/font-library)"},
-        {"fontawesome", "DIR", "the folder of the Font Awesome files (by default assets/fontawesome)"},
+        {"module", "PATH", "the extension module (or QNHOST_MODULE; by default the one found relative to qnhost)"},
+        {"font-library", "DIR",
+         "the font-library folder of icon fonts (by default share/velquor/font-library, found relative to qnhost)"},
+        {"fontawesome", "DIR",
+         "the folder of the Font Awesome files (by default share/velquor/fontawesome, found relative to qnhost)"},
     };
     return options;
 }
@@ -54,7 +56,7 @@ const std::vector<CommandSpec>& CommandTable()
         {"publish",
          {kProject},
          {{"out", "DIR", "the folder to write the site into", true},
-          {"jquery", "FILE", "the jQuery file to publish (by default the one under assets/)"},
+          {"jquery", "FILE", "the jQuery file to publish (by default the one in share/velquor/jquery)"},
           {"plain", nullptr,
            "the menus exactly as the module makes them, without the page's keyboard and "
            "screen-reader layer"}},
