@@ -6,20 +6,20 @@ if(NOT CMAKE_INSTALL_DOCDIR)
 endif()
 include(GNUInstallDirs)
 
-# Quarnel hosts look for extensions in lib/<multiarch>/quarnel/extensions under any prefix.
+# Quarnel hosts look for extensions in lib/<multiarch>/quarnel/extensions under any prefix, and
+# the SDK's package files, which name that folder, sit in the same lib/<multiarch>.
 if(CMAKE_LIBRARY_ARCHITECTURE)
-  set(velquor_default_extensiondir "lib/${CMAKE_LIBRARY_ARCHITECTURE}/quarnel/extensions")
+  set(velquor_libdir "lib/${CMAKE_LIBRARY_ARCHITECTURE}")
 else()
-  set(velquor_default_extensiondir "${CMAKE_INSTALL_LIBDIR}/quarnel/extensions")
+  set(velquor_libdir "${CMAKE_INSTALL_LIBDIR}")
 endif()
-set(VELQUOR_INSTALL_EXTENSIONDIR "${velquor_default_extensiondir}" CACHE PATH
+set(VELQUOR_INSTALL_EXTENSIONDIR "${velquor_libdir}/quarnel/extensions" CACHE PATH
   "Folder of the module and its manual, relative to the prefix")
 set(VELQUOR_INSTALL_ASSETDIR "${CMAKE_INSTALL_DATADIR}/velquor" CACHE PATH
   "Folder of jQuery, Font Awesome and the font library, relative to the prefix")
-set(VELQUOR_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/QuarnelSDK" CACHE PATH
-  "Folder of the SDK's CMake package files, relative to the prefix")
-set(VELQUOR_INSTALL_PKGCONFIGDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig" CACHE PATH
-  "Folder of quarnel-sdk.pc, relative to the prefix")
+# The SDK's package files: where find_package and pkg-config look under lib/<multiarch>.
+set(VELQUOR_INSTALL_CMAKEDIR "${velquor_libdir}/cmake/QuarnelSDK")
+set(VELQUOR_INSTALL_PKGCONFIGDIR "${velquor_libdir}/pkgconfig")
 
 foreach(dir EXTENSIONDIR ASSETDIR)
   if(IS_ABSOLUTE "${VELQUOR_INSTALL_${dir}}" OR IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")

@@ -46,6 +46,8 @@ EXPECTED=(
   "share/velquor/font-library/Material Icons/MaterialIcons-Regular.ijmap"
   "share/velquor/font-library/Glyphicons Halflings/glyphicons-halflings-regular.ttf"
   include/quarnel/extension.h include/quarnel/types.h include/quarnel/archive.h
+  "lib/$MULTIARCH/cmake/QuarnelSDK/QuarnelSDKConfig.cmake" "lib/$MULTIARCH/cmake/QuarnelSDK/QuarnelSDKConfigVersion.cmake"
+  "lib/$MULTIARCH/pkgconfig/quarnel-sdk.pc"
   share/doc/velquor/LICENSE share/doc/velquor/THIRD-PARTY.md share/doc/velquor/copyright
 )
 [ -f "$B/qnhost.1" ] && EXPECTED+=(share/man/man1/qnhost.1.gz)
@@ -115,7 +117,7 @@ clean_run "$work" "$PREFIX/bin/qnhost" new demo.qnp >/dev/null
 clean_run "$work" "$PREFIX/bin/qnhost" output demo.qnp --what html >"$work/qnhost.html"
 [ -s "$work/qnhost.html" ] && cmp "$work/minimal.html" "$work/qnhost.html" ||
   fail "minimal-host's markup differs from qnhost output --what html"
-PC=(env PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig" pkg-config)
+PC=(env PKG_CONFIG_PATH="$PREFIX/lib/$MULTIARCH/pkgconfig" pkg-config)
 [ "$("${PC[@]}" --modversion quarnel-sdk)" = "$SDK_VERSION" ] || fail "quarnel-sdk.pc has another version"
 [ "$(realpath "$("${PC[@]}" --variable=extensiondir quarnel-sdk)")" = "$PREFIX/$EXTENSIONS" ] ||
   fail "quarnel-sdk.pc does not point at the moved extension folder"
