@@ -51,8 +51,17 @@ int CommandPublish(const Args& args)
         ThrowUsage("publish");
     HostSession session(args);
     session.loadProject(args.positional.front());
+    const QString outDir = QFileInfo(args.value("out")).absoluteFilePath();
+    PublishSite(session, outDir, SiteOptions{args.value("jquery"), args.has("plain"), {}});
+    WriteOut(outDir + QStringLiteral("/index.html\n"));
+    return 0;
+}
+
+void PublishSite(HostSession& session, const QString& outDir, const SiteOptions& options)
+{
     Project& project = session.project();
-    const QString jquery = args.value("jquery", DefaultAssetDir() + QStringLiteral("/jquery/") + kJquery);
+    const QString jquery =
+        options.jquery.isEmpty() ? DefaultAssetDir() + QStringLiteral("/jquery/") + kJquery : options.jquery;
 
     for (const ProjectObject& o : project.objects)
         if (!IsElementName(o.name))
@@ -61,7 +70,6 @@ int CommandPublish(const Args& args)
                                 .arg(session.projectPath(), o.name),
                             1};
 
-    const QString outDir = QFileInfo(args.value("out")).absoluteFilePath();
     if (!QDir().mkpath(outDir) || !QFileInfo(outDir).isDir())
         throw HostError{QStringLiteral("%1: cannot create the folder").arg(outDir), 1};
     if (!QFileInfo(outDir).isWritable())
@@ -73,7 +81,7 @@ int CommandPublish(const Args& args)
                      [](const ProjectBreakpoint& a, const ProjectBreakpoint& b) { return a.maxWidth > b.maxWidth; });
 
     PublishedPage page;
-    page.layer = !args.has("plain");
+    page.layer = !options.plain;
     if (!project.language.isEmpty())
         page.language = project.language;
     page.title = project.title.isEmpty() ? QFileInfo(session.projectPath()).completeBaseName() : project.title;
@@ -172,7 +180,6 @@ int CommandPublish(const Args& args)
     // The page's own files last, so that a linked file of the same name never replaces them.
     WriteSiteFile(outDir, kPageStylesheet, PageStylesheet(page).toUtf8());
     WriteSiteFile(outDir, kPageScript, PageScript(page).toUtf8());
+    page.scripts << options.extraScripts;
     WriteSiteFile(outDir, QStringLiteral("index.html"), PageText(page).toUtf8());
-    WriteOut(outDir + QStringLiteral("/index.html\n"));
-    return 0;
 }

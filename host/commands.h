@@ -17,6 +17,7 @@ int CommandImport(const Args& args);         // host/command_menu_json.cpp
 int CommandFontAdd(const Args& args);        // host/command_font.cpp
 int CommandFontList(const Args& args);       // host/command_font.cpp
 int CommandFontRemove(const Args& args);     // host/command_font.cpp
+int CommandServe(const Args& args);          // host/command_serve.cpp
 int CommandHelp(const Args& args);           // host/command_line.cpp
 int CommandBashCompletion(const Args& args); // host/command_docs.cpp
 int CommandManPage(const Args& args);        // host/command_docs.cpp

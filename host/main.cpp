@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     std::unique_ptr<QCoreApplication> app;
     if (command.needs == CommandNeeds::widgets)
         app = std::make_unique<QApplication>(argc, argv);
-    else if (command.needs == CommandNeeds::gui)
+    else if (command.needs == CommandNeeds::gui || (command.needs == CommandNeeds::desktop && !noDisplay))
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);

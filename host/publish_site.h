@@ -43,6 +43,18 @@ struct PublishedPage {
 extern const QString kPageStylesheet; // "index.css"
 extern const QString kPageScript;     // "index.js"
 
+class HostSession;
+
+struct SiteOptions {
+    QString jquery;           // the jQuery file to publish; empty for the one under the assets
+    bool plain = false;       // the menus without the page's keyboard and screen-reader layer
+    QStringList extraScripts; // script URLs the page loads after the objects' scripts
+};
+
+// Publishes every object of the session's project into outDir, creating it, with the files
+// the objects need; throws HostError naming the file or object at fault.
+void PublishSite(HostSession& session, const QString& outDir, const SiteOptions& options);
+
 // The texts of index.html, index.css and index.js, CR LF line ends.
 QString PageText(const PublishedPage& page);
 QString PageStylesheet(const PublishedPage& page);

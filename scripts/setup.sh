@@ -10,7 +10,7 @@ CMAKE_OPTIONS=("$@")
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-httpserver-dev qt6-websockets-dev
   libfreetype-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format-14
   libpugixml-dev rapidjson-dev python3 python3-fonttools libxml2-utils

@@ -1,0 +1,184 @@
+// qnhost serve: publishes the project into a private folder, serves it on 127.0.0.1 and
+// publishes again whenever the project or the font library changes; open pages reload.
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTime>
+#include <QUrl>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "host/commands.h"
+#include "host/preview_server.h"
+#include "host/project_watcher.h"
+#include "host/publish_site.h"
+
+namespace {
+
+constexpr quint16 kDefaultPort = 8420;
+// Ports tried after the default one when it is taken; a port the user asks for is not moved.
+constexpr int kDefaultPortTries = 10;
+// Editors write a file in several steps; one publish follows the last of them.
+constexpr int kQuietMs = 150;
+
+void Say(const QString& line)
+{
+    WriteOut(QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + line + '\n');
+}
+
+// Ends the event loop on SIGINT, SIGTERM or SIGHUP, so that the private folder is removed on
+// the way out. The handler only writes the signal's number to a pipe, which the loop reads.
+class QuitOnSignals {
+public:
+    QuitOnSignals()
+    {
+        if (::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            throw HostError{QStringLiteral("cannot make a pipe for the signals"), 1};
+        m_notifier = std::make_unique<QSocketNotifier>(s_pipe[0], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [] {
+            unsigned char signal = 0;
+            while (::read(s_pipe[0], &signal, 1) == 1) {
+            }
+            QCoreApplication::quit();
+        });
+        struct sigaction action {};
+        action.sa_handler = &QuitOnSignals::handle;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int signal : kSignals)
+            ::sigaction(signal, &action, nullptr);
+    }
+    ~QuitOnSignals()
+    {
+        for (int signal : kSignals)
+            std::signal(signal, SIG_DFL);
+        m_notifier.reset();
+        ::close(s_pipe[0]);
+        ::close(s_pipe[1]);
+    }
+    QuitOnSignals(const QuitOnSignals&) = delete;
+    QuitOnSignals& operator=(const QuitOnSignals&) = delete;
+
+private:
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    static void handle(int signal)
+    {
+        const unsigned char byte = static_cast<unsigned char>(signal);
+        [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
+    }
+    static inline int s_pipe[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+// The published sites: each publish writes a new numbered folder, which is served once it is
+// whole, so a publish that fails leaves the last good site in place.
+class LiveSite {
+public:
+    LiveSite(HostSession& session, const QString& project, const QString& base, PreviewServer& server)
+        : m_session(session), m_project(project), m_base(base), m_server(server)
+    {
+    }
+
+    // Throws HostError when the project cannot be published; the site served stays.
+    void publish()
+    {
+        const int next = m_generation + 1;
+        const QString folder = m_base + '/' + QString::number(next);
+        try {
+            m_session.loadProject(m_project);
+            PublishSite(m_session, folder, SiteOptions{QString(), {m_server.liveScriptUrl(next)}});
+        } catch (const HostError&) {
+            QDir(folder).removeRecursively();
+            throw;
+        }
+        m_server.setSite(folder, next);
+        if (m_generation > 0)
+            QDir(m_base + '/' + QString::number(m_generation)).removeRecursively();
+        m_generation = next;
+    }
+
+    // Publishes again; a failure is told on the console and on the open pages.
+    void republish()
+    {
+        try {
+            publish();
+            Say(QStringLiteral("published again"));
+        } catch (const HostError& e) {
+            const QString line = e.message + QStringLiteral(" (the page shows the last good site)");
+            std::fprintf(stderr, "qnhost: serve: %s\n", line.toUtf8().constData());
+            m_server.setProblem(e.message);
+        }
+    }
+
+private:
+    HostSession& m_session;
+    const QString m_project;
+    const QString m_base;
+    PreviewServer& m_server;
+    int m_generation = 0;
+};
+
+quint16 Listen(PreviewServer& server, const Args& args)
+{
+    const int asked = args.intValue("port", -1);
+    if (asked > 65535 || (args.has("port") && asked < 0))
+        throw HostError{
+            QStringLiteral("option --port needs a port number from 0 to 65535, not \"%1\"").arg(args.value("port")), 2};
+    if (asked >= 0) {
+        const quint16 port = server.listenLocal(static_cast<quint16>(asked));
+        if (port == 0)
+            throw HostError{
+                QStringLiteral("cannot listen on 127.0.0.1 port %1 (in use? --port 0 takes any free port)").arg(asked),
+                1};
+        return port;
+    }
+    for (int i = 0; i < kDefaultPortTries; ++i)
+        if (const quint16 port = server.listenLocal(static_cast<quint16>(kDefaultPort + i)))
+            return port;
+    throw HostError{QStringLiteral("cannot listen on 127.0.0.1 ports %1 to %2 (--port 0 takes any free port)")
+                        .arg(kDefaultPort)
+                        .arg(kDefaultPort + kDefaultPortTries - 1),
+                    1};
+}
+
+} // namespace
+
+int CommandServe(const Args& args)
+{
+    if (args.positional.size() != 1)
+        throw HostError{QStringLiteral("usage: qnhost serve PROJECT [--port N] [--open]"), 2};
+    const QString project = args.positional.front();
+    QuitOnSignals quit;
+    HostSession session(args);
+
+    QTemporaryDir base(QDir::tempPath() + QStringLiteral("/qnhost-serve-XXXXXX"));
+    if (!base.isValid())
+        throw HostError{QStringLiteral("cannot make a temporary folder: %1").arg(base.errorString()), 1};
+    QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    PreviewServer server;
+    LiveSite site(session, project, base.path(), server);
+    site.publish();
+    const quint16 port = Listen(server, args);
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+
+    ProjectWatcher watcher(project, {session.fontLibraryFolder()}, kQuietMs);
+    QObject::connect(&watcher, &ProjectWatcher::changed, [&site] { site.republish(); });
+
+    Say(QStringLiteral("serving %1 at %2 (Ctrl+C stops)").arg(project, url.toString()));
+    if (args.has("open")) {
+        const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+        if (!gui || !QDesktopServices::openUrl(url))
+            Say(QStringLiteral("no browser could be started; open %1").arg(url.toString()));
+    }
+    QCoreApplication::exec();
+    Say(QStringLiteral("stopped"));
+    return 0;
+}

@@ -1,0 +1,55 @@
+// The HTTP server of qnhost serve: the files of one published folder on 127.0.0.1, and an
+// event stream that tells open pages to load again or shows them why the site is not current.
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class QTcpSocket;
+
+class PreviewServer : public QAbstractHttpServer {
+public:
+    // The paths the server answers itself, ahead of the site's files.
+    static constexpr const char* kLiveScriptPath = "/__qnhost/live.js";
+    static constexpr const char* kEventsPath = "/__qnhost/events";
+
+    explicit PreviewServer(QObject* parent = nullptr);
+
+    // Listens on 127.0.0.1 only; port 0 takes any free port. Returns the port, or 0 when the
+    // port cannot be had.
+    quint16 listenLocal(quint16 port);
+
+    // The script URL that a page of site number generation links to reload itself.
+    QString liveScriptUrl(int generation) const;
+
+    // Serves folder from now on as site number generation, and tells open pages to reload.
+    void setSite(const QString& folder, int generation);
+    // Shows problem on open pages (and on pages opened later) until the next site; empty
+    // takes it away.
+    void setProblem(const QString& problem);
+
+    // The Content-Type of a file by its name.
+    static QByteArray MimeType(const QString& fileName);
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    void openStream(const QHttpServerRequest& request, QTcpSocket* socket);
+    void broadcast(const QByteArray& event);
+    // Names a site of this run, so that a page of an earlier run reloads when it reconnects.
+    QString siteTag(int generation) const;
+
+    const QString m_run;
+
+    QString m_root; // canonical path of the served folder
+    int m_generation = 0;
+    QString m_problem;
+    QList<QPointer<QTcpSocket>> m_streams;
+    QTimer m_keepAlive;
+};

@@ -1,0 +1,110 @@
+// The watcher behind qnhost serve, with files changed the ways editors and qnhost change them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "host/project_watcher.h"
+
+namespace {
+
+constexpr int kQuietMs = 100;
+
+void WriteInPlace(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// As qnhost saves a project: a new file renamed over the old one.
+void SaveByRename(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    ASSERT_TRUE(f.commit());
+}
+
+class ProjectWatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        project = dir.filePath("p.qnp");
+        library = dir.filePath("library");
+        WriteInPlace(project, "{}");
+        ASSERT_TRUE(QDir().mkpath(library + "/Ion"));
+        watcher = std::make_unique<ProjectWatcher>(project, QStringList{library}, kQuietMs);
+        spy = std::make_unique<QSignalSpy>(watcher.get(), &ProjectWatcher::changed);
+    }
+
+    // Whether exactly one change is told after what the test did.
+    bool toldOnce()
+    {
+        const bool told = spy->wait(3000);
+        QTest::qWait(3 * kQuietMs);
+        const bool once = told && spy->count() == 1;
+        spy->clear();
+        return once;
+    }
+    bool toldNothing()
+    {
+        QTest::qWait(4 * kQuietMs);
+        const bool nothing = spy->isEmpty();
+        spy->clear();
+        return nothing;
+    }
+
+    QTemporaryDir dir;
+    QString project, library;
+    std::unique_ptr<ProjectWatcher> watcher;
+    std::unique_ptr<QSignalSpy> spy;
+};
+
+TEST_F(ProjectWatcherTest, SeesEverySaveOfTheProjectOnce)
+{
+    // Saves by rename, again and again: the watch must follow the name, not the first file.
+    for (int i = 0; i < 3; ++i) {
+        SaveByRename(project, "{\"save\": " + QByteArray::number(i) + "}");
+        EXPECT_TRUE(toldOnce()) << "save " << i;
+    }
+    WriteInPlace(project, "{\"inPlace\": 1}");
+    EXPECT_TRUE(toldOnce());
+
+    // A burst of writes is one change.
+    for (int i = 0; i < 5; ++i)
+        SaveByRename(project, QByteArray::number(i));
+    EXPECT_TRUE(toldOnce());
+
+    // Gone for a while, then back.
+    ASSERT_TRUE(QFile::remove(project));
+    EXPECT_TRUE(toldOnce());
+    WriteInPlace(project, "{}");
+    EXPECT_TRUE(toldOnce());
+    SaveByRename(project, "{\"after\": 1}");
+    EXPECT_TRUE(toldOnce());
+}
+
+TEST_F(ProjectWatcherTest, OtherFilesBesideTheProjectAreNoChange)
+{
+    WriteInPlace(dir.filePath("notes.txt"), "x");
+    SaveByRename(dir.filePath("other.qnp"), "{}");
+    EXPECT_TRUE(toldNothing());
+}
+
+TEST_F(ProjectWatcherTest, SeesTheFontLibrary)
+{
+    WriteInPlace(library + "/Ion/Ion.ttf", "font");
+    EXPECT_TRUE(toldOnce());
+    // A library added later is watched too.
+    ASSERT_TRUE(QDir().mkpath(library + "/Material"));
+    EXPECT_TRUE(toldOnce());
+    WriteInPlace(library + "/Material/Material.ijmap", "{}");
+    EXPECT_TRUE(toldOnce());
+}
+
+} // namespace
