@@ -125,12 +125,18 @@ private:
     int m_generation = 0;
 };
 
-quint16 Listen(PreviewServer& server, const Args& args)
+// The port asked for with --port, or -1 for the default.
+int PortOption(const Args& args)
 {
-    const int asked = args.intValue("port", -1);
-    if (asked > 65535 || (args.has("port") && asked < 0))
+    const int port = args.intValue("port", -1);
+    if (port > 65535 || (args.has("port") && port < 0))
         throw HostError{
             QStringLiteral("option --port needs a port number from 0 to 65535, not \"%1\"").arg(args.value("port")), 2};
+    return port;
+}
+
+quint16 Listen(PreviewServer& server, int asked)
+{
     if (asked >= 0) {
         const quint16 port = server.listenLocal(static_cast<quint16>(asked));
         if (port == 0)
@@ -155,6 +161,7 @@ int CommandServe(const Args& args)
     if (args.positional.size() != 1)
         throw HostError{QStringLiteral("usage: qnhost serve PROJECT [--port N] [--open]"), 2};
     const QString project = args.positional.front();
+    const int askedPort = PortOption(args);
     QuitOnSignals quit;
     HostSession session(args);
 
@@ -166,7 +173,7 @@ int CommandServe(const Args& args)
     PreviewServer server;
     LiveSite site(session, project, base.path(), server);
     site.publish();
-    const quint16 port = Listen(server, args);
+    const quint16 port = Listen(server, askedPort);
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(port));
 
     ProjectWatcher watcher(project, {session.fontLibraryFolder()}, kQuietMs);
