@@ -28,10 +28,7 @@ constexpr int kDefaultPortTries = 10;
 // Editors write a file in several steps; one publish follows the last of them.
 constexpr int kQuietMs = 150;
 
-void Say(const QString& line)
-{
-    WriteOut(QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + line + '\n');
-}
+void Say(const QString& line) { WriteOut(QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + line + '\n'); }
 
 // Ends the event loop on SIGINT, SIGTERM or SIGHUP, so that the private folder is removed on
 // the way out. The handler only writes the signal's number to a pipe, which the loop reads.
@@ -93,7 +90,7 @@ public:
         const QString folder = m_base + '/' + QString::number(next);
         try {
             m_session.loadProject(m_project);
-            PublishSite(m_session, folder, SiteOptions{QString(), {m_server.liveScriptUrl(next)}});
+            PublishSite(m_session, folder, SiteOptions{QString(), false, {m_server.liveScriptUrl(next)}});
         } catch (const HostError&) {
             QDir(folder).removeRecursively();
             throw;

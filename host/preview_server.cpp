@@ -68,10 +68,7 @@ QByteArray ProblemEvent(const QString& problem)
     return event + '\n';
 }
 
-QByteArray ReloadEvent(int generation)
-{
-    return "event: reload\ndata: " + QByteArray::number(generation) + "\n\n";
-}
+QByteArray ReloadEvent(int generation) { return "event: reload\ndata: " + QByteArray::number(generation) + "\n\n"; }
 
 void Respond(QHttpServerResponder& responder, Status status, const QByteArray& type, const QByteArray& body,
              bool withBody, const QList<QPair<QByteArray, QByteArray>>& extra = {})
@@ -156,10 +153,7 @@ quint16 PreviewServer::listenLocal(quint16 port)
     return server->serverPort();
 }
 
-QString PreviewServer::siteTag(int generation) const
-{
-    return m_run + '-' + QString::number(generation);
-}
+QString PreviewServer::siteTag(int generation) const { return m_run + '-' + QString::number(generation); }
 
 QString PreviewServer::liveScriptUrl(int generation) const
 {

@@ -6,7 +6,7 @@ import net from 'node:net';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { defaultSettings, encodeRecord, launchBrowser, tempFolder } from './site_helpers.mjs';
+import { defaultSettings, encodeRecord, launchBrowser, qnhost, tempFolder } from './site_helpers.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
@@ -64,6 +64,21 @@ function rawStatus(url, target) {
   });
 }
 
+// Waits for what a child prints; the page may hear of a change before this process does.
+async function until(done, what) {
+  for (let i = 0; i < 100 && !done(); ++i) await new Promise((resolve) => setTimeout(resolve, 20));
+  assert.ok(done(), what());
+}
+
+// The folders qnhost serve made in a temporary folder (Qt may keep a runtime folder there too).
+const servedFolders = (tmp) => fs.readdirSync(tmp).filter((name) => name.startsWith('qnhost-serve-'));
+
+// Waits until the button has the colour; the page may be reloading meanwhile.
+const showsColour = (page, colour) => page.waitForFunction((c) => {
+  const button = document.getElementById('Velquor1-button');
+  return button !== null && getComputedStyle(button).backgroundColor === c;
+}, colour, { timeout: 2000 });
+
 const buttonColour = (page) => page.$eval('#Velquor1-button', (el) => getComputedStyle(el).backgroundColor);
 
 test('the served page follows the project, keeps the last good site, and the server ends cleanly', async () => {
@@ -76,8 +91,8 @@ test('the served page follows the project, keeps the last good site, and the ser
 
   const run = await startServe(project);
   try {
-  const [base] = fs.readdirSync(run.tmp);
-  assert.match(base, /^qnhost-serve-/);
+  const [base] = servedFolders(run.tmp);
+  assert.ok(base);
   assert.equal(fs.statSync(path.join(run.tmp, base)).mode & 0o777, 0o700);
 
   const context = await browser.newContext();
@@ -88,26 +103,27 @@ test('the served page follows the project, keeps the last good site, and the ser
   assert.equal(await buttonColour(page), 'rgb(66, 66, 66)');
   assert.equal((await listening).headers()['content-type'], 'text/event-stream');
 
-  // A save shows without a reload by hand. Colours are stored as 0x00BBGGRR.
-  save(project, projectText({ ...settings, buttonBackgroundColor: 0x0000FF }));
-  await page.waitForFunction(() => getComputedStyle(document.getElementById('Velquor1-button')).backgroundColor
-    === 'rgb(255, 0, 0)', null, { timeout: 2000 });
+  // An import shows without a reload by hand.
+  const json = path.join(folder, 'colour.json');
+  fs.writeFileSync(json, '{"buttonBackgroundColor": "#FF0000"}');
+  qnhost(['import', project, json]);
+  await showsColour(page, 'rgb(255, 0, 0)');
 
   // A project that cannot be read: the site stays, the page and the console say why.
   save(project, '{"qnhostProject": 1, "objects": ');
   const problem = await page.waitForSelector('#qnhost-serve-problem', { timeout: 2000 });
   assert.match(await problem.textContent(), /site\.qnp: not valid JSON/);
   assert.equal(await buttonColour(page), 'rgb(255, 0, 0)');
-  assert.match(run.stderr, /qnhost: serve: .*site\.qnp: not valid JSON.*last good site/);
+  await until(() => /qnhost: serve: .*site\.qnp: not valid JSON.*last good site/.test(run.stderr), () => run.stderr);
   // A page opened meanwhile shows the last good site and the problem.
   const second = await context.newPage();
   await second.goto(run.url);
   assert.equal(await buttonColour(second), 'rgb(255, 0, 0)');
   await second.waitForSelector('#qnhost-serve-problem', { timeout: 2000 });
 
+  // Colours are stored as 0x00BBGGRR.
   save(project, projectText({ ...settings, buttonBackgroundColor: 0x00FF00 }));
-  await page.waitForFunction(() => getComputedStyle(document.getElementById('Velquor1-button')).backgroundColor
-    === 'rgb(0, 255, 0)', null, { timeout: 2000 });
+  await showsColour(page, 'rgb(0, 255, 0)');
   assert.equal(await page.$('#qnhost-serve-problem'), null);
 
   // Nothing outside the published folder.
@@ -118,7 +134,7 @@ test('the served page follows the project, keeps the last good site, and the ser
 
   run.child.kill('SIGTERM');
   assert.deepEqual(await run.exited, { code: 0, signal: null });
-  assert.deepEqual(fs.readdirSync(run.tmp), []);
+  assert.deepEqual(servedFolders(run.tmp), []);
   } finally {
     run.child.kill('SIGKILL');
   }
@@ -140,6 +156,6 @@ test('serve refuses a project it cannot publish and a bad port', async () => {
     const code = await new Promise((resolve) => child.on('exit', resolve));
     assert.equal(code, status, args.join(' '));
     assert.match(stderr, message);
-    assert.deepEqual(fs.readdirSync(tmp), [], args.join(' '));
+    assert.deepEqual(servedFolders(tmp), [], args.join(' '));
   }
 });
