@@ -26,10 +26,10 @@ function save(project, text) {
 }
 
 // Starts qnhost serve with its own temporary folder; resolves once it prints its URL.
-function startServe(project) {
+function startServe(project, ...options) {
   const tmp = tempFolder('serve-tmp');
   const exe = process.env.QNHOST ?? path.resolve('build-output/qnhost');
-  const child = spawn(exe, ['serve', project, '--port', '0'], {
+  const child = spawn(exe, ['serve', project, '--port', '0', ...options], {
     env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', TMPDIR: tmp },
   });
   const run = { child, tmp, stdout: '', stderr: '' };
@@ -157,5 +157,24 @@ test('serve refuses a project it cannot publish and a bad port', async () => {
     assert.equal(code, status, args.join(' '));
     assert.match(stderr, message);
     assert.deepEqual(servedFolders(tmp), [], args.join(' '));
+  }
+});
+
+test('a library added to the font library publishes again; Ctrl+C ends the server cleanly', async () => {
+  const folder = tempFolder('serve-fonts');
+  const project = path.join(folder, 'site.qnp');
+  const library = path.join(folder, 'library');
+  fs.mkdirSync(library);
+  fs.writeFileSync(project, projectText(defaultSettings()));
+  const run = await startServe(project, '--font-library', library);
+  try {
+    fs.mkdirSync(path.join(library, 'Ion'));
+    fs.copyFileSync('assets/font-library/Material Icons/MaterialIcons-Regular.ijmap', path.join(library, 'Ion', 'Ion.ijmap'));
+    await until(() => /published again/.test(run.stdout), () => run.stdout);
+    run.child.kill('SIGINT');
+    assert.deepEqual(await run.exited, { code: 0, signal: null });
+    assert.deepEqual(servedFolders(run.tmp), []);
+  } finally {
+    run.child.kill('SIGKILL');
   }
 });
