@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quarnel/archive.h"
@@ -10,6 +11,9 @@
 
 // The marker for "no colour of its own".
 constexpr COLORREF kNoColor = 0xFF000000;
+
+// An item's link to a local file: this scheme, then the file's full path.
+constexpr std::u16string_view kFileScheme = u"file://";
 
 // Deepest nesting of children that loading accepts. Real menus are a few levels deep; the
 // bound keeps a hostile record from exhausting the stack.

@@ -25,8 +25,6 @@
 #include "icons/xml_document.h"
 #include "platform/text.h"
 
-const QString CMenuItemDialog::kPromptText = QStringLiteral("Click 'Select' to choose a page");
-
 namespace {
 
 const char* const kLinkTypes[] = {"External web address", "Page in this project", "Email address", "File"};
@@ -49,16 +47,26 @@ QLabel* Label(const QString& text, QWidget* buddy, int id = 0)
     return label;
 }
 
-std::u16string Before(const std::u16string& text, char16_t c)
-{
-    const auto at = text.find(c);
-    return at == std::u16string::npos ? text : text.substr(0, at);
-}
-
-bool Contains(const std::u16string& text, std::u16string_view part)
-{
-    return text.find(part) != std::u16string::npos;
-}
+// What each kind of link shows in the dialog, by LinkKind. A smartlink has no entry in the Link To
+// list and no input; a plain url opens in the URL box as the dialog was built, under "&Page:".
+enum class UrlRow { Url, Page, File, None };
+struct LinkControls {
+    int listEntry;
+    UrlRow row;
+    bool select;
+    bool browse;
+    bool bookmarks;
+    bool targets;
+    const char* label;
+};
+constexpr LinkControls kLinkControls[] = {
+    /* ExternalLink */ {0, UrlRow::Url, false, false, false, true, "&URL:"},
+    /* PageLink */ {1, UrlRow::Page, true, false, true, true, "&Page:"},
+    /* EmailLink */ {2, UrlRow::Url, false, false, false, false, "T&o:"},
+    /* FileLink */ {3, UrlRow::File, false, true, false, true, "Filename:"},
+    /* SmartLink */ {-1, UrlRow::None, false, false, false, true, "Type:"},
+    /* PlainLink */ {0, UrlRow::Url, false, false, true, true, "&Page:"},
+};
 
 } // namespace
 
@@ -261,9 +269,6 @@ void CMenuItemDialog::InitDialog()
     urlBox->setCurrentIndex(-1);
     urlBox->setEditText(ToQString(url));
 
-    currentPage = FindCurrentPage(siteStructure);
-    FillBookmarks(nullptr);
-
     if (target.empty() || platform::EqualsNoCase(target, u"_self"))
         targetType = 0;
     else if (platform::EqualsNoCase(target, u"_blank"))
@@ -272,68 +277,20 @@ void CMenuItemDialog::InitDialog()
         targetType = 2;
     targetList->setCurrentIndex(targetType);
 
-    browseButton->hide();
-    fileNameField->hide();
-
-    const auto colon = url.find(u':');
-    if (colon != std::u16string::npos) {
-        const std::u16string scheme = platform::ToLower(std::u16string_view(url).substr(0, colon));
-        if (scheme == u"mailto") {
-            linkTypeList->setCurrentIndex(EmailLink);
-            ShowLinkControls(UrlRow::Url, false, false, false, false, QStringLiteral("T&o:"));
-        } else if (scheme == u"file") {
-            linkTypeList->setCurrentIndex(FileLink);
-            ShowLinkControls(UrlRow::File, false, true, false, true, QStringLiteral("Filename:"));
-            const auto at = url.find(u"file://");
-            if (at != std::u16string::npos) {
-                fileName = url.substr(at + 7);
-                fileNameField->setText(ToQString(fileName));
-            }
-        } else if (scheme == u"smartlink") {
-            // Not editable here: no link kind, no input, and OK returns it unchanged.
-            linkTypeList->setCurrentIndex(-1);
-            ShowLinkControls(UrlRow::None, false, false, false, true, QStringLiteral("Type:"));
-        } else {
-            linkTypeList->setCurrentIndex(ExternalLink);
-            ShowLinkControls(UrlRow::Url, false, false, false, true, QStringLiteral("&URL:"));
-        }
-    } else {
-        urlLabel->setText(QStringLiteral("&Page:"));
-        pageField->setText(kPromptText);
-        if (Contains(url, u"./")) {
-            std::u16string name = url.substr(url.rfind(u'/') + 1);
-            const auto dot = name.rfind(u'.');
-            if (dot != std::u16string::npos)
-                name.resize(dot);
-            if (CXmlNode* page = FindPageByName(siteStructure, name)) {
-                pageName = name;
-                linkTypeList->setCurrentIndex(PageLink);
-                ShowLinkControls(UrlRow::Page, true, false, true, true, QStringLiteral("&Page:"));
-                pageField->setText(ToQString(pageName));
-                FillBookmarks(page);
-            }
-        }
-        const auto hash = url.find(u'#');
-        if (hash != std::u16string::npos) {
-            const std::u16string anchor = url.substr(hash + 1);
-            int found = -1;
-            for (int i = 0; i < bookmarkList->count() && found < 0; ++i)
-                if (platform::EqualsNoCase(ToU16(bookmarkList->itemText(i)), anchor))
-                    found = i;
-            if (found >= 0) {
-                bookmarkList->setCurrentIndex(found);
-                linkTypeList->setCurrentIndex(PageLink);
-                ShowLinkControls(UrlRow::Page, true, false, true, true, QStringLiteral("&Page:"));
-            } else {
-                linkTypeList->setCurrentIndex(ExternalLink);
-                ShowLinkControls(UrlRow::Url, false, false, false, true, QStringLiteral("&URL:"));
-            }
-        }
-    }
-    if (url.empty()) {
-        linkTypeList->setCurrentIndex(PageLink);
+    currentPage = FindCurrentPage(siteStructure);
+    const LinkForm form = ReadLink(url, siteStructure);
+    FillBookmarks(form.bookmarksOf);
+    if (!form.bookmark.empty())
+        bookmarkList->setCurrentIndex(bookmarkList->findText(ToQString(form.bookmark)));
+    pageName = form.page;
+    pageField->setText(ToQString(pageName));
+    fileName = form.file;
+    fileNameField->setText(ToQString(fileName));
+    linkTypeList->setCurrentIndex(kLinkControls[form.kind].listEntry);
+    ShowLinkControls(form.kind);
+    // A new item starts as a page link, with the focus on Select.
+    if (url.empty())
         OnLinkTypeChanged();
-    }
     UpdateValueBox();
 
     if (!addMode)
@@ -349,28 +306,25 @@ void CMenuItemDialog::InitDialog()
     UpdateOk();
 }
 
-void CMenuItemDialog::ShowLinkControls(UrlRow row, bool showSelect, bool showBrowse, bool bookmarks, bool targets,
-                                       const QString& label)
+void CMenuItemDialog::ShowLinkControls(LinkKind kind)
 {
-    urlBox->setVisible(row == UrlRow::Url);
-    pageField->setVisible(row == UrlRow::Page);
-    fileNameField->setVisible(row == UrlRow::File);
-    selectButton->setVisible(showSelect);
-    browseButton->setVisible(showBrowse);
-    bookmarkList->setEnabled(bookmarks);
-    targetList->setEnabled(targets);
-    targetValue->setEnabled(targets);
-    urlLabel->setText(label);
+    const LinkControls& shown = kLinkControls[kind];
+    urlBox->setVisible(shown.row == UrlRow::Url);
+    pageField->setVisible(shown.row == UrlRow::Page);
+    fileNameField->setVisible(shown.row == UrlRow::File);
+    selectButton->setVisible(shown.select);
+    browseButton->setVisible(shown.browse);
+    bookmarkList->setEnabled(shown.bookmarks);
+    targetList->setEnabled(shown.targets);
+    targetValue->setEnabled(shown.targets);
+    urlLabel->setText(QString::fromLatin1(shown.label));
     // The label's mnemonic leads to whichever input the row shows.
-    urlLabel->setBuddy(row == UrlRow::Page   ? static_cast<QWidget*>(pageField)
-                       : row == UrlRow::File ? static_cast<QWidget*>(fileNameField)
-                                             : static_cast<QWidget*>(urlBox));
+    urlLabel->setBuddy(shown.row == UrlRow::Page   ? static_cast<QWidget*>(pageField)
+                       : shown.row == UrlRow::File ? static_cast<QWidget*>(fileNameField)
+                                                   : static_cast<QWidget*>(urlBox));
 }
 
-void CMenuItemDialog::UpdateValueBox()
-{
-    targetValue->setEnabled(targetType == 2);
-}
+void CMenuItemDialog::UpdateValueBox() { targetValue->setEnabled(targetType == 2); }
 
 void CMenuItemDialog::FillBookmarks(CXmlNode* element)
 {
@@ -390,10 +344,7 @@ void CMenuItemDialog::SelectFirstBookmark()
         bookmarkList->setCurrentIndex(0);
 }
 
-void CMenuItemDialog::OnTextChanged()
-{
-    UpdateOk();
-}
+void CMenuItemDialog::OnTextChanged() { UpdateOk(); }
 
 void CMenuItemDialog::UpdateOk()
 {
@@ -404,37 +355,21 @@ void CMenuItemDialog::UpdateOk()
 void CMenuItemDialog::OnLinkTypeChanged()
 {
     readControls();
-    switch (linkType) {
-    case ExternalLink:
-        // A page link typed as a relative address is kept for the user to finish.
-        if (!Contains(url, u"./"))
-            url = u"http://";
-        ShowLinkControls(UrlRow::Url, false, false, false, true, QStringLiteral("&URL:"));
-        urlBox->setEnabled(true);
+    if (linkType >= ExternalLink && linkType <= FileLink) {
+        const auto kind = static_cast<LinkKind>(linkType);
+        LinkForm form;
+        form.page = pageName;
+        form.address = url;
+        form = ChangeLinkKind(form, kind);
+        pageName = form.page;
+        url = form.address;
+        ShowLinkControls(kind);
         SelectFirstBookmark();
-        break;
-    case PageLink:
-        ShowLinkControls(UrlRow::Page, true, false, true, true, QStringLiteral("&Page:"));
-        url.clear();
-        pageName = ToU16(kPromptText);
-        SelectFirstBookmark();
-        break;
-    case EmailLink:
-        url = u"mailto:";
-        ShowLinkControls(UrlRow::Url, false, false, false, false, QStringLiteral("T&o:"));
-        SelectFirstBookmark();
-        target.clear();
-        targetType = 0;
-        break;
-    case FileLink:
-        url = u"file://";
-        ShowLinkControls(UrlRow::File, false, true, false, true, QStringLiteral("Filename:"));
-        SelectFirstBookmark();
-        target.clear();
-        targetType = 0;
-        break;
-    default:
-        break;
+        // Neither a message nor a file opens in a window of its own.
+        if (kind == EmailLink || kind == FileLink) {
+            target.clear();
+            targetType = 0;
+        }
     }
     if (linkType == PageLink)
         selectButton->setFocus();
@@ -491,13 +426,7 @@ void CMenuItemDialog::OnBookmarkChanged()
     if (index < 0)
         return;
     readControls();
-    const std::u16string bookmark = ToU16(bookmarkList->itemText(index));
-    if (bookmark.empty()) {
-        if (Contains(url, u"#"))
-            url = Before(url, u'#');
-    } else if (linkType == PageLink) {
-        url = Before(url, u'#') + u"#" + bookmark;
-    }
+    url = WithBookmark(url, ToU16(bookmarkList->itemText(index)), static_cast<LinkKind>(linkType));
     writeControls();
 }
 
@@ -514,8 +443,12 @@ void CMenuItemDialog::accept()
     if (text.empty())
         return;
     urlBox->AddToHistory();
-    if (linkType == FileLink)
-        url = u"file://" + fileName;
+    if (linkType == FileLink) {
+        LinkForm form;
+        form.kind = FileLink;
+        form.file = fileName;
+        url = WriteLink(form);
+    }
     writeControls();
     readControls();
     QDialog::accept();

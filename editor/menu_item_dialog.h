@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <string>
 
+#include "editor/link_form.h"
 #include "quarnel/types.h"
 
 class CColorPicker;
@@ -42,10 +43,6 @@ public:
         IdOk = 1,
         IdCancel = 2,
     };
-    enum LinkType { ExternalLink = 0, PageLink = 1, EmailLink = 2, FileLink = 3 };
-
-    static const QString kPromptText; // "Click 'Select' to choose a page"
-
     explicit CMenuItemDialog(QWidget* parent = nullptr);
     ~CMenuItemDialog() override;
 
@@ -61,7 +58,7 @@ public:
     COLORREF itemHoverColor = 0xFF000000;
     std::u16string url;
     std::u16string pageName;
-    int linkType = ExternalLink;
+    int linkType = ExternalLink; // the Link To list's index
     std::u16string fileName;
     std::u16string target;
     int targetType = -1;
@@ -89,10 +86,8 @@ private:
     void OnIconChanged();
     void UpdateOk();
 
-    // The control states of one link kind; the URL row shows url, page field or file field.
-    enum class UrlRow { Url, Page, File, None };
-    void ShowLinkControls(UrlRow row, bool showSelect, bool showBrowse, bool bookmarks, bool targets,
-                          const QString& label);
+    // The controls that a kind of link shows and enables.
+    void ShowLinkControls(LinkKind kind);
     void FillBookmarks(CXmlNode* element);
     void SelectFirstBookmark();
     void UpdateValueBox();

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <vector>
 
+#include "editor/link_form.h"
 #include "editor/untinted_icon_delegate.h"
 #include "icons/xml_document.h"
 
@@ -59,7 +60,7 @@ const QString kLastExpandedKey = QStringLiteral("Settings/LastExpanded");
 
 }  // namespace
 
-const QString CSelectPageDialog::kPromptText = QStringLiteral("Click 'Select' to choose a page");
+const QString CSelectPageDialog::kPromptText = QString::fromUtf16(kPagePrompt);
 
 CSelectPageDialog::CSelectPageDialog(QWidget* parent) : CResizableDialog(parent)
 {

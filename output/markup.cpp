@@ -20,15 +20,10 @@ QnString AttributeText(QnStringView text)
 
 QnString CQuarnelExtension::GetRealURL(QnStringView url)
 {
-    const std::size_t at = url.find(u"file://");
+    const std::size_t at = url.find(kFileScheme);
     if (at == QnStringView::npos)
         return QnString(url);
-    std::size_t sep = QnStringView::npos;
-    for (std::size_t i = url.size(); i-- > 0;)
-        if (IsPathSeparator(url[i])) {
-            sep = i;
-            break;
-        }
+    const std::size_t sep = FindLastPathSeparator(url);
     if (sep == QnStringView::npos || sep < at)
         return QnString(url);
 

@@ -17,7 +17,12 @@ bool CreateFolderPath(std::u16string_view path);
 // The text after the last path separator, or the whole path.
 std::u16string FileNameFromPath(std::u16string_view path);
 // Paths written on Windows use '\', paths of this system '/'; both separate.
-inline bool IsPathSeparator(char16_t c)
+inline bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+// The position of the last separator in path, or npos.
+inline std::size_t FindLastPathSeparator(std::u16string_view path)
 {
-    return c == u'\\' || c == u'/';
+    for (std::size_t i = path.size(); i-- > 0;)
+        if (IsPathSeparator(path[i]))
+            return i;
+    return std::u16string_view::npos;
 }

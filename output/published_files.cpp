@@ -10,20 +10,6 @@
 #include "platform/safe_output.h"
 #include "platform/text.h"
 
-namespace {
-
-constexpr std::u16string_view kFileScheme = u"file://";
-
-std::size_t FindLastSeparator(std::u16string_view path)
-{
-    for (std::size_t i = path.size(); i-- > 0;)
-        if (IsPathSeparator(path[i]))
-            return i;
-    return std::u16string_view::npos;
-}
-
-} // namespace
-
 void CQuarnelExtension::IncludeResource(QnStringArray& resources)
 {
     AddUnique(resources, u"jquery-1.12.4.min.js");
@@ -59,7 +45,7 @@ void CQuarnelExtension::CopyLinkedFiles(QnStringView folder, const CMenuItem& it
 
 QnString CQuarnelExtension::GetPublishSubFolder(QnStringView path)
 {
-    const std::size_t sep = FindLastSeparator(path);
+    const std::size_t sep = FindLastPathSeparator(path);
     const QnStringView component = sep == QnStringView::npos ? path : path.substr(sep + 1);
     const std::size_t stop = component.rfind(u'.');
     if (stop == QnStringView::npos)
@@ -98,6 +84,6 @@ bool CreateFolderPath(std::u16string_view path)
 
 std::u16string FileNameFromPath(std::u16string_view path)
 {
-    const std::size_t sep = FindLastSeparator(path);
+    const std::size_t sep = FindLastPathSeparator(path);
     return std::u16string(sep == std::u16string_view::npos ? path : path.substr(sep + 1));
 }

@@ -170,7 +170,7 @@ TEST_F(MenuItemDialogTest, AddStartsAsPageLinkWithoutIconOrColours)
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Add Menu Item"));
     EXPECT_EQ(LinkKind(*d), 1);
     EXPECT_EQ(LinkLabel(*d), QStringLiteral("&Page:"));
-    EXPECT_EQ(FieldText(*d, CMenuItemDialog::IdPageField), CMenuItemDialog::kPromptText);
+    EXPECT_EQ(FieldText(*d, CMenuItemDialog::IdPageField), QString::fromUtf16(kPagePrompt));
     EXPECT_EQ(Bookmarks(*d)->currentIndex(), 0);
     EXPECT_EQ(Bookmarks(*d)->count(), 3);
     EXPECT_EQ(Find<QComboBox>(d.get(), CMenuItemDialog::IdIcon)->currentText(), QStringLiteral("(none)"));
@@ -260,7 +260,7 @@ TEST_F(MenuItemDialogTest, ChangingTheLinkKind)
     EXPECT_TRUE(Shown(*d, CMenuItemDialog::IdSelect));
     EXPECT_TRUE(Shown(*d, CMenuItemDialog::IdPageField));
     EXPECT_FALSE(Shown(*d, CMenuItemDialog::IdUrl));
-    EXPECT_EQ(FieldText(*d, CMenuItemDialog::IdPageField), CMenuItemDialog::kPromptText);
+    EXPECT_EQ(FieldText(*d, CMenuItemDialog::IdPageField), QString::fromUtf16(kPagePrompt));
     EXPECT_EQ(LinkLabel(*d), QStringLiteral("&Page:"));
     d->accept();
     EXPECT_EQ(d->url, u"");
