@@ -7,8 +7,8 @@
 #include "bench/bench_support.h"
 #include "core/quarnel_extension.h"
 #include "editor/general_page.h"
-#include "editor/properties_sheet.h"
 #include "editor/property_sheet.h"
+#include "editor/show_properties.h"
 #include "editor/style_page.h"
 
 namespace {

@@ -16,8 +16,6 @@
 
 namespace {
 
-QString ToQString(const QnString& s) { return QString::fromStdU16String(s); }
-
 int ScreenDpiX(const QWidget* widget)
 {
     const QScreen* screen = widget ? widget->screen() : QGuiApplication::primaryScreen();
@@ -67,13 +65,13 @@ QString CIconComboBox::GlyphFor(const QString& icon, QString& family) const
     CQuarnelExtension extension;
     extension.iconFontName = fontName;
     extension.fontLibraryFolder = fontFolder;
-    family = ToQString(extension.GetFamilyName(fontName)).left(31);
+    family = QString::fromStdU16String(extension.GetFamilyName(fontName)).left(31);
     const QnString name = icon.toStdU16String();
     if (IsFontAwesome(fontName))
-        return ToQString(GetFontAwesomeGlyph(name));
+        return QString::fromStdU16String(GetFontAwesomeGlyph(name));
     if (IsMaterialIcons(fontName))
-        return ToQString(GetMaterialIconGlyph(name));
-    return ToQString(extension.GetIconFontGlyph(fontName, name));
+        return QString::fromStdU16String(GetMaterialIconGlyph(name));
+    return QString::fromStdU16String(extension.GetIconFontGlyph(fontName, name));
 }
 
 void CIconComboBox::DrawItem(QPainter& painter, const QRect& rect, int index, bool selected) const

@@ -2,6 +2,7 @@
 #include "core/quarnel_extension.h"
 
 #include "core/properties_hook.h"
+#include "core/style_settings.h"
 
 namespace {
 
@@ -18,40 +19,18 @@ constexpr DefaultItem kDefaultItems[] = {
 
 }  // namespace
 
-CQuarnelExtension::CQuarnelExtension()
-{
-    currentBreakpoint = -1;
-    SetDefaults();
-}
+// currentBreakpoint starts at -1 here, not in SetDefaults.
+CQuarnelExtension::CQuarnelExtension() { SetDefaults(); }
 
 CQuarnelExtension::~CQuarnelExtension() = default;
 
 void CQuarnelExtension::SetDefaults()
 {
     id = 0;
-    itemIconColor = 0xFFFFFF;
-    itemBackgroundColor = 0x424242;
-    itemBackgroundAlpha = 128;
-    itemIconHoverColor = 0x000000;
-    itemBackgroundColor2 = 0xA9A9A9;
-    itemBorderColor = 0x424242;
+    ForEachStyleSetting([](const auto& value, auto& setting) { setting = value; }, *this);
     itemBorderColor2 = 0xA9A9A9;
-    zIndex = u"999";
     reservedSetting1 = 1;
-    animationDuration = 500;
-    easingIndex = 3;
     reservedSetting2 = 1;
-    itemIconSize = 24;
-    wheelSize = 356;
-    buttonIconSize = 32;
-    buttonBorderWidth = 2;
-    itemBorderWidth = 0;
-    buttonIconColor = 0xFFFFFF;
-    buttonBorderColor = 0x424242;
-    buttonBackgroundColor = 0x424242;
-    buttonIconHoverColor = 0xFFFFFF;
-    buttonBorderHoverColor = 0x424242;
-    buttonBackgroundHoverColor = 0x424242;
     reservedSetting3 = 0;
     iconFontName = u"Font Awesome";
     fontLibraryFolder.clear();
@@ -64,7 +43,6 @@ void CQuarnelExtension::SetDefaults()
         item.icon = d.icon;
         menuItems.push_back(std::move(item));
     }
-    buttonIcon = u"th";
     StoreBreakpointData();
 }
 

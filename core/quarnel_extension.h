@@ -112,42 +112,44 @@ public:
     QnString GetIconSVG(QnStringView icon, QnStringView className);
 
     // --- members, in declaration order ----------------------------------------------------
+    // The settings take their defaults from SetDefaults, which the constructor calls; those of
+    // the Style page are listed with theirs in core/style_settings.h.
     RECT designRect;
-    int id = 0;
+    int id{};
     CXmlDocument siteStructure;
     std::vector<CMenuItem> menuItems;
     QnStringArray publishFolders;
-    COLORREF itemIconColor = 0xFFFFFF;
-    COLORREF itemBackgroundColor = 0x424242;
-    int itemBackgroundAlpha = 128;
-    COLORREF itemIconHoverColor = 0x000000;
-    COLORREF itemBackgroundColor2 = 0xA9A9A9;
-    COLORREF itemBorderColor = 0x424242;
-    COLORREF itemBorderColor2 = 0xA9A9A9;
-    QnString zIndex = u"999";
-    int reservedSetting1 = 1;
-    int animationDuration = 500;
-    int easingIndex = 3;
-    int reservedSetting2 = 1;
-    int itemIconSize = 24;
-    int wheelSize = 356;
-    int buttonIconSize = 32;
-    int buttonBorderWidth = 2;
-    int itemBorderWidth = 0;
-    COLORREF buttonIconColor = 0xFFFFFF;
-    COLORREF buttonBorderColor = 0x424242;
-    COLORREF buttonBackgroundColor = 0x424242;
-    COLORREF buttonIconHoverColor = 0xFFFFFF;
-    COLORREF buttonBorderHoverColor = 0x424242;
-    COLORREF buttonBackgroundHoverColor = 0x424242;
-    int reservedSetting3 = 0;
-    QnString buttonIcon = u"th";
+    COLORREF itemIconColor{};
+    COLORREF itemBackgroundColor{};
+    int itemBackgroundAlpha{};
+    COLORREF itemIconHoverColor{};
+    COLORREF itemBackgroundColor2{};
+    COLORREF itemBorderColor{};
+    COLORREF itemBorderColor2{};
+    QnString zIndex;
+    int reservedSetting1{};
+    int animationDuration{};
+    int easingIndex{};
+    int reservedSetting2{};
+    int itemIconSize{};
+    int wheelSize{};
+    int buttonIconSize{};
+    int buttonBorderWidth{};
+    int itemBorderWidth{};
+    COLORREF buttonIconColor{};
+    COLORREF buttonBorderColor{};
+    COLORREF buttonBackgroundColor{};
+    COLORREF buttonIconHoverColor{};
+    COLORREF buttonBorderHoverColor{};
+    COLORREF buttonBackgroundHoverColor{};
+    int reservedSetting3{};
+    QnString buttonIcon;
     int currentBreakpoint = -1;
     QnStringMap breakpointData;
-    QnString iconFontName = u"Font Awesome";
+    QnString iconFontName;
     QnString fontLibraryFolder;
     QnString fontLibraryFolder2;
-    int inlineSvgIcons = 0;
+    int inlineSvgIcons{};
     QnStringMap glyphCache;
 
 private:

@@ -1,6 +1,6 @@
 // Installs the property sheet as the handler of Properties when the module is loaded.
 #include "core/properties_hook.h"
-#include "editor/properties_sheet.h"
+#include "editor/show_properties.h"
 
 namespace {
 

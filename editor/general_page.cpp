@@ -41,7 +41,7 @@ public:
         item.extraText = source.extraText;
         item.itemColor = source.itemColor;
         item.itemHoverColor = source.itemHoverColor;
-        setText(0, ToQString(item.text));
+        setText(0, QString::fromStdU16String(item.text));
     }
     CMenuItem item;
 };
@@ -194,7 +194,7 @@ void CGeneralPage::readControls()
 {
     // With no entry selected (a stored font the disabled list does not offer) the font stays.
     if (fontList->currentIndex() >= 0)
-        iconFontName = ToU16(fontList->currentText());
+        iconFontName = fontList->currentText().toStdU16String();
     inlineSvgIcons = inlineSvgCheck->isChecked() ? 1 : 0;
 }
 
@@ -202,7 +202,7 @@ void CGeneralPage::writeControls()
 {
     int found = -1;
     for (int i = 0; i < fontList->count() && found < 0; ++i)
-        if (platform::EqualsNoCase(ToU16(fontList->itemText(i)), iconFontName))
+        if (platform::EqualsNoCase(fontList->itemText(i).toStdU16String(), iconFontName))
             found = i;
     fontList->setCurrentIndex(found);
     inlineSvgCheck->setChecked(inlineSvgIcons != 0);
@@ -258,11 +258,11 @@ void CGeneralPage::FillFontList()
         // "_" marks a folder kept out of the list.
         if (name.empty() || name[0] == u'_')
             continue;
-        fontList->addItem(ToQString(name));
+        fontList->addItem(QString::fromStdU16String(name));
     }
     int found = 0;
     for (int i = 0; i < fontList->count(); ++i) {
-        if (platform::EqualsNoCase(ToU16(fontList->itemText(i)), iconFontName)) {
+        if (platform::EqualsNoCase(fontList->itemText(i).toStdU16String(), iconFontName)) {
             found = i;
             break;
         }
@@ -303,13 +303,13 @@ QString CGeneralPage::NewItemCaption() const
         QTreeWidgetItem* item = pending.back();
         pending.pop_back();
         for (int i = 0; i < item->childCount(); ++i) {
-            used.insert(platform::ToLower(ToU16(item->child(i)->text(0))));
+            used.insert(platform::ToLower(item->child(i)->text(0).toStdU16String()));
             pending.push_back(item->child(i));
         }
     }
     for (int n = 1;; ++n) {
         const QString caption = QStringLiteral("Item%1").arg(n);
-        if (used.count(platform::ToLower(ToU16(caption))) == 0)
+        if (used.count(platform::ToLower(caption.toStdU16String())) == 0)
             return caption;
     }
 }
@@ -344,7 +344,7 @@ void CGeneralPage::OnAdd()
     dialog.siteStructure = siteStructure;
     dialog.iconFontName = iconFontName;
     dialog.fontLibraryFolder = fontLibraryFolder;
-    dialog.text = ToU16(NewItemCaption());
+    dialog.text = NewItemCaption().toStdU16String();
     if (dialog.exec() != QDialog::Accepted)
         return;
     CMenuItem item;
@@ -373,7 +373,7 @@ void CGeneralPage::OnEdit()
     if (dialog.exec() != QDialog::Accepted)
         return;
     TakeDialogValues(dialog, item);
-    selected->setText(0, ToQString(item.text));
+    selected->setText(0, QString::fromStdU16String(item.text));
 }
 
 void CGeneralPage::OnDelete()

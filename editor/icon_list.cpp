@@ -37,7 +37,7 @@ QStringList IconListEntries(const std::u16string& iconFontName, const std::u16st
         QnStringArray map;
         probe.GetIconFontMap(iconFontName, map);
         for (const auto& entry : map)
-            entries << ToQString(ExtractField(entry, 0, u'|'));
+            entries << QString::fromStdU16String(ExtractField(entry, 0, u'|'));
     }
     return entries;
 }
@@ -58,7 +58,7 @@ int FindIconEntry(const QStringList& entries, const std::u16string& icon)
         return 0;
     const std::u16string prefix = platform::ToLower(icon);
     for (int i = 1; i < entries.size(); ++i)
-        if (BeginsWithNoCase(ToU16(entries[i]), prefix))
+        if (BeginsWithNoCase(entries[i].toStdU16String(), prefix))
             return i;
     return 0;
 }

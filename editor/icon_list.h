@@ -18,13 +18,3 @@ void FillIconList(CIconComboBox& box, const std::u16string& iconFontName, const 
 // case (then "(none)" itself); 0 for an empty icon or when none does.
 int FindIconEntry(const QStringList& entries, const std::u16string& icon);
 int FindIconEntry(const CIconComboBox& box, const std::u16string& icon);
-
-// Converts between Qt's and the module's UTF-16 text.
-inline QString ToQString(const std::u16string& text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-inline std::u16string ToU16(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
-}

@@ -208,27 +208,27 @@ void CMenuItemDialog::BuildLayout()
 
 void CMenuItemDialog::readControls()
 {
-    text = ToU16(textEdit->text());
+    text = textEdit->text().toStdU16String();
     DDX_PickerColor(true, *colorPicker, itemColor);
     DDX_PickerColor(true, *hoverPicker, itemHoverColor);
     linkType = linkTypeList->currentIndex();
-    url = ToU16(urlBox->currentText());
-    pageName = ToU16(pageField->text());
-    fileName = ToU16(fileNameField->text());
+    url = urlBox->currentText().toStdU16String();
+    pageName = pageField->text().toStdU16String();
+    fileName = fileNameField->text().toStdU16String();
     targetType = targetList->currentIndex();
-    target = ToU16(targetValue->currentText());
+    target = targetValue->currentText().toStdU16String();
 }
 
 void CMenuItemDialog::writeControls()
 {
     exchanging = true;
-    textEdit->setText(ToQString(text));
+    textEdit->setText(QString::fromStdU16String(text));
     DDX_PickerColor(false, *colorPicker, itemColor);
     DDX_PickerColor(false, *hoverPicker, itemHoverColor);
     linkTypeList->setCurrentIndex(linkType >= 0 && linkType < linkTypeList->count() ? linkType : -1);
-    urlBox->setEditText(ToQString(url));
-    pageField->setText(ToQString(pageName));
-    fileNameField->setText(ToQString(fileName));
+    urlBox->setEditText(QString::fromStdU16String(url));
+    pageField->setText(QString::fromStdU16String(pageName));
+    fileNameField->setText(QString::fromStdU16String(fileName));
     targetList->setCurrentIndex(targetType >= 0 && targetType < targetList->count() ? targetType : -1);
     // The first entry that begins with the target is selected and shown in its own spelling,
     // so _SELF comes back as _self; a name no entry begins with stays as typed.
@@ -236,7 +236,7 @@ void CMenuItemDialog::writeControls()
     if (!target.empty()) {
         const std::u16string prefix = platform::ToLower(target);
         for (int i = 0; i < targetValue->count() && match < 0; ++i) {
-            const std::u16string entry = platform::ToLower(ToU16(targetValue->itemText(i)));
+            const std::u16string entry = platform::ToLower(targetValue->itemText(i).toStdU16String());
             if (entry.compare(0, prefix.size(), prefix) == 0)
                 match = i;
         }
@@ -246,7 +246,7 @@ void CMenuItemDialog::writeControls()
         targetValue->setEditText(targetValue->itemText(match));
     } else {
         targetValue->setCurrentIndex(-1);
-        targetValue->setEditText(ToQString(target));
+        targetValue->setEditText(QString::fromStdU16String(target));
     }
     exchanging = false;
 }
@@ -267,7 +267,7 @@ void CMenuItemDialog::InitDialog()
     // Loading the history must not replace the url just written into the box.
     urlBox->LoadHistory(QStringLiteral("URL_History"));
     urlBox->setCurrentIndex(-1);
-    urlBox->setEditText(ToQString(url));
+    urlBox->setEditText(QString::fromStdU16String(url));
 
     if (target.empty() || platform::EqualsNoCase(target, u"_self"))
         targetType = 0;
@@ -281,11 +281,11 @@ void CMenuItemDialog::InitDialog()
     const LinkForm form = ReadLink(url, siteStructure);
     FillBookmarks(form.bookmarksOf);
     if (!form.bookmark.empty())
-        bookmarkList->setCurrentIndex(bookmarkList->findText(ToQString(form.bookmark)));
+        bookmarkList->setCurrentIndex(bookmarkList->findText(QString::fromStdU16String(form.bookmark)));
     pageName = form.page;
-    pageField->setText(ToQString(pageName));
+    pageField->setText(QString::fromStdU16String(pageName));
     fileName = form.file;
-    fileNameField->setText(ToQString(fileName));
+    fileNameField->setText(QString::fromStdU16String(fileName));
     linkTypeList->setCurrentIndex(kLinkControls[form.kind].listEntry);
     ShowLinkControls(form.kind);
     // A new item starts as a page link, with the focus on Select.
@@ -335,7 +335,7 @@ void CMenuItemDialog::FillBookmarks(CXmlNode* element)
     bookmarkList->clear();
     bookmarkList->addItem(QString());
     for (const auto& name : BookmarkNames(*from))
-        bookmarkList->addItem(ToQString(name));
+        bookmarkList->addItem(QString::fromStdU16String(name));
 }
 
 void CMenuItemDialog::SelectFirstBookmark()
@@ -386,7 +386,7 @@ void CMenuItemDialog::OnSelectPage()
     readControls();
     CSelectPageDialog picker(this);
     picker.siteStructure = siteStructure;
-    picker.pageName = ToQString(pageName);
+    picker.pageName = QString::fromStdU16String(pageName);
     if (picker.exec() != QDialog::Accepted)
         return;
     if (CXmlNode* page = picker.selectedPage) {
@@ -406,7 +406,7 @@ void CMenuItemDialog::OnBrowse()
     if (path.isEmpty())
         return;
     readControls();
-    fileName = ToU16(path);
+    fileName = path.toStdU16String();
     writeControls();
 }
 
@@ -426,14 +426,14 @@ void CMenuItemDialog::OnBookmarkChanged()
     if (index < 0)
         return;
     readControls();
-    url = WithBookmark(url, ToU16(bookmarkList->itemText(index)), static_cast<LinkKind>(linkType));
+    url = WithBookmark(url, bookmarkList->itemText(index).toStdU16String(), static_cast<LinkKind>(linkType));
     writeControls();
 }
 
 void CMenuItemDialog::OnIconChanged()
 {
     const int index = iconList->currentIndex();
-    icon = index <= 0 ? std::u16string() : ToU16(iconList->itemText(index));
+    icon = index <= 0 ? std::u16string() : iconList->itemText(index).toStdU16String();
 }
 
 void CMenuItemDialog::accept()

@@ -197,7 +197,7 @@ bool CStylePage::readControls()
             return false;
         }
     }
-    zIndex = ToU16(zIndexEdit->text());
+    zIndex = zIndexEdit->text().toStdU16String();
     easingIndex = easingList->currentIndex();
     return true;
 }
@@ -208,7 +208,7 @@ void CStylePage::writeControls()
         DDX_PickerColor(false, *binding.picker, *binding.value);
     for (const NumberBinding& binding : numbers)
         binding.field->SetValue(*binding.value);
-    zIndexEdit->setText(ToQString(zIndex));
+    zIndexEdit->setText(QString::fromStdU16String(zIndex));
     easingList->setCurrentIndex(easingIndex >= 0 && easingIndex < easingList->count() ? easingIndex : -1);
 }
 
@@ -242,5 +242,5 @@ void CStylePage::FillButtonIcons()
 void CStylePage::OnButtonIconChanged()
 {
     const int index = iconList->currentIndex();
-    buttonIcon = index <= 0 ? std::u16string() : ToU16(iconList->itemText(index));
+    buttonIcon = index <= 0 ? std::u16string() : iconList->itemText(index).toStdU16String();
 }

@@ -10,8 +10,8 @@
 #include "core/quarnel_extension.h"
 #include "editor/general_page.h"
 #include "editor/menu_item_dialog.h"
-#include "editor/properties_sheet.h"
 #include "editor/property_sheet.h"
+#include "editor/show_properties.h"
 #include "editor_test_support.h"
 
 using namespace editor_test;
