@@ -31,8 +31,6 @@ public:
     // Stores or loads one item record, its children included.
     virtual void Serialize(CArchive& ar);
     void Serialize(CArchive& ar, int depth);
-    virtual void AssertValid() const {}
-    virtual void Dump() const {}
 
     std::u16string text;
     std::u16string url;
@@ -55,8 +53,6 @@ public:
 
     virtual void Serialize(CArchive& ar);
     void Serialize(CArchive& ar, int depth);
-    virtual void AssertValid() const {}
-    virtual void Dump() const {}
 
     std::u16string text;
     std::u16string url;

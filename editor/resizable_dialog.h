@@ -24,7 +24,7 @@ public:
     struct LayoutRecord {
         int controlId;
         int flags;
-        QRect rect;   // as first laid out, in client coordinates
+        QRect rect; // as first laid out, in client coordinates
     };
 
     explicit CResizableDialog(QWidget* parent = nullptr);
@@ -33,10 +33,6 @@ public:
     // The derived dialog's table, ending with {-1, 0}.
     virtual const LayoutEntry* GetLayoutTable() const;
 
-    const std::vector<LayoutRecord>& LayoutRecords() const { return records; }
-    QSize ReferenceSize() const { return referenceSize; }
-    // The size the dialog cannot be made smaller than; empty when none was kept.
-    QSize MinimumTrackSize() const { return minimumTrack; }
     QWidget* SizeGrip() const;
     // The direct child with that controlId, or null.
     QWidget* FindControl(int controlId) const;

@@ -9,8 +9,11 @@
 
 namespace {
 
-int CopyText(const char16_t* text, int length, char16_t* buffer, int capacity)
+// Copies text (without its terminator) into the buffer, cut to fit with a terminator; returns
+// the smaller of the text's length and the capacity.
+template <int N> int CopyText(const char16_t (&text)[N], char16_t* buffer, int capacity)
 {
+    constexpr int length = N - 1;
     if (buffer && capacity >= 1) {
         const int n = std::min(length, capacity - 1);
         std::copy(text, text + n, buffer);
@@ -22,7 +25,7 @@ int CopyText(const char16_t* text, int length, char16_t* buffer, int capacity)
 // Registration when the shared object is loaded, once per process.
 const bool g_registered = (RegisterModule(), true);
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -37,15 +40,15 @@ QUARNEL_EXPORT void DeleteExtensionObject(IQuarnelExtension* object) { delete ob
 QUARNEL_EXPORT int GetToolbarText(char16_t* buffer, int capacity)
 {
     static constexpr char16_t kText[] = u"Velquor";
-    return CopyText(kText, 7, buffer, capacity);
+    return CopyText(kText, buffer, capacity);
 }
 
 QUARNEL_EXPORT int GetDescription(char16_t* buffer, int capacity)
 {
     static constexpr char16_t kText[] = u"An animated menu with icons.";
-    return CopyText(kText, 28, buffer, capacity);
+    return CopyText(kText, buffer, capacity);
 }
 
 QUARNEL_EXPORT QnBitmap* GetToolbarBitmap(void) { return MakeToolbarBitmap(); }
 
-}  // extern "C"
+} // extern "C"
