@@ -4,23 +4,23 @@
 
 #include "host/host_session.h"
 
-int CommandNew(const Args& args);            // host/command_project.cpp
-int CommandInfo(const Args& args);           // host/command_project.cpp
-int CommandLinks(const Args& args);          // host/command_project.cpp
-int CommandSetLink(const Args& args);        // host/command_project.cpp
-int CommandOutput(const Args& args);         // host/command_output.cpp
-int CommandPublish(const Args& args);        // host/command_publish.cpp
-int CommandPreview(const Args& args);        // host/command_preview.cpp
-int CommandEdit(const Args& args);           // host/command_edit.cpp
-int CommandExport(const Args& args);         // host/command_menu_json.cpp
-int CommandImport(const Args& args);         // host/command_menu_json.cpp
-int CommandFontAdd(const Args& args);        // host/command_font.cpp
-int CommandFontList(const Args& args);       // host/command_font.cpp
-int CommandFontRemove(const Args& args);     // host/command_font.cpp
-int CommandServe(const Args& args);          // host/command_serve.cpp
-int CommandHelp(const Args& args);           // host/command_line.cpp
-int CommandBashCompletion(const Args& args); // host/command_docs.cpp
-int CommandManPage(const Args& args);        // host/command_docs.cpp
+int CommandNew(const Args& args);
+int CommandInfo(const Args& args);
+int CommandLinks(const Args& args);
+int CommandSetLink(const Args& args);
+int CommandOutput(const Args& args);
+int CommandPublish(const Args& args);
+int CommandPreview(const Args& args);
+int CommandEdit(const Args& args);
+int CommandExport(const Args& args);
+int CommandImport(const Args& args);
+int CommandFontAdd(const Args& args);
+int CommandFontList(const Args& args);
+int CommandFontRemove(const Args& args);
+int CommandServe(const Args& args);
+int CommandHelp(const Args& args);
+int CommandBashCompletion(const Args& args);
+int CommandManPage(const Args& args);
 
 // Throws the usage error of the command as the table declares it, for callers in the same
 // process that did not go through the command line (host/command_line.cpp).
