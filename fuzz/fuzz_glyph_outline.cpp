@@ -10,6 +10,7 @@
 
 #include "core/quarnel_extension.h"
 #include "fuzz_support.h"
+#include "icons/face_cache.h"
 
 namespace {
 
@@ -80,5 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::error_code ec;
     std::filesystem::remove(file, ec);
+    // The next input's file may have this one's size, inode and time stamp; its face must be
+    // read from its own bytes.
+    icons::ClearFaceCache();
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,12 +15,12 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
-#include "icons/map_code.h"
 #include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
+#include "icons/face_cache.h"
 #include "icons/icon_font_discovery.h"
 #include "icons/icon_tables.h"
-#include "icons/font_file.h"
+#include "icons/map_code.h"
 #include "platform/file_search.h"
 #include "platform/text.h"
 
@@ -47,7 +47,10 @@ int RoundToInt(double v)
         v = -kCoordinateLimit;
     if (v > kCoordinateLimit)
         v = kCoordinateLimit;
-    return static_cast<int>(std::floor(v + 0.5));
+    // floor(v + 0.5) without a library call: truncation, one down for a negative fraction.
+    const double t = v + 0.5;
+    const int truncated = static_cast<int>(t);
+    return truncated - (t < static_cast<double>(truncated) ? 1 : 0);
 }
 
 // Collects the outline while FreeType walks it. Coordinates arrive in font units.
@@ -153,18 +156,14 @@ FT_UInt GlyphIndex(FT_Face face, char32_t character)
 std::vector<OutlinePoint> RawOutline(const QnString& fontPath, char32_t character, int emSize)
 {
     std::vector<OutlinePoint> points;
-    if (fontPath.empty())
-        return points;
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
-        return points;
-    FT_Face face = nullptr;
-    if (icons::NewFontFace(library, fontPath, &face) == 0) {
+    icons::WithFontFace(fontPath, [&](FT_Face face) {
         if (FT_IS_SCALABLE(face) && face->units_per_EM > 0 &&
             FT_Load_Glyph(face, GlyphIndex(face, character),
                           FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
             face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
             OutlineBuilder b;
+            // A quadratic segment becomes three points, so no glyph needs more.
+            b.points.reserve(3 * static_cast<std::size_t>(face->glyph->outline.n_points) + 1);
             b.scale = static_cast<double>(emSize) / face->units_per_EM;
             const double advance = static_cast<double>(face->glyph->metrics.horiAdvance) * b.scale;
             const double lineHeight = static_cast<double>(face->ascender - face->descender) * b.scale;
@@ -180,9 +179,7 @@ std::vector<OutlinePoint> RawOutline(const QnString& fontPath, char32_t characte
                 points = std::move(b.points);
             }
         }
-        FT_Done_Face(face);
-    }
-    FT_Done_FreeType(library);
+    });
 
     int minX = 1000, minY = 1000;
     for (const OutlinePoint& p : points) {
@@ -218,55 +215,103 @@ void CentreInBox(std::vector<OutlinePoint>& points, int box)
     }
 }
 
-void AppendPoint(std::string& out, const OutlinePoint& p)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d %d", p.x, p.y);
-    out += buf;
-}
+// Writes the path text into room reserved for it: the text is ASCII, and no point takes more
+// than kMaxPointText units with the command and separators before it.
+struct PathWriter {
+    static constexpr std::size_t kMaxPointText = 32;
 
-std::string PathData(const std::vector<OutlinePoint>& points)
+    char16_t* p;
+
+    void Put(char16_t c) { *p++ = c; }
+    void Put(const char16_t* text)
+    {
+        while (*text)
+            *p++ = *text++;
+    }
+    // As "%d" writes it.
+    void Int(int v)
+    {
+        unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+        if (v < 0)
+            *p++ = u'-';
+        // Two digits at a time, from the last one back to where the number begins.
+        static constexpr char kPairs[] =
+            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            "8081828384858687888990919293949596979899";
+        int length = 1;
+        for (unsigned rest = u; rest >= 10; rest /= 10)
+            ++length;
+        char16_t* const end = p + length;
+        char16_t* q = end;
+        while (u >= 100) {
+            const unsigned pair = 2 * (u % 100);
+            u /= 100;
+            *--q = static_cast<char16_t>(kPairs[pair + 1]);
+            *--q = static_cast<char16_t>(kPairs[pair]);
+        }
+        if (u >= 10) {
+            *--q = static_cast<char16_t>(kPairs[2 * u + 1]);
+            *--q = static_cast<char16_t>(kPairs[2 * u]);
+        } else {
+            *--q = static_cast<char16_t>(u'0' + u);
+        }
+        p = end;
+    }
+    // "x y"
+    void Point(const OutlinePoint& point)
+    {
+        Int(point.x);
+        Put(u' ');
+        Int(point.y);
+    }
+};
+
+// Appends the path data of the points to d.
+void AppendPathData(std::u16string& d, const std::vector<OutlinePoint>& points)
 {
-    std::string d;
+    // Room left unfilled: clearing it would cost more than writing the path.
+    const std::unique_ptr<char16_t[]> room(new char16_t[PathWriter::kMaxPointText * points.size() + 1]);
+    PathWriter w{room.get()};
     bool figureOpen = false;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (i > 0)
-            d += ' ';
+            w.Put(u' ');
         switch (points[i].type & ~kMarkerBits) {
         case kStart:
             if (figureOpen)
-                d += "Z ";
-            d += 'M';
-            AppendPoint(d, points[i]);
+                w.Put(u"Z ");
+            w.Put(u'M');
+            w.Point(points[i]);
             figureOpen = true;
             break;
         case kLine:
-            d += 'L';
-            AppendPoint(d, points[i]);
+            w.Put(u'L');
+            w.Point(points[i]);
             break;
         case kLine | kCloseFlag:
-            d += 'L';
-            AppendPoint(d, points[i]);
-            d += "Z ";
+            w.Put(u'L');
+            w.Point(points[i]);
+            w.Put(u"Z ");
             figureOpen = false;
             break;
         case kBezier:
         case kBezier | kCloseFlag:
             if (i + 2 >= points.size())
                 break;
-            d += 'C';
-            AppendPoint(d, points[i]);
-            d += ", ";
-            AppendPoint(d, points[i + 1]);
-            d += ", ";
-            AppendPoint(d, points[i + 2]);
+            w.Put(u'C');
+            w.Point(points[i]);
+            w.Put(u", ");
+            w.Point(points[i + 1]);
+            w.Put(u", ");
+            w.Point(points[i + 2]);
             i += 2;
             break;
         default:
             break;
         }
     }
-    return d;
+    d.append(room.get(), static_cast<std::size_t>(w.p - room.get()));
 }
 
 } // namespace
@@ -300,22 +345,29 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
 
     // A font exists only at a positive em size: a size of 0 (as a breakpoint entry that is not a
     // number loads) or below gives no outline, not a collapsed or mirrored one.
-    std::string d;
+    std::vector<OutlinePoint> points;
     if (!character.empty() && box > 0) {
-        std::vector<OutlinePoint> points = RawOutline(fontPath, GlyphCodePoint(character), box);
-        if (!points.empty()) {
+        points = RawOutline(fontPath, GlyphCodePoint(character), box);
+        if (!points.empty())
             CentreInBox(points, box);
-            d = PathData(points);
-        }
     }
 
+    // Written in one string, the path data straight into its place.
     const QnString size = FormatInt(box);
-    return u"<svg class=\"" + QnString(className) + u"\" viewBox=\"0 0 " + size + u" " + size +
-           u"\" version=\"1.1\" xmlns=\"http://www.w3.org/2000/svg\">\r\n"
+    QnString svg;
+    svg.reserve(200 + className.size() + 12 * points.size());
+    svg += u"<svg class=\"";
+    svg += className;
+    svg += u"\" viewBox=\"0 0 ";
+    svg += size;
+    svg += u' ';
+    svg += size;
+    svg += u"\" version=\"1.1\" xmlns=\"http://www.w3.org/2000/svg\">\r\n"
            u"   <g transform=\"scale(1)\">\r\n"
-           u"   <path d=\"" +
-           platform::U16(d) +
-           u"\"/>\r\n"
+           u"   <path d=\"";
+    AppendPathData(svg, points);
+    svg += u"\"/>\r\n"
            u"   </g>\r\n"
            u"</svg>\r\n";
+    return svg;
 }

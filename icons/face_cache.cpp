@@ -1,0 +1,166 @@
+#include "icons/face_cache.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/file_search.h"
+#include "platform/safe_output.h"
+#include "platform/text.h"
+
+namespace icons {
+
+namespace {
+
+// What tells one state of a file from another without reading it.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    static FileStamp Of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
+    bool operator==(const FileStamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+// One open face with the library it belongs to and the bytes it reads from: a memory face
+// never touches the file again, so rewriting or removing the file cannot affect it.
+class CachedFace {
+public:
+    CachedFace(std::u16string path, std::string fsPath, FileStamp stamp, std::string bytes)
+        : path(std::move(path)), fsPath(std::move(fsPath)), stamp(stamp), bytes(std::move(bytes))
+    {
+        if (FT_Init_FreeType(&library) != 0) {
+            library = nullptr;
+            return;
+        }
+        if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(this->bytes.data()),
+                               static_cast<FT_Long>(this->bytes.size()), 0, &face) != 0)
+            face = nullptr;
+    }
+    ~CachedFace()
+    {
+        if (face)
+            FT_Done_Face(face);
+        if (library)
+            FT_Done_FreeType(library);
+    }
+    CachedFace(const CachedFace&) = delete;
+    CachedFace& operator=(const CachedFace&) = delete;
+
+    const std::u16string path;
+    const std::string fsPath;
+    const FileStamp stamp;
+    std::mutex inUse; // a face is not safe to use from two threads at once
+    FT_Face face = nullptr;
+
+private:
+    const std::string bytes;
+    FT_Library library = nullptr;
+};
+
+std::mutex g_cacheMutex;
+std::list<std::shared_ptr<CachedFace>> g_cache; // most recently used first
+
+// The face for the file as it is now, read again when it changed; null when it is no font.
+std::shared_ptr<CachedFace> FaceFor(std::u16string_view path)
+{
+    // The name in the file system is made once per file, not per glyph.
+    std::string fsPath;
+    {
+        const std::lock_guard<std::mutex> lock(g_cacheMutex);
+        for (const auto& entry : g_cache)
+            if (entry->path == path) {
+                fsPath = entry->fsPath;
+                break;
+            }
+    }
+    if (fsPath.empty())
+        fsPath = platform::ToFsPath(path).string();
+    const auto samePath = [&](const std::shared_ptr<CachedFace>& entry) { return entry->path == path; };
+
+    struct stat st {};
+    if (::stat(fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        const std::lock_guard<std::mutex> lock(g_cacheMutex);
+        g_cache.remove_if(samePath);
+        return nullptr;
+    }
+    const FileStamp now = FileStamp::Of(st);
+    {
+        const std::lock_guard<std::mutex> lock(g_cacheMutex);
+        for (auto it = g_cache.begin(); it != g_cache.end(); ++it) {
+            if ((*it)->path != path)
+                continue;
+            if ((*it)->stamp == now) {
+                g_cache.splice(g_cache.begin(), g_cache, it);
+                return g_cache.front();
+            }
+            g_cache.erase(it);
+            break;
+        }
+    }
+
+    // Read outside the lock. The stamp is taken from the descriptor that is read, so a file
+    // replaced meanwhile is noticed by the next call.
+    std::uint64_t size = 0;
+    std::string error;
+    const int fd = platform::OpenRegularFile(fsPath, platform::kMaxFontFileSize, size, error);
+    if (fd < 0)
+        return nullptr;
+    std::string bytes;
+    const bool stamped = ::fstat(fd, &st) == 0;
+    if (stamped) {
+        bytes.resize(static_cast<std::size_t>(size));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<std::size_t>(n);
+        }
+        bytes.resize(done);
+    }
+    ::close(fd);
+    if (!stamped)
+        return nullptr;
+    auto entry = std::make_shared<CachedFace>(std::u16string(path), fsPath, FileStamp::Of(st), std::move(bytes));
+    if (!entry->face)
+        return nullptr;
+
+    const std::lock_guard<std::mutex> lock(g_cacheMutex);
+    g_cache.remove_if(samePath);
+    g_cache.push_front(entry);
+    if (g_cache.size() > kFaceCacheSize)
+        g_cache.pop_back(); // a call still using it keeps it until it returns
+    return entry;
+}
+
+} // namespace
+
+bool WithFontFace(std::u16string_view path, const std::function<void(FT_Face)>& use)
+{
+    if (path.empty())
+        return false;
+    const std::shared_ptr<CachedFace> entry = FaceFor(path);
+    if (!entry)
+        return false;
+    const std::lock_guard<std::mutex> lock(entry->inUse);
+    use(entry->face);
+    return true;
+}
+
+void ClearFaceCache()
+{
+    const std::lock_guard<std::mutex> lock(g_cacheMutex);
+    g_cache.clear();
+}
+
+} // namespace icons

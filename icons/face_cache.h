@@ -1,0 +1,27 @@
+// FreeType faces of font files kept open between inline SVG icons: a menu asks for one glyph
+// per item, all from the same file, and opening the face costs far more than the glyph.
+#pragma once
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <functional>
+#include <string_view>
+
+namespace icons {
+
+// Calls use with face 0 of the font file at path and returns true, or returns false without
+// calling it when the file is no regular font file of at most platform::kMaxFontFileSize.
+// The face is read from the file's bytes once and kept for the next calls while the file
+// keeps its size, modification time and inode; a changed file is read again, a file that
+// is gone finds nothing. Calls from several threads are safe: each face is used by one at a
+// time, and use must not keep the face beyond its return.
+bool WithFontFace(std::u16string_view path, const std::function<void(FT_Face)>& use);
+
+// The number of faces kept at most; the least recently used goes first.
+constexpr std::size_t kFaceCacheSize = 8;
+
+// Drops every face that no call is using (for tests and for hosts that want the memory back).
+void ClearFaceCache();
+
+} // namespace icons
