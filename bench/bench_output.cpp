@@ -68,7 +68,7 @@ void BM_Css(benchmark::State& state)
 BENCHMARK(BM_Css)->Name("css/ours")->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The limit of any stylesheet writer: the same text, appended line by line to a string that
-// grows as GetCSS's does.
+// has room for it from the start.
 void BM_CssPlainWriter(benchmark::State& state)
 {
     CQuarnelExtension ext;
@@ -79,6 +79,7 @@ void BM_CssPlainWriter(benchmark::State& state)
         lines.push_back(std::u16string_view(text).substr(at, end - at));
     for (auto _ : state) {
         std::u16string out;
+        out.reserve(text.size());
         for (std::u16string_view line : lines) {
             out += line;
             out += u"\r\n";

@@ -1,11 +1,17 @@
 #include "core/text_helpers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "platform/text.h"
 
-std::u16string FormatInt(int n) { return platform::U16(std::to_string(n)); }
+std::u16string FormatInt(int n)
+{
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    return std::u16string(static_cast<const char*>(digits), end);
+}
 
 std::u16string ExtractField(std::u16string_view text, int n, char16_t separator)
 {
@@ -19,7 +25,8 @@ std::u16string ExtractField(std::u16string_view text, int n, char16_t separator)
         start = bar + 1;
     }
     const std::size_t end = text.find(separator, start);
-    return std::u16string(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+    return std::u16string(
+        text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
 }
 
 void AddUnique(QnStringArray& list, std::u16string_view text)

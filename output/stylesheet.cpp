@@ -43,6 +43,9 @@ QnString CQuarnelExtension::GetEasing()
 QnString CQuarnelExtension::GetCSS()
 {
     QnString text;
+    // Room for the fixed rules and an item rule with both colours for each item, so that
+    // the text is not moved as it grows.
+    text.reserve(4096 + 160 * menuItems.size());
     CssWriter css(text);
 
     if (!zIndex.empty()) {
@@ -141,16 +144,24 @@ QnString CQuarnelExtension::GetCSS()
 
     // Item k of n on a circle of 35 % of the wheel, the first at the top, then clockwise.
     const std::size_t n = menuItems.size();
+    QnString child;
+    QnString value;
     for (std::size_t k = 0; k < n; ++k) {
         const CMenuItem& item = menuItems[k];
         const double theta =
             -1.5707963267948966 - (static_cast<double>(k) * (1.0 / static_cast<double>(n))) * 6.283185307179586;
         const double left = 50 - 35 * std::cos(theta);
         const double top = 35 * std::sin(theta) + 50;
-        const QnString child = u"#$ID$-menu .menu-item:nth-child(" + FormatInt(static_cast<int>(k + 1)) + u")";
+        child = u"#$ID$-menu .menu-item:nth-child(";
+        child += FormatInt(static_cast<int>(k + 1));
+        child += u')';
         css.Begin(child);
-        css.Decl(u"left", FormatDecimal(left, 4) + u"%");
-        css.Decl(u"top", FormatDecimal(top, 4) + u"%");
+        value = FormatDecimal(left, 4);
+        value += u'%';
+        css.Decl(u"left", value);
+        value = FormatDecimal(top, 4);
+        value += u'%';
+        css.Decl(u"top", value);
         if (item.itemColor != kNoColor)
             css.Decl(u"color", ColorToHex(item.itemColor));
         css.End();
@@ -161,12 +172,22 @@ QnString CQuarnelExtension::GetCSS()
         }
     }
 
-    // The first use of each name, in item order; the set keeps large menus linear.
+    // The first use of each name, in item order; the set keeps large menus linear. Only a
+    // library font's rules name the icons: with inline SVG or Font Awesome the icon rules
+    // depend only on whether there are any, and one name says so.
     QnStringArray icons;
+    const bool namesUsed = !inlineSvgIcons && !IsFontAwesome(iconFontName);
     std::unordered_set<QnStringView> seen;
-    for (const CMenuItem& item : menuItems)
-        if (!item.icon.empty() && seen.insert(item.icon).second)
+    for (const CMenuItem& item : menuItems) {
+        if (item.icon.empty())
+            continue;
+        if (!namesUsed) {
             icons.push_back(item.icon);
+            break;
+        }
+        if (seen.insert(item.icon).second)
+            icons.push_back(item.icon);
+    }
     text += GetIconCSS(icons, itemIconSize, 0);
 
     if (inlineSvgIcons) {

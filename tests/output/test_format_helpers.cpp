@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
 #include "output/output_helpers.h"
 #include "output_fixture.h"
 
@@ -39,6 +45,54 @@ TEST(FormatDecimal, TrimsZerosAndStop)
     };
     for (const auto& c : cases)
         EXPECT_EQ(U8(FormatDecimal(c.x, c.digits)), c.text) << c.x;
+}
+
+// The text "%.*f" gives in the C locale, trimmed: the form the published stylesheets have
+// always had, exact ties rounded to even included.
+TEST(FormatDecimal, AgreesWithPrintfEverywhere)
+{
+    const auto printfForm = [](double x, int digits) {
+        char buf[1024];
+        std::snprintf(buf, sizeof buf, "%.*f", digits, x);
+        std::string text = buf;
+        if (text.find('.') != std::string::npos) {
+            while (text.back() == '0')
+                text.pop_back();
+            if (text.back() == '.')
+                text.pop_back();
+        }
+        return text;
+    };
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.03125,
+                                  -0.03125,
+                                  0.00005,
+                                  2.5,
+                                  0.125,
+                                  1e-20,
+                                  -1e-20,
+                                  9.99995,
+                                  99.99995,
+                                  1e15,
+                                  9007199254740991.0,
+                                  9007199254740993.0,
+                                  1e300,
+                                  -1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::denorm_min()};
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;
+        values.push_back(i % 2 ? 100 * unit : (unit - 0.5) * std::pow(10.0, i % 30 - 12));
+        values.push_back(std::round(unit * 1e6) / 32.0); // many exact ties
+    }
+    for (const double x : values)
+        for (const int digits : {0, 1, 2, 4, 6, 9, 12})
+            ASSERT_EQ(U8(FormatDecimal(x, digits)), printfForm(x, digits)) << x << " " << digits;
 }
 
 TEST(Easing, TableAndOutOfRange)
