@@ -151,6 +151,12 @@ public:
     QnString fontLibraryFolder2;
     int inlineSvgIcons{};
     QnStringMap glyphCache;
+    // While GetHtml runs, the icon map that inline SVG read, with the library folder and name
+    // it is of: read once for the whole menu, not once per item, and read afresh by the next
+    // call, so a map changed on the disk is seen.
+    bool inlineSvgMapHeld = false;
+    QnString inlineSvgMapKey;
+    QnStringArray inlineSvgMap;
 
 private:
     CLinkIndex linkIndex;

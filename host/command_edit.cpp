@@ -25,6 +25,8 @@ int CommandEdit(const Args& args)
     if (args.positional.isEmpty())
         ThrowUsage("edit");
     HostSession session(args);
+    // Held while the sheet is open: a change made meanwhile by another command would be lost.
+    session.lockProject(args.positional.front());
     session.loadProject(args.positional.front());
     ProjectObject& object = session.selectObject(args);
     ExtensionPtr ext = session.openObject(object);

@@ -80,6 +80,7 @@ int CommandImport(const Args& args)
         throw HostError{QStringLiteral("import: give --object NAME or --create NAME, not both"), 2};
     const QString path = args.positional[1];
     HostSession session(args);
+    session.lockProject(args.positional[0]);
     session.loadProject(args.positional[0]);
     Project& project = session.project();
 

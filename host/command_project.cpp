@@ -34,9 +34,10 @@ QString LinkLine(const QString& object, int index, const QString& url)
 int CommandNew(const Args& args)
 {
     const QString path = NeedProjectPath(args, "new");
+    HostSession session(args);
+    session.lockProject(path);
     if (QFileInfo::exists(path) && !args.has("force"))
         throw HostError{QStringLiteral("%1: file exists already (use --force to replace it)").arg(path), 1};
-    HostSession session(args);
     ExtensionPtr ext = session.createObject();
     ext->SetID(1);
     Project& project = session.project();
@@ -120,6 +121,7 @@ int CommandSetLink(const Args& args)
     if (!ok)
         throw HostError{QStringLiteral("set-link: link number \"%1\" is not an integer").arg(args.positional[1]), 2};
     HostSession session(args);
+    session.lockProject(args.positional[0]);
     session.loadProject(args.positional[0]);
     ProjectObject& object = session.selectObject(args);
     ExtensionPtr ext = session.openObject(object);

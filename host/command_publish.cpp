@@ -89,7 +89,7 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
         page.breakpoints.append(PublishedBreakpoint{b.maxWidth, QString()});
     QnStringArray resources;
     QStringList libraries;
-    std::vector<ExtensionPtr> extensions;
+    // One object at a time: each holds its own parsed site structure and icon map.
     for (const ProjectObject& o : project.objects) {
         ExtensionPtr ext = session.openObject(o);
         PublishedObject out;
@@ -111,7 +111,6 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
         if (!library.isEmpty() && !libraries.contains(library))
             libraries << library;
         page.objects.append(out);
-        extensions.push_back(std::move(ext));
     }
 
     // Check every file the page needs before writing any.
@@ -174,8 +173,8 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
                           CssString(file) + ") format(\"truetype\");\r\n}\r\n";
     }
 
-    for (std::size_t i = 0; i < extensions.size(); ++i)
-        extensions[i]->CopyFiles(ToQn(outDir + '/'), u"");
+    for (const ProjectObject& o : project.objects)
+        session.openObject(o)->CopyFiles(ToQn(outDir + '/'), u"");
 
     // The page's own files last, so that a linked file of the same name never replaces them.
     WriteSiteFile(outDir, kPageStylesheet, PageStylesheet(page).toUtf8());

@@ -9,7 +9,11 @@ EditWindow::EditWindow(IQuarnelExtension& extension, const RECT& rect, const QSt
 {
     setWindowTitle(title);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(qMax(640, rect.right + 100), qMax(480, rect.bottom + 100));
+    // Room for the object and a margin, within what a screen can show: a project may place
+    // an object anywhere an int reaches.
+    constexpr qint64 kMaxSide = 16384;
+    resize(static_cast<int>(qBound<qint64>(640, qint64(rect.right) + 100, kMaxSide)),
+           static_cast<int>(qBound<qint64>(480, qint64(rect.bottom) + 100, kMaxSide)));
 }
 
 void EditWindow::paintEvent(QPaintEvent*)
@@ -17,7 +21,9 @@ void EditWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 1, Qt::DashLine));
-    painter.drawRect(QRect(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height()).adjusted(-1, -1, 0, 0));
+    // In floating point: the frame around an object at the integer limits must not overflow.
+    painter.drawRect(QRectF(double(m_rect.left) - 1, double(m_rect.top) - 1, double(m_rect.Width()) + 1,
+                            double(m_rect.Height()) + 1));
     QPainterDeviceContext dc(painter, logicalDpiY());
     m_extension.Draw(&dc, &m_rect);
 }

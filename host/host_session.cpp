@@ -52,7 +52,7 @@ QString WithSlash(const QString& dir)
     return dir + '/';
 }
 
-}  // namespace
+} // namespace
 
 HostSession::HostSession(const Args& args) : m_args(args)
 {
@@ -69,6 +69,35 @@ void HostSession::loadProject(const QString& path)
     m_projectPath = path;
     if (!m_project.load(path))
         throw HostError{m_project.error(), 1};
+}
+
+void HostSession::lockProject(const QString& path)
+{
+    // How long a second command waits for the first to finish its change.
+    constexpr int kLockWaitMs = 5000;
+    const QFileInfo info(path);
+    auto lock = std::make_unique<QLockFile>(info.absoluteDir().filePath(info.fileName() + QStringLiteral(".lock")));
+    // Never stale by age (an edit may take long); a lock whose process has died is taken over.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(kLockWaitMs)) {
+        m_lock = std::move(lock);
+        return;
+    }
+    if (lock->error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, application;
+        lock->getLockInfo(&pid, &host, &application);
+        throw HostError{QStringLiteral("%1: another command is changing the project (process %2); nothing was "
+                                       "changed, try again when it has finished")
+                            .arg(path)
+                            .arg(pid),
+                        1};
+    }
+    throw HostError{QStringLiteral("%1: cannot lock the project: cannot create the lock file %2 (%3)")
+                        .arg(path, lock->fileName(),
+                             lock->error() == QLockFile::PermissionError ? QStringLiteral("permission denied")
+                                                                         : QStringLiteral("unknown error")),
+                    1};
 }
 
 void HostSession::saveProject()
@@ -118,7 +147,7 @@ ExtensionPtr HostSession::openObject(const ProjectObject& object)
     ext->SetFontLibraryFolder(ToQn(m_fontLibrary), ToQn(m_fontAwesome));
     if (!m_project.siteStructure.isEmpty())
         ext->SetSiteStructure(QnStringView(reinterpret_cast<const char16_t*>(m_project.siteStructure.utf16()),
-                                           static_cast<std::size_t>(m_project.siteStructure.size())));  // no copy
+                                           static_cast<std::size_t>(m_project.siteStructure.size()))); // no copy
     return ext;
 }
 

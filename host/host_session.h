@@ -2,6 +2,7 @@
 // extension objects made from the project's records.
 #pragma once
 
+#include <QLockFile>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,10 @@ public:
 
     // Loads the project file; throws HostError naming the file.
     void loadProject(const QString& path);
+    // For a command that changes the project: takes the project's lock (a lock file beside
+    // it) for the rest of the session, so that its read, change and save are never mixed
+    // with another's. Waits a few seconds for another qnhost, then throws HostError.
+    void lockProject(const QString& path);
     void saveProject();
     Project& project() { return m_project; }
     QString projectPath() const { return m_projectPath; }
@@ -76,6 +81,7 @@ public:
 
 private:
     Args m_args;
+    std::unique_ptr<QLockFile> m_lock;  // held until the session ends
     ModuleLoader m_module;
     Project m_project;
     QString m_projectPath;

@@ -2,10 +2,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <climits>
+#include <cmath>
+#include <iterator>
+#include <string>
+
+#include "platform/safe_output.h"
 
 namespace {
 
@@ -13,13 +21,33 @@ namespace {
 // is not one of ours. The bound also bounds memory: reading a project takes several times
 // its size, and a record's items up to thirteen times theirs.
 constexpr qint64 kMaxProjectSize = 16LL * 1024 * 1024;
+// What publishing makes of a record grows with its items: an inline SVG icon takes some
+// kilobytes of markup for an item of twenty bytes. This bound on the records of all objects
+// together (about 15 000 items) keeps every command within a few hundred MB; real menus take a
+// few kB.
+constexpr qint64 kMaxRecordBytes = 512LL * 1024;
 
+QString RecordsTooLarge(qint64 bytes)
+{
+    return QStringLiteral("the objects' records take %1 bytes, more than the %2 that the menus of a project may take")
+        .arg(bytes)
+        .arg(kMaxRecordBytes);
+}
+
+// A JSON number that is an int: whole and within range, tested before any conversion.
 bool IsInt(const QJsonValue& v)
 {
     if (!v.isDouble())
         return false;
     const double d = v.toDouble();
-    return d == static_cast<double>(static_cast<int>(d));
+    return d >= static_cast<double>(INT_MIN) && d <= static_cast<double>(INT_MAX) && d == std::floor(d);
+}
+
+// The element ids an object's page output uses: its own name, its menu and button, and the
+// box qnhost places it in.
+QStringList ElementIds(const QString& name)
+{
+    return {name, name + QStringLiteral("-menu"), name + QStringLiteral("-button"), QStringLiteral("qn_") + name};
 }
 
 // A language tag as the page's lang attribute takes it ("en", "de-CH", "zh-Hant-TW").
@@ -29,7 +57,43 @@ bool IsLanguageTag(const QString& s)
     return pattern.match(s).hasMatch();
 }
 
-}  // namespace
+// Top-level keys this file reads; every other key is kept as it was.
+const char* const kTopKeys[] = {"qnhostProject", "breakpoints", "publishFolders", "siteStructure",
+                                "language",      "title",       "objects"};
+// Keys of an object this file reads; every other key is kept as it was.
+const char* const kObjectKeys[] = {"name", "id", "rect", "record", "label"};
+
+// Why two of the objects cannot be on one page, or empty. Every element id of every object
+// goes into one hash with the object it belongs to: two objects may not share one, or the
+// page would hold duplicate ids and the second menu would never open.
+QString ElementIdClash(const QVector<ProjectObject>& objects)
+{
+    QHash<QString, QString> ids;
+    ids.reserve(objects.size() * 4);
+    for (const ProjectObject& obj : objects) {
+        for (const QString& id : ElementIds(obj.name)) {
+            const auto at = ids.constFind(id);
+            if (at == ids.constEnd()) {
+                ids.insert(id, obj.name);
+                continue;
+            }
+            if (at.value() == obj.name)
+                return QStringLiteral("two objects are named %1").arg(obj.name);
+            return QStringLiteral("objects %1 and %2 would both use the element id \"%3\"; rename one of them")
+                .arg(at.value(), obj.name, id);
+        }
+    }
+    return {};
+}
+
+QJsonObject Without(QJsonObject o, const char* const* keys, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        o.remove(QLatin1String(keys[i]));
+    return o;
+}
+
+} // namespace
 
 bool Project::load(const QString& path)
 {
@@ -37,26 +101,39 @@ bool Project::load(const QString& path)
         m_error = QStringLiteral("%1: %2").arg(path, why);
         return false;
     };
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return fail(QStringLiteral("no such file"));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("cannot read the file: %1").arg(file.errorString()));
-    if (file.size() > kMaxProjectSize)
-        return fail(QStringLiteral("file is too large to be a project (%1 bytes)").arg(file.size()));
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
+    // Only a regular file is read, and no more of it than a project may hold: a FIFO or a
+    // device is refused without waiting on it.
+    std::string data, reason;
+    if (!platform::ReadRegularFile(QFile::encodeName(path).toStdString(), kMaxProjectSize, data, reason))
+        return fail(QStringLiteral("cannot read the project: the file %1").arg(QString::fromLocal8Bit(reason.c_str())));
+    if (data.empty())
         return fail(QStringLiteral("file is empty, not a project"));
-
     QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size())), &parseError);
+    std::string().swap(data);
     if (parseError.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("not valid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));
+        return fail(
+            QStringLiteral("not valid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));
     if (!doc.isObject())
         return fail(QStringLiteral("not a project: the top level is not an object"));
-    QJsonObject top = doc.object();
+    const QJsonObject top = doc.object();
     if (top.value("qnhostProject").toInt(-1) != 1)
         return fail(QStringLiteral("not a project: \"qnhostProject\" is not 1"));
+
+    // A field of the wrong type is an error, never read as empty (and lost on the next save).
+    auto expect = [&](const char* key, QJsonValue::Type type, const char* what) {
+        const QJsonValue v = top.value(QLatin1String(key));
+        if (v.isUndefined() || v.type() == type)
+            return true;
+        return fail(QStringLiteral("%1: expected %2").arg(QLatin1String(key), QLatin1String(what)));
+    };
+    if (!expect("breakpoints", QJsonValue::Array, "an array") ||
+        !expect("publishFolders", QJsonValue::Array, "an array") ||
+        !expect("siteStructure", QJsonValue::String, "a string"))
+        return false;
 
     breakpoints.clear();
     for (const QJsonValue& v : top.value("breakpoints").toArray()) {
@@ -96,6 +173,7 @@ bool Project::load(const QString& path)
     const QJsonValue objs = top.value("objects");
     if (!objs.isArray())
         return fail(QStringLiteral("\"objects\" is missing or not an array"));
+    qint64 recordBytes = 0;
     for (const QJsonValue& v : objs.toArray()) {
         const QJsonObject o = v.toObject();
         ProjectObject obj;
@@ -116,58 +194,88 @@ bool Project::load(const QString& path)
         if (!decoded)
             return fail(QStringLiteral("object %1: \"record\" is not valid base64").arg(obj.name));
         obj.record = *decoded;
+        recordBytes += obj.record.size();
+        if (recordBytes > kMaxRecordBytes)
+            return fail(RecordsTooLarge(recordBytes));
         if (!optionalText(o, "label", obj.label, QStringLiteral("object %1: ").arg(obj.name)))
             return false;
-        for (const ProjectObject& other : objects)
-            if (other.name == obj.name)
-                return fail(QStringLiteral("two objects are named %1").arg(obj.name));
-        objects.push_back(obj);
+        obj.extra = Without(o, kObjectKeys, std::size(kObjectKeys));
+        objects.push_back(std::move(obj));
     }
 
-    for (const char* key :
-         {"qnhostProject", "breakpoints", "publishFolders", "siteStructure", "language", "title", "objects"})
-        top.remove(QLatin1String(key));
-    extra = top;
+    const QString clash = ElementIdClash(objects);
+    if (!clash.isEmpty())
+        return fail(clash);
+    extra = Without(top, kTopKeys, std::size(kTopKeys));
     return true;
 }
 
 bool Project::save(const QString& path)
 {
-    QJsonObject top = extra;
-    top.insert("qnhostProject", 1);
-    QJsonArray bps;
-    for (const ProjectBreakpoint& b : breakpoints)
-        bps.append(QJsonObject{{"id", b.id}, {"maxWidth", b.maxWidth}, {"buttonSize", b.buttonSize}});
-    top.insert("breakpoints", bps);
-    top.insert("publishFolders", QJsonArray::fromStringList(publishFolders));
-    if (!siteStructure.isEmpty())
-        top.insert("siteStructure", siteStructure);
-    if (!language.isEmpty())
-        top.insert("language", language);
-    if (!title.isEmpty())
-        top.insert("title", title);
-    QJsonArray objs;
-    for (const ProjectObject& o : objects) {
-        QJsonObject obj{{"name", o.name},
-                        {"id", o.id},
-                        {"rect", QJsonArray{o.rect.left, o.rect.top, o.rect.right, o.rect.bottom}},
-                        {"record", QString::fromLatin1(o.record.toBase64())}};
-        if (!o.label.isEmpty())
-            obj.insert("label", o.label);
-        objs.append(obj);
+    auto fail = [&](const QString& why) {
+        m_error = QStringLiteral("%1: %2").arg(path, why);
+        return false;
+    };
+    qint64 recordBytes = 0;
+    for (const ProjectObject& o : objects)
+        recordBytes += o.record.size();
+    // What is saved must open again.
+    if (recordBytes > kMaxRecordBytes)
+        return fail(QStringLiteral("not saved: %1; the file is unchanged").arg(RecordsTooLarge(recordBytes)));
+    const QString clash = ElementIdClash(objects);
+    if (!clash.isEmpty())
+        return fail(QStringLiteral("not saved: %1; the file is unchanged").arg(clash));
+    QByteArray bytes;
+    {
+        QJsonObject top = extra;
+        top.insert("qnhostProject", 1);
+        QJsonArray bps;
+        for (const ProjectBreakpoint& b : breakpoints)
+            bps.append(QJsonObject{{"id", b.id}, {"maxWidth", b.maxWidth}, {"buttonSize", b.buttonSize}});
+        top.insert("breakpoints", bps);
+        top.insert("publishFolders", QJsonArray::fromStringList(publishFolders));
+        if (!siteStructure.isEmpty())
+            top.insert("siteStructure", siteStructure);
+        if (!language.isEmpty())
+            top.insert("language", language);
+        if (!title.isEmpty())
+            top.insert("title", title);
+        QJsonArray objs;
+        for (const ProjectObject& o : objects) {
+            QJsonObject object = o.extra;
+            object.insert("name", o.name);
+            object.insert("id", o.id);
+            object.insert("rect", QJsonArray{o.rect.left, o.rect.top, o.rect.right, o.rect.bottom});
+            object.insert("record", QString::fromLatin1(o.record.toBase64()));
+            if (!o.label.isEmpty())
+                object.insert("label", o.label);
+            objs.append(object);
+        }
+        top.insert("objects", objs);
+        bytes = QJsonDocument(top).toJson(QJsonDocument::Indented);
     }
-    top.insert("objects", objs);
+    if (bytes.size() > kMaxProjectSize)
+        return fail(QStringLiteral("not saved: the project would take %1 bytes, more than the %2 a project may have; "
+                                   "the file is unchanged")
+                        .arg(bytes.size())
+                        .arg(kMaxProjectSize));
 
+    // Unbuffered, so each write reaches the file here and a short one is seen at once; the
+    // rest is written again, which gives the system's reason when it fails (a full disk).
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_error = QStringLiteral("%1: cannot write the file: %2").arg(path, file.errorString());
-        return false;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(QStringLiteral("cannot write the file: %1").arg(file.errorString()));
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return fail(QStringLiteral("cannot write the file: %1; the file is unchanged").arg(reason));
+        }
+        done += n;
     }
-    file.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        m_error = QStringLiteral("%1: cannot write the file: %2").arg(path, file.errorString());
-        return false;
-    }
+    if (!file.commit())
+        return fail(QStringLiteral("cannot write the file: %1; the file is unchanged").arg(file.errorString()));
     return true;
 }
 

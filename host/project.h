@@ -7,6 +7,8 @@
 //    "language": "en", "title": "My site",            (optional, for the published page)
 //    "objects": [{"name": "Velquor1", "id": 1, "rect": [l, t, r, b], "record": "...",
 //                 "label": "Social links"}]}           (label optional: the toggle's name)
+//
+// Keys other tools add, at the top or in an object, are kept as they were.
 #pragma once
 
 #include <QByteArray>
@@ -29,14 +31,18 @@ struct ProjectObject {
     RECT rect;
     QByteArray record;  // the bytes Serialize stored
     QString label;      // the toggle button's accessible name on the page; empty: the default
+    QJsonObject extra;  // the object's keys of other tools, kept as they were
 };
 
 class Project {
 public:
-    // Reads and checks the file; false with error() set ("FILE: problem").
+    // Reads and checks the file; false with error() set ("FILE: problem"). Only a regular
+    // file of at most 16 MB is read. A field of the wrong type is an error naming the field,
+    // and so are two objects whose page output would share an element id.
     bool load(const QString& path);
-    // Writes a temporary file beside the project and renames it over the project, so an
-    // interrupted save never loses the old file.
+    // Writes a temporary file beside the project, checking every write, and renames it over
+    // the project, so an interrupted or failed save leaves the old file exactly as it was.
+    // A project larger than load accepts is refused, not saved.
     bool save(const QString& path);
 
     QString error() const { return m_error; }

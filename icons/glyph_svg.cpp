@@ -331,10 +331,14 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
         if (IsMaterialIcons(iconFontName)) {
             character = GetMaterialIconGlyph(icon);
         } else {
-            QnStringArray map;
-            GetIconFontMap(iconFontName, map);
+            const QnString mapKey = fontLibraryFolder + QnString(1, u'\0') + iconFontName;
+            if (!inlineSvgMapHeld || mapKey != inlineSvgMapKey) {
+                inlineSvgMap.clear();
+                GetIconFontMap(iconFontName, inlineSvgMap);
+                inlineSvgMapKey = mapKey;
+            }
             character = QnString(1, char16_t(0xF100));
-            for (const QnString& entry : map)
+            for (const QnString& entry : inlineSvgMap)
                 if (ExtractField(entry, 0, u'|') == icon) {
                     character = MapCodeGlyph(ExtractField(entry, 1, u'|'));
                     break;

@@ -39,6 +39,17 @@ QnString CQuarnelExtension::GetRealURL(QnStringView url)
 
 QnString CQuarnelExtension::GetHtml(QnStringView)
 {
+    // Inline SVG icons share one reading of the library's icon map for this call.
+    struct MapHold {
+        CQuarnelExtension& object;
+        explicit MapHold(CQuarnelExtension& o) : object(o) { object.inlineSvgMapHeld = true; }
+        ~MapHold()
+        {
+            object.inlineSvgMapHeld = false;
+            object.inlineSvgMapKey.clear();
+            QnStringArray().swap(object.inlineSvgMap);
+        }
+    } hold(*this);
     const bool fontAwesome = IsFontAwesome(iconFontName);
     QnString html = u"<div id=\"$ID$\">\r\n<div id=\"$ID$-menu\">\r\n";
     for (const CMenuItem& item : menuItems) {

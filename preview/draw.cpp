@@ -36,12 +36,15 @@ std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
 // rectangle is wider than high, otherwise at its left edge.
 RECT ButtonSquare(const RECT& rect)
 {
+    // Sums wrap as the 32-bit arithmetic of the original does, without overflow: a project
+    // may place an object at the integer limits.
+    auto sum = [](std::int32_t a, std::int32_t b) { return RECT::Difference(a, RECT::Difference(0, b)); };
     RECT square = rect;
-    square.right = square.left + rect.Height();
+    square.right = sum(square.left, rect.Height());
     if (rect.Height() < rect.Width()) {
-        const std::int32_t shift = (rect.Width() - rect.Height()) / 2;
-        square.left += shift;
-        square.right += shift;
+        const std::int32_t shift = RECT::Difference(rect.Width(), rect.Height()) / 2;
+        square.left = sum(square.left, shift);
+        square.right = sum(square.right, shift);
     }
     return square;
 }

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# Builds the core and its tests with AddressSanitizer, UndefinedBehaviorSanitizer and leak
-# checking, and runs them; any report fails the run.
+# Builds with clang, AddressSanitizer, UndefinedBehaviorSanitizer (float-cast-overflow added)
+# and leak checking, and runs the core suites, the host suites (module and qnhost, the
+# hostile-project and hostile-publish runs of a sanitized qnhost included); any report fails
+# the run. The Qt editor suites and the browser run are left to the ordinary build.
 #   VELQUOR_SANITIZE_BUILD=DIR picks the build folder (default build-sanitize).
+#   VELQUOR_JOBS=N the parallel jobs (default: the processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 B=${VELQUOR_SANITIZE_BUILD:-build-sanitize}
-if [ ! -f "$B/build.ninja" ]; then
-  cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELQUOR_CORE_ONLY=ON -DVELQUOR_SANITIZE=ON \
-        -DVELQUOR_BENCH=OFF -DBUILD_TESTING=ON -DVELQUOR_WERROR=ON >/dev/null
-else
-  cmake "$B" -DBUILD_TESTING=ON -DVELQUOR_WERROR=ON >/dev/null
+J=${VELQUOR_JOBS:-$(nproc)}
+if [ ! -f "$B/build.ninja" ] || ! grep -q 'CMAKE_CXX_COMPILER:.*clang' "$B/CMakeCache.txt" ||
+   grep -q 'VELQUOR_CORE_ONLY:BOOL=ON' "$B/CMakeCache.txt"; then
+  rm -rf "$B"
+  CC=clang CXX=clang++ cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELQUOR_SANITIZE=ON \
+        -DVELQUOR_BENCH=OFF -DVELQUOR_MANUAL=OFF >/dev/null
 fi
-cmake --build "$B" -j"${VELQUOR_JOBS:-$(nproc)}"
-# halt_on_error with abort makes every report a failed test, leaks included.
+cmake --build "$B" -j"$J" --target tests_platform tests_core tests_icons tests_output tests_preview \
+      tests_module tests_host qnhost velquor_module
+# halt_on_error with abort makes every report a failed test, leaks included; qnhost runs as a
+# child of the host tests with the same options, so a report there fails its test too.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=exitcode=23
-ctest --test-dir "$B" --output-on-failure -j"${VELQUOR_JOBS:-$(nproc)}"
+export LSAN_OPTIONS=exitcode=23:suppressions=$PWD/scripts/lsan.supp
+ctest --test-dir "$B" --output-on-failure -j"$J" -L 'core|host'

@@ -4,6 +4,9 @@
 // changes a project it could not read.
 #include <gtest/gtest.h>
 
+#include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <random>
 
@@ -217,27 +220,31 @@ TEST(HostileProject, LargeButValidRecordsStayWithinMemory)
     QTemporaryDir dir;
     const QString project = dir.filePath("large.qnp");
 
-    // 20 000 items of one level. (Listing links asks for each by its number, and each
+    // 10 000 items of one level. (Listing links asks for each by its number, and each
     // answer walks the menu, so "links" is quadratic and left out at this size.)
     Record many;
-    many.items.assign(20000, Record::Item{});
+    many.items.assign(10000, Record::Item{});
     WriteAll(project, hostile::Project(many.Bytes()));
-    CheckCommands(everyCommand & ~links, project, dir, Expect::works, "20 000 items");
+    CheckCommands(everyCommand & ~links, project, dir, Expect::works, "10 000 items");
 
-    // One caption of 4 million characters.
+    // One caption that takes nearly all the room the records of a project have.
     Record longText;
-    longText.items[0].text.assign(4 * 1024 * 1024, u'x');
+    longText.items[0].text.assign(250 * 1024, u'x');
     WriteAll(project, hostile::Project(longText.Bytes()));
-    CheckCommands(everyCommand, project, dir, Expect::works, "a caption of 4 M characters");
+    CheckCommands(everyCommand, project, dir, Expect::works, "a caption of 250 k characters");
+    // A caption beyond it is refused.
+    longText.items[0].text.assign(hostile::kMaxRecordBytes, u'x');
+    WriteAll(project, hostile::Project(longText.Bytes()));
+    CheckCommands(refusedProject, project, dir, Expect::fails, "a caption of 512 k characters");
 
-    // Close to a project's largest size: a chain of 1 000 nested lists, each claiming as many
-    // items as the bytes that follow could hold, then 600 000 of the smallest items. Only
+    // Close to a record's largest size: a chain of 1 000 nested lists, each claiming as many
+    // items as the bytes that follow could hold, then 25 000 of the smallest items. Only
     // the items that really load may take memory.
     {
         std::vector<std::uint8_t> b;
         CArchive ar(b);
         ar << std::int32_t{100} << std::int32_t{1};
-        const std::uint32_t filler = 600000;
+        const std::uint32_t filler = 25000;
         for (int level = 0; level < 1000; ++level) {
             ar.WriteCount(filler - 1);
             for (int s = 0; s < 5; ++s)
@@ -252,7 +259,7 @@ TEST(HostileProject, LargeButValidRecordsStayWithinMemory)
         }
         WriteAll(project, hostile::Project(QByteArray(reinterpret_cast<const char*>(b.data()),
                                                       static_cast<qsizetype>(b.size()))));
-        CheckCommands(info | setLink, project, dir, Expect::fails, "1 000 nested lists claiming 600 000 items each");
+        CheckCommands(info | setLink, project, dir, Expect::fails, "1 000 nested lists claiming 25 000 items each");
     }
 }
 
@@ -381,4 +388,312 @@ TEST(HostileProject, SettingsAtTheEndsOfTheirRange)
             CheckCommands(css | html, project, dir, Expect::works, what.c_str(), {"--load-breakpoint", "0"});
         }
     }
+}
+
+// The largest project qnhost accepts, of the smallest items, with font icons and with inline
+// SVG from a built-in and from a library font: every command stays within memory.
+TEST(HostileProject, TheLargestProjectStaysWithinMemory)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("largest.qnp");
+    Record::Item smallest;
+    smallest.text.clear();
+    smallest.icon = u"at";
+    Record r;
+    r.items.assign(1, smallest);
+    const qsizetype oneItem = r.Bytes().size();
+    r.items.assign(2, smallest);
+    const qsizetype itemBytes = r.Bytes().size() - oneItem;
+    r.items.assign(static_cast<std::size_t>(1 + (hostile::kMaxRecordBytes - oneItem) / itemBytes), smallest);
+    const struct {
+        const char16_t* library;
+        int svg;
+    } cases[] = {{u"Font Awesome", 0}, {u"Font Awesome", 1}, {u"Glyphicons Halflings", 1}};
+    for (const auto& c : cases) {
+        r.iconFontName = c.library;
+        r.inlineSvgIcons = c.svg;
+        WriteAll(project, hostile::Project(r.Bytes()));
+
+        const std::string what = std::to_string(r.items.size()) + " items, " +
+                                 QString::fromStdU16String(c.library).toStdString() + (c.svg ? ", inline SVG" : "");
+        CheckCommands(c.svg ? html | publish : info | css | html | publish | preview, project, dir,
+                      Expect::works, what.c_str());
+    }
+}
+
+namespace {
+
+// A project with objects of the given names, each with the default record.
+QByteArray ProjectOfObjects(const QStringList& names, const QJsonObject& extraTop = {}, const QJsonObject& extraObject = {})
+{
+    QJsonObject top = QJsonDocument::fromJson(hostile::Project(Record().Bytes())).object();
+    const QJsonObject first = top.value("objects").toArray().at(0).toObject();
+    QJsonArray objects;
+    int id = 0;
+    for (const QString& name : names) {
+        QJsonObject o = first;
+        for (auto it = extraObject.begin(); it != extraObject.end(); ++it)
+            o.insert(it.key(), it.value());
+        o.insert("name", name);
+        o.insert("id", ++id);
+        objects.append(o);
+    }
+    top.insert("objects", objects);
+    for (auto it = extraTop.begin(); it != extraTop.end(); ++it)
+        top.insert(it.key(), it.value());
+    return QJsonDocument(top).toJson(QJsonDocument::Compact);
+}
+
+// The names of what a folder holds, hidden names included.
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+}  // namespace
+
+// A save that cannot be written whole (a full disk, a file size limit) fails with the system's
+// reason and leaves the old project exactly as it was, with no temporary file beside it.
+TEST(HostileProject, FailedSavesLeaveTheProjectAsItWas)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("project");
+    const QString project = folder + "/p.qnp";
+    WriteAll(project, DefaultProject(dir));
+    const QByteArray before = ReadAll(project);
+    ASSERT_GT(before.size(), 1024);
+    const QStringList saves[] = {{"new", project, "--force"}, {"set-link", project, "0", "https://example.test/"}};
+    for (const QStringList& args : saves) {
+        const Outcome r = Qnhost(args, dir.path(), 1024);
+        EXPECT_TRUE(r.FailedCleanly()) << args.join(' ').toStdString() << ": " << r.Describe();
+        EXPECT_TRUE(r.err.contains(project) && r.err.contains("File too large")) << r.Describe();
+        EXPECT_EQ(ReadAll(project), before) << args.join(' ').toStdString();
+        EXPECT_EQ(Entries(folder), QStringList{"p.qnp"}) << args.join(' ').toStdString();
+    }
+    // Publishing fails on the first file beyond the limit (jQuery) and leaves no part of it.
+    const QString site = dir.filePath("site");
+    const Outcome r = Qnhost({"publish", project, "--out", site}, dir.path(), 64 * 1024);
+    EXPECT_TRUE(r.FailedCleanly()) << r.Describe();
+    EXPECT_TRUE(r.err.contains("jquery-1.12.4.min.js") && r.err.contains("File too large")) << r.Describe();
+    EXPECT_FALSE(Entries(site).contains("jquery-1.12.4.min.js"));
+    for (const QString& name : Entries(site))
+        EXPECT_FALSE(name.startsWith('.')) << "left behind: " << name.toStdString();
+}
+
+// What qnhost saves it opens again: a change that would take the project beyond what loading
+// accepts is refused and the file kept.
+TEST(HostileProject, ASaveBeyondWhatLoadsIsRefused)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("full.qnp");
+    // Records just within their bound, and a compact file just within its size, which grows
+    // when it is saved indented.
+    Record nearlyFull;
+    nearlyFull.items[0].text.assign((hostile::kMaxRecordBytes - Record().Bytes().size()) / 2 - 8, u'x');
+    QJsonObject top = QJsonDocument::fromJson(hostile::Project(Record().Bytes())).object();
+    const qsizetype compact = QJsonDocument(top).toJson(QJsonDocument::Compact).size();
+    top.insert("siteStructure", "<site>" + QString(hostile::kMaxProjectSize - compact - 64, 'x') + "</site>");
+    const QByteArray cases[] = {hostile::Project(nearlyFull.Bytes()), QJsonDocument(top).toJson(QJsonDocument::Compact)};
+    for (const QByteArray& bytes : cases) {
+        WriteAll(project, bytes);
+        ASSERT_EQ(Qnhost({"info", project}, dir.path()).exitCode, 0);
+        const Outcome r = Qnhost({"set-link", project, "0", "https://example.test/" + QString(64, 'a')}, dir.path());
+        EXPECT_TRUE(r.FailedCleanly()) << r.Describe();
+        EXPECT_TRUE(r.err.contains("not saved")) << r.Describe();
+        EXPECT_EQ(ReadAll(project), bytes);
+    }
+}
+
+// Files that are no regular file are never read: a FIFO or device as the project, and as the
+// fonts and icon maps of the font library or the Font Awesome folder. Nothing waits, nothing
+// reads without end; a huge sparse font is not read.
+TEST(HostileProject, FifosDevicesAndHugeFilesAreNotRead)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.qnp");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeroLink = dir.filePath("zero.qnp");
+    ASSERT_TRUE(QFile::link("/dev/zero", zeroLink));
+    // (Not through CheckCommands, which reads the project itself.)
+    for (const QString& project : {fifo, zeroLink, QStringLiteral("/dev/zero"), QStringLiteral("/dev/null")}) {
+        for (const QStringList& args : Commands(project, dir, info | setLink | publish)) {
+            const Outcome r = Qnhost(args, dir.path());
+            EXPECT_TRUE(r.FailedCleanly()) << args.join(' ').toStdString() << ": " << r.Describe();
+            EXPECT_TRUE(r.err.contains("not a regular file")) << r.Describe();
+        }
+    }
+
+    const QString library = dir.filePath("library");
+    const QString fontAwesome = dir.filePath("fa");
+    const QByteArray map = ReadAll(VELQUOR_ASSET_DIR "/font-library/Material Icons/MaterialIcons-Regular.ijmap");
+    QDir().mkpath(library + "/Fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(library + "/Fifo/a.ttf").constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(library + "/Fifo/a.json").constData(), 0600), 0);
+    QDir().mkpath(library + "/Zero");
+    ASSERT_TRUE(QFile::link("/dev/zero", library + "/Zero/a.ttf"));
+    ASSERT_TRUE(QFile::link("/dev/zero", library + "/Zero/a.json"));
+    QDir().mkpath(library + "/Sparse");
+    MakeSparse(library + "/Sparse/a.ttf", 2048LL * 1024 * 1024);
+    QDir().mkpath(fontAwesome);
+    ASSERT_EQ(mkfifo(QFile::encodeName(fontAwesome + "/fontawesome-webfont.ttf").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", fontAwesome + "/fontawesome-webfont.svg"));
+    ASSERT_TRUE(QFile::link("/dev/zero", fontAwesome + "/font-awesome.min.css"));
+
+    const QString project = dir.filePath("p.qnp");
+    for (const char16_t* name : {u"Fifo", u"Zero", u"Sparse", u"Font Awesome"}) {
+        for (int svg : {0, 1}) {
+            Record r;
+            r.iconFontName = name;
+            r.inlineSvgIcons = svg;
+            WriteAll(project, hostile::Project(r.Bytes()));
+            // A publish that needs a file it cannot read fails with one line; the rest works.
+            CheckCommands(iconCommands, project, dir, Expect::either,
+                          (QString::fromStdU16String(name) + (svg ? " inline SVG" : "")).toUtf8().constData(),
+                          {"--font-library", library, "--fontawesome", fontAwesome});
+        }
+    }
+}
+
+// Element ids are the object's name, name-menu, name-button and qn_name: no two objects may
+// share one. Checked by one pass over the objects, however many there are.
+TEST(HostileProject, ObjectsWhoseElementIdsCollideAreRefused)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("ids.qnp");
+    QStringList many;
+    for (int i = 0; i < 2000; ++i)
+        many << QString("Menu%1").arg(i);
+    const struct {
+        QStringList names;
+        QString first, second;  // the two objects the message names; empty when the project loads
+    } cases[] = {
+        {{"V", "V-menu"}, "V", "V-menu"},
+        {{"V-button", "V"}, "V-button", "V"},
+        {{"V", "qn_V"}, "V", "qn_V"},
+        {{"qn_V", "x", "V"}, "qn_V", "V"},
+        {{"V", "V"}, "V", "V"},
+        {many + QStringList{"Menu7-menu"}, "Menu7", "Menu7-menu"},
+        {{"V", "v", "V-men", "V-menus", "qnV", "W-menu"}, {}, {}},
+        {many, {}, {}},
+    };
+    for (const auto& c : cases) {
+        WriteAll(project, ProjectOfObjects(c.names));
+        const std::string what = c.names.mid(0, 4).join(' ').toStdString();
+        const Outcome r = Qnhost({"info", project}, dir.path());
+        if (c.first.isEmpty()) {
+            EXPECT_EQ(r.exitCode, 0) << what << ": " << r.Describe();
+            continue;
+        }
+        EXPECT_TRUE(r.FailedCleanly()) << what << ": " << r.Describe();
+        EXPECT_TRUE(r.err.contains(c.first) && r.err.contains(c.second)) << what << ": " << r.Describe();
+    }
+}
+
+// Fields of the wrong type are errors naming the field, numbers beyond int are refused before
+// any conversion, and keys of other tools are kept at both levels by a save.
+TEST(HostileProject, FieldsOfTheWrongTypeAreRefusedAndUnknownKeysKept)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("fields.qnp");
+    const QByteArray valid = hostile::Project(Record().Bytes());
+    auto edited = [&](const QString& key, const QJsonValue& value, bool inObject) {
+        QJsonObject top = QJsonDocument::fromJson(valid).object();
+        if (inObject) {
+            QJsonArray objects = top.value("objects").toArray();
+            QJsonObject o = objects[0].toObject();
+            o.insert(key, value);
+            objects[0] = o;
+            top.insert("objects", objects);
+        } else {
+            top.insert(key, value);
+        }
+        return QJsonDocument(top).toJson();
+    };
+    const QJsonObject breakpoint{{"id", 0}, {"maxWidth", 768}, {"buttonSize", 40}};
+    auto withBreakpoint = [&](const char* field, double v) {
+        QJsonObject b = breakpoint;
+        b.insert(field, v);
+        return QJsonArray{b};
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"breakpoints as an object", edited("breakpoints", breakpoint, false), "breakpoints: expected an array"},
+        {"publishFolders as a string", edited("publishFolders", "pdf|files", false), "publishFolders: expected an array"},
+        {"siteStructure as an object", edited("siteStructure", QJsonObject{{"site", 1}}, false),
+         "siteStructure: expected a string"},
+        {"siteStructure as a number", edited("siteStructure", 3, false), "siteStructure: expected a string"},
+        {"id beyond int", edited("id", 3e9, true), "\"id\" must be an integer"},
+        {"id below int", edited("id", -1e300, true), "\"id\" must be an integer"},
+        {"id not whole", edited("id", 1.5, true), "\"id\" must be an integer"},
+        {"rect beyond int", edited("rect", QJsonArray{0, 0, 1e19, 10}, true), "\"rect\" must be four integers"},
+        {"rect of 2^31", edited("rect", QJsonArray{2147483648.0, 0, 10, 10}, true), "\"rect\" must be four integers"},
+        {"maxWidth beyond int", edited("breakpoints", withBreakpoint("maxWidth", 1e10), false), "integer"},
+        {"buttonSize below int", edited("breakpoints", withBreakpoint("buttonSize", -2147483649.0), false), "integer"},
+    };
+    for (const auto& c : cases) {
+        WriteAll(project, c.bytes);
+        CheckCommands(refusedProject, project, dir, Expect::fails, c.what);
+        const Outcome r = Qnhost({"info", project}, dir.path());
+        EXPECT_TRUE(r.err.contains(c.message)) << c.what << ": " << r.Describe();
+    }
+
+    // The limits themselves load.
+    WriteAll(project, edited("rect", QJsonArray{-2147483648.0, 2147483647, 0, 0}, true));
+    EXPECT_EQ(Qnhost({"info", project}, dir.path()).exitCode, 0);
+
+    // Keys of other tools survive a change, at the top and in an object.
+    WriteAll(project, ProjectOfObjects({"A", "B"}, {{"otherTool", QJsonObject{{"zoom", 2}}}},
+                                       {{"layer", "front"}, {"locked", true}}));
+    const Outcome r = Qnhost({"set-link", project, "--object", "B", "0", "https://example.test/"}, dir.path());
+    ASSERT_EQ(r.exitCode, 0) << r.Describe();
+    const QJsonObject saved = QJsonDocument::fromJson(ReadAll(project)).object();
+    EXPECT_EQ(saved.value("otherTool").toObject().value("zoom").toInt(), 2);
+    for (const QJsonValue& o : saved.value("objects").toArray()) {
+        EXPECT_EQ(o.toObject().value("layer").toString(), "front");
+        EXPECT_TRUE(o.toObject().value("locked").toBool());
+    }
+}
+
+// Commands that change the project hold its lock from reading to saving: two set-link runs at
+// once both land; one that finds the lock held by a live process fails after a short wait and
+// changes nothing; a lock left by a process that has ended is taken over.
+TEST(HostileProject, ConcurrentChangesAreNeverLost)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("shared.qnp");
+    WriteAll(project, DefaultProject(dir));
+    for (int round = 0; round < 15; ++round) {
+        const QString a = QString("https://a.test/%1").arg(round), b = QString("https://b.test/%1").arg(round);
+        QProcess first, second;
+        first.start(QNHOST_PATH, {"set-link", project, "0", a});
+        second.start(QNHOST_PATH, {"set-link", project, "1", b});
+        ASSERT_TRUE(first.waitForFinished(60000) && second.waitForFinished(60000));
+        EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        const Outcome links = Qnhost({"links", project}, dir.path());
+        EXPECT_TRUE(links.out.contains("Velquor1 0 " + a + "\n") && links.out.contains("Velquor1 1 " + b + "\n"))
+            << "round " << round << ": " << links.out.toStdString();
+    }
+
+    const QByteArray before = ReadAll(project);
+    {
+        QLockFile held(project + ".lock");
+        ASSERT_TRUE(held.tryLock(0));
+        const Outcome r = Qnhost({"set-link", project, "0", "https://late.test/"}, dir.path());
+        EXPECT_TRUE(r.FailedCleanly()) << r.Describe();
+        EXPECT_TRUE(r.err.contains("another command is changing the project")) << r.Describe();
+        EXPECT_EQ(ReadAll(project), before);
+    }
+    // A lock whose process is gone.
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    waitpid(ended, nullptr, 0);
+    WriteAll(project + ".lock", QByteArray::number(ended) + "\nqnhost\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    const Outcome r = Qnhost({"set-link", project, "0", "https://after.test/"}, dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.Describe();
+    EXPECT_FALSE(QFileInfo::exists(project + ".lock"));
 }

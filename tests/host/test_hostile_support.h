@@ -7,6 +7,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -29,6 +30,24 @@ namespace hostile {
 
 // "A few hundred MB": the most a qnhost run may take, whatever it is given.
 constexpr long kMaxResidentMb = 300;
+// The largest project file qnhost accepts, and the most its objects' records may take.
+constexpr qint64 kMaxProjectSize = 16LL * 1024 * 1024;
+constexpr qint64 kMaxRecordBytes = 512LL * 1024;
+
+// Under AddressSanitizer a run reserves terabytes of shadow memory and takes several times
+// its normal memory, so there neither the address-space limit nor the peak is checked; the
+// sanitizer checks what it runs instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 // The address space a run gets; a runaway allocation fails there instead of in the machine.
 constexpr rlim_t kAddressSpace = 2048ull * 1024 * 1024;
 // Seconds a run may take at the most.
@@ -85,8 +104,9 @@ inline void WriteAll(const QString& path, const QByteArray& bytes)
 }
 
 // Runs qnhost with args; stdout and stderr go through files so that a large output cannot
-// block the child.
-inline Outcome Qnhost(const QStringList& args, const QString& scratchDir)
+// block the child. fileSizeLimit bounds every file the run writes, as a full disk does: a
+// write beyond it fails (SIGXFSZ is ignored, as by a shell that sets "ulimit -f").
+inline Outcome Qnhost(const QStringList& args, const QString& scratchDir, rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     const std::string outPath = QDir(scratchDir).filePath("qnhost.out").toStdString();
     const std::string errPath = QDir(scratchDir).filePath("qnhost.err").toStdString();
@@ -109,8 +129,15 @@ inline Outcome Qnhost(const QStringList& args, const QString& scratchDir)
         const std::string runtime = scratchDirUtf8 + "/xdg-runtime";
         mkdir(runtime.c_str(), 0700);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-        const rlimit limit{kAddressSpace, kAddressSpace};
-        setrlimit(RLIMIT_AS, &limit);
+        if (!kSanitized) {
+            const rlimit limit{kAddressSpace, kAddressSpace};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        if (fileSizeLimit != RLIM_INFINITY) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit files{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &files);
+        }
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         // A run that waits (a window nobody closes) ends by a signal instead of holding the test.
@@ -126,7 +153,7 @@ inline Outcome Qnhost(const QStringList& args, const QString& scratchDir)
         run.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status))
         run.signal = WTERMSIG(status);
-    run.maxResidentMb = usage.ru_maxrss / 1024;
+    run.maxResidentMb = kSanitized ? 0 : usage.ru_maxrss / 1024;
     run.out = QString::fromUtf8(ReadAll(QString::fromStdString(outPath)));
     run.err = QString::fromUtf8(ReadAll(QString::fromStdString(errPath)));
     return run;

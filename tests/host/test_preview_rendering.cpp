@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 
+#include "host/edit_window.h"
 #include "host/font_registration.h"
 #include "host/host_session.h"
 #include "host/module_loader.h"
@@ -339,5 +340,26 @@ TEST_F(PreviewObject, MaterialIconsButtonDrawsItsGlyph)
             raw.pathForGlyph(raw.glyphIndexesForString(QString(QChar(c.code))).value(0)).boundingRect();
         EXPECT_NEAR(ink.width(), outline.width(), 3.0) << c.icon;
         EXPECT_NEAR(ink.height(), outline.height(), 3.0) << c.icon;
+    }
+}
+
+// A project may place an object anywhere an int reaches: the edit window and the preview's
+// button square are computed without overflow there, and the window keeps a size a screen
+// can show.
+TEST_F(PreviewObject, ObjectsAtTheIntegerLimitsDrawInTheEditWindow)
+{
+    ExtensionPtr ext = Object(ButtonLook());
+    const RECT rects[] = {Rect(INT32_MAX - 10, INT32_MAX - 10, INT32_MAX, INT32_MAX),
+                          Rect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX),
+                          Rect(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN),
+                          Rect(INT32_MIN, 0, INT32_MIN + 60, 60),
+                          Rect(100, 100, 160, 160)};
+    for (const RECT& r : rects) {
+        EditWindow window(*ext, r, QStringLiteral("limits"));
+        EXPECT_GE(window.width(), 640);
+        EXPECT_LE(window.width(), 16384);
+        EXPECT_LE(window.height(), 16384);
+        const QImage shot = window.grab().toImage();
+        EXPECT_FALSE(shot.isNull());
     }
 }
