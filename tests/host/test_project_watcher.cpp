@@ -1,14 +1,21 @@
 // The watcher behind qnhost serve, with files changed the ways editors and qnhost change them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include "host/commands.h"
 #include "host/project_watcher.h"
+#include "tests/host/qnhost_run.h"
 
 namespace {
 
@@ -105,6 +112,42 @@ TEST_F(ProjectWatcherTest, SeesTheFontLibrary)
     EXPECT_TRUE(toldOnce());
     WriteInPlace(library + "/Material/Material.ijmap", "{}");
     EXPECT_TRUE(toldOnce());
+}
+
+// qnhost edit beside qnhost serve: the OK of the property sheet saves the project as every
+// qnhost command does, and the watcher sees it.
+TEST(ProjectWatcherEdit, TheSheetsOkIsSeen)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.qnp");
+    ASSERT_EQ(Qnhost({"new", project}).exitCode, 0);
+    ProjectWatcher watcher(project, {}, kQuietMs);
+    QSignalSpy spy(&watcher, &ProjectWatcher::changed);
+
+    // Change one setting on the sheet once it is up, then press OK.
+    bool pressed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* sheet = QApplication::activeModalWidget();
+        if (!sheet || pressed)
+            return;
+        for (QCheckBox* box : sheet->findChildren<QCheckBox*>())
+            if (box->text() == QLatin1String("Publish icons as inline SVG"))
+                box->click();
+        for (QDialogButtonBox* buttons : sheet->findChildren<QDialogButtonBox*>())
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+                pressed = true;
+                ok->click();
+            }
+    });
+    poll.start(20);
+    const Args args({project, "--module", VELQUOR_MODULE_PATH, "--font-library", VELQUOR_ASSET_DIR "/font-library",
+                     "--fontawesome", VELQUOR_ASSET_DIR "/fontawesome"});
+    EXPECT_EQ(CommandEdit(args), 0);
+    poll.stop();
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(spy.wait(3000));
+    EXPECT_TRUE(Qnhost({"export", project}).out.contains("\"inlineSvgIcons\": 1"));
 }
 
 } // namespace
