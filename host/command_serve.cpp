@@ -156,7 +156,7 @@ quint16 Listen(PreviewServer& server, int asked)
 int CommandServe(const Args& args)
 {
     if (args.positional.size() != 1)
-        throw HostError{QStringLiteral("usage: qnhost serve PROJECT [--port N] [--open]"), 2};
+        ThrowUsage("serve");
     const QString project = args.positional.front();
     const int askedPort = PortOption(args);
     QuitOnSignals quit;
