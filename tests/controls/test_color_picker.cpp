@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "artifacts.h"
 #include "controls/color_picker.h"
 
 namespace {
@@ -178,21 +177,4 @@ TEST(ColorPicker, SizeFollowsTheDpiAsThePopupDoes)
         EXPECT_NEAR(picker.height(), at96.height() * expected / 96.0, 2.0) << dpi;
         EXPECT_NEAR(picker.minimumSizeHint().width(), at96.minimumSizeHint().width() * expected / 96.0, 2.0) << dpi;
     }
-}
-
-TEST(ColorPicker, Screenshot)
-{
-    QWidget page;
-    auto* form = new QFormLayout(&page);
-    const COLORREF colors[] = {RGB(0x42, 0x42, 0x42), RGB(0xFF, 0xFF, 0xFF), kNoColor, RGB(0xA9, 0xA9, 0xA9)};
-    const char* labels[] = {"Background color:", "Icon color:", "Item color:", "Disabled:"};
-    for (int i = 0; i < 4; ++i) {
-        auto* picker = new CColorPicker(&page);
-        picker->SetColor(colors[i]);
-        picker->setEnabled(i != 3);
-        form->addRow(QString::fromLatin1(labels[i]), picker);
-    }
-    page.resize(260, page.sizeHint().height());
-    page.show();
-    SaveArtifact(page, QStringLiteral("color_picker"));
 }

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "artifacts.h"
 #include "controls/color_grid_popup.h"
 
 namespace {
@@ -340,13 +339,4 @@ TEST(ColorPopup, CellsShowTheirNamesAsTooltips)
     QApplication::sendEvent(popup.widget, &help);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Fuchsia"));
     QToolTip::hideText();
-}
-
-TEST(ColorPopup, Screenshot)
-{
-    Popup popup(RGB(0xFF, 0x00, 0xFF), true, true);
-    popup->ChangeHotIndex(44);
-    SaveArtifact(*popup.widget, QStringLiteral("color_popup"));
-    Popup plain(kNoColor, true, true, Metrics(144));
-    SaveArtifact(*plain.widget, QStringLiteral("color_popup_144dpi"));
 }

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "artifacts.h"
 #include "controls/icon_combo_box.h"
 #include "core/quarnel_extension.h"
 
@@ -165,37 +164,4 @@ TEST(IconComboBox, EmptyListDrawsNoText)
     // Only the frame, arrow and (at most) a focus rectangle: the field's middle row stays clean.
     QImage field = image.copy(8, 6, 100, image.height() - 12);
     EXPECT_FALSE(HasInk(field, 4, field.width() - 4));
-}
-
-TEST(IconComboBox, Screenshots)
-{
-    RegisterFonts();
-    const struct {
-        QnString library;
-        const char* file;
-    } cases[] = {{u"Font Awesome", "icon_combo_font_awesome"},
-                 {u"Material Icons", "icon_combo_material_icons"}};
-    for (const auto& c : cases) {
-        // Filled as the owners fill it: "(none)", then the library's map in order.
-        CQuarnelExtension extension;
-        QnStringArray map;
-        extension.GetIconFontMap(c.library, map);
-        QStringList names;
-        for (const auto& entry : map)
-            names << QString::fromStdU16String(entry).section(QLatin1Char('|'), 0, 0);
-        QWidget page;
-        auto* layout = new QVBoxLayout(&page);
-        auto* box = new CIconComboBox(&page);
-        Fill(*box, c.library, names);
-        box->setCurrentIndex(5);
-        layout->addWidget(box);
-        layout->addStretch();
-        page.resize(260, 340);
-        page.show();
-        box->showPopup();
-        QTest::qWait(50);
-        SaveArtifact(*box->view()->window(), QString::fromLatin1(c.file));
-        box->hidePopup();
-        SaveArtifact(page, QString::fromLatin1(c.file) + QStringLiteral("_closed"));
-    }
 }

@@ -42,7 +42,7 @@ Bytes Cat(std::initializer_list<Bytes> parts)
 
 }  // namespace
 
-TEST(ObjectRecord, NewObjectRecordStartsAsDesigned)
+TEST(ObjectRecord, NewObjectRecordStartsWithVersionIdAndTheDefaultItems)
 {
     CQuarnelExtension ext;
     const Bytes bytes = Store(ext);

@@ -1,5 +1,5 @@
 // What the editor tests share: controls found by their controlId, modal dialogs driven from a
-// timer, an isolated settings store, the icon fonts, a site structure and screenshots.
+// timer, an isolated settings store, the icon fonts and a site structure.
 #pragma once
 
 #include <QAbstractButton>
@@ -193,15 +193,5 @@ inline const char16_t* kSiteStructure =
     u"</folder>"
     u"<page name=\"plain\" url=\"./plain.html\"/>"
     u"</site>";
-
-// Screenshots for a person to look at; tests/artifacts is kept out of git.
-inline QString SaveScreenshot(QWidget& widget, const QString& name)
-{
-    const QString dir = QStringLiteral(VELQUOR_FIXTURES "/../artifacts");
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget.grab().save(path);
-    return path;
-}
 
 } // namespace editor_test

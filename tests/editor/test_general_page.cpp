@@ -133,7 +133,6 @@ TEST_F(GeneralPageTest, OpensWithTheMenuAsATreeUnderMenu)
         EXPECT_EQ(Find<QLabel>(&page, CGeneralPage::IdFontLabel)->text(), QStringLiteral("Icon Font:"));
         page.Tree()->expandAll();
         Select(page, page.RootItem()->child(0)->child(1));
-        SaveScreenshot(sheet, QStringLiteral("sheet_general"));
     }));
 }
 
@@ -144,7 +143,7 @@ TEST_F(GeneralPageTest, OpensWithoutQtWarnings)
     EXPECT_EQ(QtWarnings::Text(), "");
 }
 
-TEST_F(GeneralPageTest, ButtonsReadAsDesignedAndDoNothingWithoutASelection)
+TEST_F(GeneralPageTest, ButtonCaptionsAndNoMoveEditOrDeleteWithoutASelection)
 {
     ext.menuItems = {Item(u"A", {Item(u"A1")}), Item(u"B")};
     EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {

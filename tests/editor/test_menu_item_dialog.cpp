@@ -51,7 +51,7 @@ protected:
 
 } // namespace
 
-TEST_F(MenuItemDialogTest, ListsAndLabelsReadAsDesigned)
+TEST_F(MenuItemDialogTest, ListEntriesLabelsAndTheControlsTheyLeadTo)
 {
     auto d = Open(u"https://example.com/");
     EXPECT_EQ(Entries(Find<QComboBox>(d.get(), CMenuItemDialog::IdLinkType)),
@@ -377,22 +377,4 @@ TEST_F(MenuItemDialogTest, OkOffersTheAddressToTheHistory)
     auto* box = Find<QComboBox>(next.get(), CMenuItemDialog::IdUrl);
     EXPECT_EQ(Entries(box), QStringList{"https://example.com/"});
     EXPECT_EQ(box->currentText(), QStringLiteral("mailto:x@y.z"));
-}
-
-TEST_F(MenuItemDialogTest, ScreenshotsOfEachLinkKind)
-{
-    const std::pair<const char16_t*, const char*> kinds[] = {
-        {u"https://example.com/", "item_editor_external"},
-        {u"./info/about.html#team", "item_editor_page"},
-        {u"mailto:someone@example.com", "item_editor_email"},
-        {u"file:///home/user/docs/manual.pdf", "item_editor_file"},
-    };
-    for (const auto& [url, name] : kinds) {
-        auto d = Open(url, u"", u"home");
-        d->readControls();
-        d->itemColor = RGB(0x1E, 0x88, 0xE5);
-        d->writeControls();
-        d->adjustSize();
-        EXPECT_FALSE(SaveScreenshot(*d, QString::fromLatin1(name)).isEmpty());
-    }
 }

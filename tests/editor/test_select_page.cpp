@@ -309,12 +309,3 @@ TEST_F(SelectPage, SelectedItemsShowTheSamePicture)
     ASSERT_NE(at, QPoint(-1, -1));
     EXPECT_EQ(FindPicture(selected, picture, row), at);
 }
-
-TEST_F(SelectPage, Screenshot)
-{
-    auto dialog = Open(QStringLiteral("team"));
-    dialog->FindItem(QStringLiteral("News"))->setExpanded(true);
-    const QString dir = QStringLiteral(VELQUOR_FIXTURES "/../artifacts");
-    QDir().mkpath(dir);
-    dialog->grab().save(dir + QStringLiteral("/select_page.png"));
-}

@@ -91,7 +91,6 @@ TEST_F(StylePageTest, ShowsTheSettingsWithEveryControlById)
         EXPECT_EQ(icons->currentText(), QStringLiteral("th"));
         EXPECT_EQ(icons->fontName, u"Font Awesome");
         sheet.resize(sheet.sizeHint());
-        SaveScreenshot(sheet, QStringLiteral("sheet_style"));
         sheet.accept();
     }));
 }

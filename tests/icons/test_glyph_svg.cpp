@@ -3,16 +3,35 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "output_fixture.h"
+#include "core/quarnel_extension.h"
+#include "platform/text.h"
 
 namespace {
+
+void UseAssetFonts(CQuarnelExtension& e)
+{
+    e.SetFontLibraryFolder(u"" VELQUOR_ASSET_DIR "/font-library/", u"" VELQUOR_ASSET_DIR "/fontawesome/");
+}
+
+std::string U8(std::u16string_view s) { return platform::ToUtf8(s); }
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 std::string Svg(CQuarnelExtension& e, std::u16string_view icon, std::u16string_view cls = u"c")
 {

@@ -14,10 +14,7 @@ namespace {
 
 using platform::U16;
 
-std::string Utf8(const std::u16string& s)
-{
-    return platform::ToUtf8(s);
-}
+std::string Utf8(const std::u16string& s) { return platform::ToUtf8(s); }
 
 const fs::path kAssets = VELQUOR_ASSET_DIR;
 
@@ -140,7 +137,7 @@ TEST_F(FontLibraryTest, GlyphLookupAndCache)
           R"({"icons": {"e88a": {"name": "Home"}, "1f600": {"name": "Smile"}, "0xE001": {"name": "Hex"},)"
           R"( "x": {"name": "Letter"}, "e9zz": {"name": "Partial"}, "e002": {"name": "home"},)"
           R"( "10ffff": {"name": "Last"}, "11f600": {"name": "Beyond"}, "-1": {"name": "Negative"}}})");
-    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"home"), u"\uE88A");  // first match, any case
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"home"), u"\uE88A"); // first match, any case
     // beyond U+FFFF the whole code point, as a surrogate pair; a number that is no code point
     // is taken modulo 65536
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"SMILE"), u"\U0001F600");

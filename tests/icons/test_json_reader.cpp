@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string Utf8(const std::u16string& s)
-{
-    return platform::ToUtf8(s);
-}
+std::string Utf8(const std::u16string& s) { return platform::ToUtf8(s); }
 
 // name(text){children}
 std::u16string Describe(const CXmlNode& node)

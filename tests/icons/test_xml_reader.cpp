@@ -14,10 +14,7 @@ namespace {
 
 using platform::U16;
 
-std::string Utf8(const std::u16string& s)
-{
-    return platform::ToUtf8(s);
-}
+std::string Utf8(const std::u16string& s) { return platform::ToUtf8(s); }
 
 // A compact picture of a subtree: name[attr=value,...](text){children}
 std::u16string Describe(const CXmlNode& node)

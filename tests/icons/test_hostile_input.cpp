@@ -31,7 +31,7 @@ TEST(HostileIconInput, InlineSvgOfAnyIconSizeIsAWellFormedElement)
         const char16_t* viewBox;
     } cases[] = {
         {INT_MAX, u"0 0 2147483647 2147483647"},
-        {214748365, u"0 0 2147483647 2147483647"},  // the first size whose box overflows
+        {214748365, u"0 0 2147483647 2147483647"}, // the first size whose box overflows
         {INT_MIN, u"0 0 -2147483648 -2147483648"},
         {-1, u"0 0 -10 -10"},
         {0, u"0 0 0 0"},
@@ -86,4 +86,4 @@ TEST(HostileIconInput, MapsBeyondAnyIconMapGiveTheFallback)
     std::filesystem::remove_all(library);
 }
 
-}  // namespace
+} // namespace
