@@ -1,6 +1,7 @@
 // Icon code on settings and files that only a hostile project or font library holds; the
 // cases come from fuzzing. Under the sanitizer run any overflow here fails the test.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -53,8 +54,7 @@ TEST(HostileIconInput, InlineSvgOfAnyIconSizeIsAWellFormedElement)
 TEST(HostileIconInput, MapsBeyondAnyIconMapGiveTheFallback)
 {
     const std::filesystem::path library =
-        std::filesystem::temp_directory_path() /
-        ("velquor-hostile-map-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::temp_directory_path() / ("velquor-hostile-map-" + std::to_string(::getpid()));
     const std::filesystem::path map = library / "Big" / "map.json";
     std::filesystem::create_directories(map.parent_path());
     CQuarnelExtension ext;

@@ -1,5 +1,6 @@
 // Font discovery, icon maps and glyph lookup over real and small font-library folders.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,8 +24,8 @@ class FontLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        base = fs::temp_directory_path() /
-               ("velquor_icons_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        base = fs::temp_directory_path() / ("velquor_icons_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(base);
         library = base / "library";
         fs::create_directories(library);
@@ -209,7 +210,7 @@ TEST(FontLibraryAssets, MaterialIjmapMatchesCodepoints)
         codepoints[code] = name;
     ASSERT_EQ(codepoints.size(), 932u);
 
-    const fs::path dir = fs::temp_directory_path() / "velquor_ijmap" / "Material Map";
+    const fs::path dir = fs::temp_directory_path() / ("velquor_ijmap_" + std::to_string(::getpid())) / "Material Map";
     fs::create_directories(dir);
     fs::copy_file(kAssets / "font-library/Material Icons/MaterialIcons-Regular.ijmap",
                   dir / "MaterialIcons-Regular.ijmap", fs::copy_options::overwrite_existing);

@@ -1,5 +1,6 @@
 // The JSON reader and the tree it fills.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -162,7 +163,7 @@ TEST(JsonReader, RandomBytesNeverCrash)
 
 TEST(JsonReader, LoadJsonFile)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "velquor_json_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("velquor_json_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto path = dir / "map.json";
     std::ofstream(path, std::ios::binary) << "{\"icons\": {\"e84d\": {\"name\": \"Caf\xC3\xA9 \xE9\"}}}";

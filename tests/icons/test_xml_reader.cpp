@@ -1,5 +1,6 @@
 // The forgiving XML reader and its entity codec.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -212,7 +213,7 @@ protected:
     void SetUp() override
     {
         dir = std::filesystem::temp_directory_path() /
-              ("velquor_xml_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ("velquor_xml_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }

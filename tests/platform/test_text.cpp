@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,7 @@ TEST(TextFunctions, TrimReplaceToInt)
 
 TEST(FileSearch, NameOrderAndExtensionWithoutCase)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "velquor-file-search";
+    const auto dir = std::filesystem::temp_directory_path() / ("velquor-file-search-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "b.ttf");  // a folder named like a font
     for (const char* name : {"c.TTF", "a.ttf", "notes.txt"})
