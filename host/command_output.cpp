@@ -38,6 +38,6 @@ int CommandOutput(const Args& args)
     } else {
         text = ext->GetBreakPointCSS(0, height, breakpoint, 0);
     }
-    WriteOut(FromQn(text));
+    WriteOut(QString::fromStdU16String(text));
     return 0;
 }

@@ -104,7 +104,7 @@ int CommandLinks(const Args& args)
         ExtensionPtr ext = session.openObject(o);
         const int n = ext->GetURLCount();
         for (int i = 0; i < n; ++i)
-            out += LinkLine(o.name, i, FromQn(ext->GetURL(i)));
+            out += LinkLine(o.name, i, QString::fromStdU16String(ext->GetURL(i)));
     }
     if (args.has("object"))
         session.selectObject(args);  // a name that matches nothing is an error
@@ -128,9 +128,9 @@ int CommandSetLink(const Args& args)
     const int count = ext->GetURLCount();
     if (index < 0 || index >= count)
         throw HostError{QStringLiteral("set-link: object %1 has links 0 to %2, not %3").arg(object.name).arg(count - 1).arg(index), 1};
-    ext->SetURL(index, ToQn(args.positional[2]));
+    ext->SetURL(index, args.positional[2].toStdU16String());
     session.storeObject(*ext, object);
     session.saveProject();
-    WriteOut(LinkLine(object.name, index, FromQn(ext->GetURL(index))));
+    WriteOut(LinkLine(object.name, index, QString::fromStdU16String(ext->GetURL(index))));
     return 0;
 }

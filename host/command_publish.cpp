@@ -24,7 +24,7 @@ constexpr std::uint64_t kMaxResourceSize = 16ull * 1024 * 1024;
 
 QString Substitute(const QnString& text, const QString& name, int height)
 {
-    QString s = FromQn(text);
+    QString s = QString::fromStdU16String(text);
     s.replace(QStringLiteral("$HEIGHT$"), QString::number(height));
     s.replace(QStringLiteral("$ID$"), name);
     return s;
@@ -107,7 +107,7 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
                 Substitute(ext->GetBreakPointCSS(0, breakpoints[i].buttonSize, breakpoints[i].id, 0), o.name,
                            breakpoints[i].buttonSize);
         ext->IncludeResource(resources);
-        const QString library = FromQn(ext->GetFontLibrary());
+        const QString library = QString::fromStdU16String(ext->GetFontLibrary());
         if (!library.isEmpty() && !libraries.contains(library))
             libraries << library;
         page.objects.append(out);
@@ -115,7 +115,7 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
 
     // Check every file the page needs before writing any.
     for (const QnString& r : resources) {
-        const QString name = FromQn(r);
+        const QString name = QString::fromStdU16String(r);
         if (name == kJquery) {
             if (!QFileInfo(jquery).isFile())
                 throw HostError{
@@ -134,7 +134,7 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
     }
 
     for (const QnString& r : resources) {
-        const QString name = FromQn(r);
+        const QString name = QString::fromStdU16String(r);
         if (name == kJquery) {
             CopySiteFile(jquery, outDir, kJquery, kMaxResourceSize);
             if (!page.policy.isEmpty()) {
@@ -174,7 +174,7 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
     }
 
     for (const ProjectObject& o : project.objects)
-        session.openObject(o)->CopyFiles(ToQn(outDir + '/'), u"");
+        session.openObject(o)->CopyFiles((outDir + '/').toStdU16String(), u"");
 
     // The page's own files last, so that a linked file of the same name never replaces them.
     WriteSiteFile(outDir, kPageStylesheet, PageStylesheet(page).toUtf8());

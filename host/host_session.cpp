@@ -142,9 +142,9 @@ ExtensionPtr HostSession::openObject(const ProjectObject& object)
     ext->Move(&object.rect);
     QnStringArray folders;
     for (const QString& f : m_project.publishFolders)
-        folders.push_back(ToQn(f));
+        folders.push_back(f.toStdU16String());
     ext->SetPublishFolders(folders);
-    ext->SetFontLibraryFolder(ToQn(m_fontLibrary), ToQn(m_fontAwesome));
+    ext->SetFontLibraryFolder(m_fontLibrary.toStdU16String(), m_fontAwesome.toStdU16String());
     if (!m_project.siteStructure.isEmpty())
         ext->SetSiteStructure(QnStringView(reinterpret_cast<const char16_t*>(m_project.siteStructure.utf16()),
                                            static_cast<std::size_t>(m_project.siteStructure.size()))); // no copy

@@ -88,7 +88,3 @@ private:
     QString m_fontLibrary;
     QString m_fontAwesome;
 };
-
-// UTF-16 conversions between Qt and the SDK.
-inline QnString ToQn(const QString& s) { return QnString(reinterpret_cast<const char16_t*>(s.utf16()), s.size()); }
-inline QString FromQn(QnStringView s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }

@@ -10,12 +10,6 @@ constexpr std::int32_t kFormatVersion = 100;
 // The smallest item record: five empty single-byte strings, two colours and a count.
 constexpr std::size_t kMinItemBytes = 5 * 1 + 2 * 4 + 2;
 
-QString FromU16(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
-std::u16string ToU16(const QString& s)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size()));
-}
-
 void ReadFields(CArchive& ar, const std::vector<RecordField>& fields, std::vector<RecordValue>& values, int depth);
 
 void ReadItems(CArchive& ar, std::vector<RecordItem>& items, int depth)
@@ -44,7 +38,7 @@ void ReadFields(CArchive& ar, const std::vector<RecordField>& fields, std::vecto
             ar >> v.number;
             break;
         case FieldKind::string:
-            v.text = FromU16(ar.ReadString());
+            v.text = QString::fromStdU16String(ar.ReadString());
             break;
         case FieldKind::items:
             ReadItems(ar, v.items, depth + 1);
@@ -55,8 +49,8 @@ void ReadFields(CArchive& ar, const std::vector<RecordField>& fields, std::vecto
                 throw CArchiveException(CArchiveException::endOfFile,
                                         "map count " + std::to_string(count) + " exceeds the remaining data");
             for (std::uint32_t e = 0; e < count; ++e) {
-                const QString key = FromU16(ar.ReadString());
-                const QString value = FromU16(ar.ReadString());
+                const QString key = QString::fromStdU16String(ar.ReadString());
+                const QString value = QString::fromStdU16String(ar.ReadString());
                 v.map.emplace_back(key, value);
             }
             break;
@@ -75,7 +69,7 @@ void WriteFields(CArchive& ar, const std::vector<RecordField>& fields, const std
             ar << v.number;
             break;
         case FieldKind::string:
-            ar.WriteString(ToU16(v.text));
+            ar.WriteString(v.text.toStdU16String());
             break;
         case FieldKind::items:
             ar.WriteCount(static_cast<std::uint32_t>(v.items.size()));
@@ -85,8 +79,8 @@ void WriteFields(CArchive& ar, const std::vector<RecordField>& fields, const std
         case FieldKind::map:
             ar.WriteCount(static_cast<std::uint32_t>(v.map.size()));
             for (const auto& [key, value] : v.map) {
-                ar.WriteString(ToU16(key));
-                ar.WriteString(ToU16(value));
+                ar.WriteString(key.toStdU16String());
+                ar.WriteString(value.toStdU16String());
             }
             break;
         }

@@ -81,7 +81,7 @@ bool WinMetrics(const QFont& font, qreal& ascent, qreal& cell, qreal& unitsPerEm
 ResolvedFont Resolve(const QnFont& desc)
 {
     ResolvedFont r;
-    r.font = QFont(FromQn(desc.faceName));
+    r.font = QFont(QString::fromStdU16String(desc.faceName));
     // GDI does not borrow glyphs from other fonts for an icon font's private-use characters.
     r.font.setStyleStrategy(QFont::NoFontMerging);
     r.font.setWeight(static_cast<QFont::Weight>(std::clamp(desc.weight == 0 ? 400 : desc.weight, 1, 1000)));
@@ -139,7 +139,7 @@ void QPainterDeviceContext::DrawCenteredText(std::u16string_view text, const REC
     if (text.empty())
         return;
     const ResolvedFont resolved = Resolve(font);
-    const QString line = FromQn(text);
+    const QString line = QStringView(text).toString();
     const QFontMetrics metrics(resolved.font, m_painter.device());
     // As DrawText centres one line: the extent and the cell, in whole pixels, halves truncated.
     const int extent = metrics.horizontalAdvance(line);

@@ -200,7 +200,7 @@ QByteArray Encoded(const QString& text)
 {
     std::vector<std::uint8_t> bytes;
     CArchive ar(bytes);
-    ar.WriteString(ToQn(text));
+    ar.WriteString(text.toStdU16String());
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
@@ -254,8 +254,8 @@ protected:
                                    Encoded(look.fontName) + Int32(0);
         CArchive in(reinterpret_cast<const std::uint8_t*>(patched.constData()), static_cast<std::size_t>(patched.size()));
         ext->Serialize(in);
-        ext->SetFontLibraryFolder(ToQn(QStringLiteral(VELQUOR_ASSET_DIR "/font-library/")),
-                                  ToQn(QStringLiteral(VELQUOR_ASSET_DIR "/fontawesome/")));
+        ext->SetFontLibraryFolder(QStringLiteral(VELQUOR_ASSET_DIR "/font-library/").toStdU16String(),
+                                  QStringLiteral(VELQUOR_ASSET_DIR "/fontawesome/").toStdU16String());
         return ext;
     }
 

@@ -157,7 +157,8 @@ int main(int argc, char** argv)
     const QString assets = QStringLiteral(VELQUOR_ASSET_DIR);
     RegisterIconFonts(assets + "/fontawesome/", assets + "/font-library/");
     ExtensionPtr ext(module.create(), ExtensionDeleter{module.destroy});
-    ext->SetFontLibraryFolder(ToQn(assets + "/font-library/"), ToQn(assets + "/fontawesome/"));
+    ext->SetFontLibraryFolder((assets + "/font-library/").toStdU16String(),
+                              (assets + "/fontawesome/").toStdU16String());
     ext->SetSiteStructure(kSite);
     SavePreview(*ext, outDir);
 
