@@ -67,6 +67,7 @@ constexpr LinkControls kLinkControls[] = {
     /* SmartLink */ {-1, UrlRow::None, false, false, false, true, "Type:"},
     /* PlainLink */ {0, UrlRow::Url, false, false, true, true, "&Page:"},
 };
+static_assert(std::size(kLinkControls) == PlainLink + 1, "one row per kind of link");
 
 } // namespace
 
