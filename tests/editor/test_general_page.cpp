@@ -136,10 +136,14 @@ TEST_F(GeneralPageTest, OpensWithTheMenuAsATreeUnderMenu)
     }));
 }
 
-TEST_F(GeneralPageTest, OpensWithoutQtWarnings)
+TEST_F(GeneralPageTest, SheetItemEditorAndStylePageOpenWithoutQtWarnings)
 {
     const QtWarnings warnings;
-    EXPECT_TRUE(RunSheet([](CPropertySheet&, CGeneralPage&) {}));
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        EXPECT_TRUE(WithModal<CMenuItemDialog>([&] { Click(&page, CGeneralPage::IdAdd); },
+                                               [](CMenuItemDialog& d) { d.reject(); }));
+        EXPECT_TRUE(sheet.SetActivePage(1));
+    }));
     EXPECT_EQ(QtWarnings::Text(), "");
 }
 
