@@ -20,31 +20,39 @@ QColor ToQColor(COLORREF c)
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+// In floating point: left + width may lie beyond an int.
+QRectF ToQRectF(const RECT& r) { return QRectF(r.left, r.top, r.Width(), r.Height()); }
 
 // Fills the pixels whose centres lie inside the ellipse inscribed in box, row by row. GDI
 // does not smooth its edges; Qt's own aliased ellipse is not symmetric in its box.
+// Only the rows and columns of the device are visited: an object may lie anywhere an int
+// reaches, far beyond it, and no coordinate is converted to int outside the device.
 void FillEllipse(QPainter& painter, const QRectF& box, const QColor& color)
 {
+    const QPaintDevice* device = painter.device();
+    const double deviceWidth = device ? device->width() : 0, deviceHeight = device ? device->height() : 0;
+    const QPointF origin = painter.transform().map(QPointF(0, 0));
+    const double minX = -origin.x() - 1, maxX = deviceWidth - origin.x() + 1;
+    const double minY = -origin.y() - 1, maxY = deviceHeight - origin.y() + 1;
     const double cx = box.center().x(), cy = box.center().y();
     const double a = box.width() / 2, b = box.height() / 2;
-    const int top = static_cast<int>(std::floor(box.top())), bottom = static_cast<int>(std::ceil(box.bottom()));
-    for (int y = top; y < bottom; ++y) {
+    const double top = std::max(std::floor(box.top()), minY), bottom = std::min(std::ceil(box.bottom()), maxY);
+    for (double y = top; y < bottom; ++y) {
         const double dy = (y + 0.5 - cy) / b;
         if (dy * dy >= 1)
             continue;
         const double dx = a * std::sqrt(1 - dy * dy);
-        const int first = static_cast<int>(std::ceil(cx - dx - 0.5));
-        const int last = static_cast<int>(std::floor(cx + dx - 0.5));
+        const double first = std::max(std::ceil(cx - dx - 0.5), minX);
+        const double last = std::min(std::floor(cx + dx - 0.5), maxX);
         if (last >= first)
-            painter.fillRect(QRect(first, y, last - first + 1, 1), color);
+            painter.fillRect(QRectF(first, y, last - first + 1, 1), color);
     }
 }
 
 struct ResolvedFont {
     QFont font;
-    int ascent = 0;   // pixels above the baseline within the cell
-    int descent = 0;  // pixels below it
+    int ascent = 0;  // pixels above the baseline within the cell
+    int descent = 0; // pixels below it
 };
 
 // The share of the cell above the baseline and the cell in font units, as Windows measures
@@ -107,7 +115,7 @@ ResolvedFont Resolve(const QnFont& desc)
     return r;
 }
 
-}  // namespace
+} // namespace
 
 QPainterDeviceContext::QPainterDeviceContext(QPainter& painter, int logPixelsY)
     : m_painter(painter), m_logPixelsY(logPixelsY)
@@ -144,14 +152,15 @@ void QPainterDeviceContext::DrawCenteredText(std::u16string_view text, const REC
     // As DrawText centres one line: the extent and the cell, in whole pixels, halves truncated.
     const int extent = metrics.horizontalAdvance(line);
     const int cell = resolved.ascent + resolved.descent;
-    const int x = rect.left + (rect.Width() - extent) / 2;
-    const int y = rect.top + (rect.Height() - cell) / 2;
+    // In 64 bits: an object at the integer limits must not overflow.
+    const qint64 x = rect.left + (qint64(rect.Width()) - extent) / 2;
+    const qint64 y = rect.top + (qint64(rect.Height()) - cell) / 2;
 
     m_painter.save();
-    m_painter.setClipRect(ToQRect(rect), Qt::IntersectClip);
+    m_painter.setClipRect(ToQRectF(rect), Qt::IntersectClip);
     m_painter.setFont(resolved.font);
     m_painter.setPen(ToQColor(color));
     m_painter.setBackgroundMode(Qt::TransparentMode);
-    m_painter.drawText(QPointF(x, y + resolved.ascent), line);
+    m_painter.drawText(QPointF(double(x), double(y) + resolved.ascent), line);
     m_painter.restore();
 }

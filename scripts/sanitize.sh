@@ -22,4 +22,7 @@ cmake --build "$B" -j"$J" --target tests_platform tests_core tests_icons tests_o
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=exitcode=23:suppressions=$PWD/scripts/lsan.supp
-ctest --test-dir "$B" --output-on-failure -j"$J" -L 'core|host'
+# Tests of what only the full build makes (the printed manual, the manual page, the shell
+# completion) are left to it.
+ctest --test-dir "$B" --output-on-failure -j"$J" -L 'core|host' \
+      -E 'Manual\.|ManualPage|CompletionScript|HelpOpensTheManual'

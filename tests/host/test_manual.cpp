@@ -58,6 +58,7 @@ TEST(Manual, HoldsEveryChapterAndItsPictures)
         "Icon fonts and icons",
         "Responsive breakpoints",
         "Publishing",
+        "Projects received from others",
         "Troubleshooting",
     };
     for (const char* h : headings)
