@@ -1,7 +1,7 @@
 // The page output of menus of growing size beside the limits it is measured against:
 //   stylesheet      GetCSS beside a plain writer appending the same lines to a string;
-//   icon stylesheet the rules of a Material Icons menu with every icon of the font, beside
-//                   reading the font's map alone;
+//   icon stylesheet the rules of a Material Icons menu with every icon of the font, and of
+//                   library fonts whose maps grow with their menus;
 //   inline SVG      GetIconSVG for one glyph beside bare FreeType with the face kept open
 //                   (load the glyph, walk its outline) and beside fontTools' SVGPathPen
 //                   (Debian's python3-fonttools) with the font kept open, and loading the
@@ -14,12 +14,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "core/quarnel_extension.h"
+#include "core/text_helpers.h"
 #include "icons/icon_tables.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -108,16 +112,34 @@ void BM_IconCss(benchmark::State& state)
 }
 BENCHMARK(BM_IconCss)->Name("icon_css/material_all_icons")->Unit(benchmark::kMicrosecond);
 
-void BM_IconMap(benchmark::State& state)
+// A library font whose map has n entries, with a menu using each of its n icons: a cost in
+// proportion to icons and entries grows four times from 1 000 to 4 000, one in proportion to
+// their product sixteen times.
+void BM_IconCssLibrary(benchmark::State& state)
 {
-    CQuarnelExtension ext;
-    for (auto _ : state) {
-        QnStringArray map;
-        ext.GetIconFontMap(u"Material Icons", map);
-        benchmark::DoNotOptimize(map.data());
+    const int n = static_cast<int>(state.range(0));
+    const std::filesystem::path library =
+        std::filesystem::temp_directory_path() / ("velquor-bench-library-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(library / "Big");
+    {
+        std::ofstream map(library / "Big" / "big.json");
+        map << "{\"icons\": {";
+        for (int i = 0; i < n; ++i)
+            map << (i ? "," : "") << "\"" << std::hex << (0xE000 + i) << std::dec << "\": {\"name\": \"icon-" << i
+                << "\"}";
+        map << "}}";
     }
+    CQuarnelExtension ext;
+    ext.SetFontLibraryFolder(platform::U16(library.string() + "/"), u"");
+    ext.iconFontName = u"Big";
+    QnStringArray icons;
+    for (int i = 0; i < n; ++i)
+        icons.push_back(u"icon-" + FormatInt(i));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ext.GetIconCSS(icons, 24, 0));
+    std::filesystem::remove_all(library);
 }
-BENCHMARK(BM_IconMap)->Name("icon_css/material_map_alone")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IconCssLibrary)->Name("icon_css/library")->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 void BM_IconSvg(benchmark::State& state)
 {
@@ -237,14 +259,8 @@ void IconSvgFontTools(benchmark::State& state, bool reload)
         state.SetIterationTime(perGlyph);
     }
 }
-void BM_IconSvgFontToolsOpenFont(benchmark::State& state)
-{
-    IconSvgFontTools(state, false);
-}
-void BM_IconSvgFontToolsLoadPerGlyph(benchmark::State& state)
-{
-    IconSvgFontTools(state, true);
-}
+void BM_IconSvgFontToolsOpenFont(benchmark::State& state) { IconSvgFontTools(state, false); }
+void BM_IconSvgFontToolsLoadPerGlyph(benchmark::State& state) { IconSvgFontTools(state, true); }
 // One run of the peer per repetition; it measures many glyphs itself.
 BENCHMARK(BM_IconSvgFontToolsOpenFont)
     ->Name("svg/fonttools_open_font")
@@ -265,8 +281,8 @@ int main(int argc, char** argv)
         argc, argv, "Page output",
         {
             {"GetCSS for 1 000 items over the plain writer", "css/ours/1000", "css/plain_writer/1000", 2.0},
-            {"icon stylesheet of every Material icon over reading the map", "icon_css/material_all_icons",
-             "icon_css/material_map_alone", 3.0},
+            {"icon stylesheet, n icons of an n-entry map, 4 000 over 1 000 (4 when linear)", "icon_css/library/4000",
+             "icon_css/library/1000", 4.8},
             {"inline SVG per glyph over bare FreeType with an open face", "svg/ours", "svg/freetype_open_face", 2.0},
             {"inline SVG per glyph over fontTools with the font open", "svg/ours", "svg/fonttools_open_font", 0.1},
             {"inline SVG per glyph over fontTools loading the font per glyph", "svg/ours",

@@ -24,3 +24,19 @@ std::u16string GlyphContentValue(const QnStringArray& map, std::u16string_view i
             codes += ExtractField(entry, 1, u'|');
     return u"\"\\" + codes + u"\"";
 }
+
+CGlyphCodeIndex::CGlyphCodeIndex(const QnStringArray& map)
+{
+    codes.reserve(map.size());
+    for (const std::u16string& entry : map) {
+        // The name is the entry's first field, as ExtractField gives it.
+        const std::u16string_view name = std::u16string_view(entry).substr(0, entry.find(u'|'));
+        codes[name] += ExtractField(entry, 1, u'|');
+    }
+}
+
+std::u16string CGlyphCodeIndex::ContentValue(std::u16string_view icon) const
+{
+    const auto found = codes.find(icon);
+    return u"\"\\" + (found == codes.end() ? std::u16string() : found->second) + u"\"";
+}

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "output/css_writer.h"
 #include "quarnel/types.h"
@@ -13,3 +14,14 @@ void WriteIconFontRule(CssWriter& css, std::u16string_view selector, std::u16str
 // The value of a ":before" content declaration: a quote, a backslash, the code of every map
 // entry named exactly icon, and a quote.
 std::u16string GlyphContentValue(const QnStringArray& map, std::u16string_view icon);
+
+// The same values for many icons from one pass over the map: each name with the codes of its
+// entries, in map order. The names point into map, which must outlive the index.
+class CGlyphCodeIndex {
+public:
+    explicit CGlyphCodeIndex(const QnStringArray& map);
+    std::u16string ContentValue(std::u16string_view icon) const;
+
+private:
+    std::unordered_map<std::u16string_view, std::u16string> codes;
+};

@@ -41,12 +41,14 @@ QnString CQuarnelExtension::GetIconCSS(QnStringArray& icons, int size, int spaci
 
     WriteIconFontRule(css, u"#$ID$ i", iconFontName);
 
-    // One map for all icons: the same list that a lookup per icon would build each time.
+    // One map for all icons, read once and indexed by name, so that the rules take time in
+    // proportion to the icons and the map's entries.
     QnStringArray map;
     GetIconFontMap(iconFontName, map);
+    const CGlyphCodeIndex codes(map);
     for (const QnString& icon : icons) {
         css.Begin(u"#$ID$ ." + IconClassName(icon) + u":before");
-        css.Decl(u"content", GlyphContentValue(map, icon));
+        css.Decl(u"content", codes.ContentValue(icon));
         css.End();
     }
     return text;
