@@ -164,6 +164,25 @@ void SerializeItemList(CArchive& ar, std::vector<CMenuItem>& items, int depth)
         LoadList(ar, items, depth, 0);
 }
 
+std::size_t StoredSize(const std::vector<CMenuItem>& items)
+{
+    // By an explicit list of the lists still to count, as deep as any tree goes.
+    std::size_t size = 0;
+    std::vector<const std::vector<CMenuItem>*> pending{&items};
+    while (!pending.empty()) {
+        const std::vector<CMenuItem>& list = *pending.back();
+        pending.pop_back();
+        size += CArchive::CountSize(static_cast<std::uint32_t>(list.size()));
+        for (const CMenuItem& item : list) {
+            for (const std::u16string* text : {&item.text, &item.url, &item.target, &item.icon, &item.extraText})
+                size += CArchive::StringSize(*text);
+            size += 8; // the two colours
+            pending.push_back(&item.children);
+        }
+    }
+    return size;
+}
+
 void SerializeItemList(CArchive& ar, std::vector<CMenuBarItem>& items, int depth)
 {
     if (ar.IsStoring())

@@ -74,4 +74,6 @@ template <typename From, typename To> void CopyItemStrings(const From& from, To&
 
 // Item lists: a count, then each element.
 void SerializeItemList(CArchive& ar, std::vector<CMenuItem>& items, int depth = 0);
+// The bytes that storing the list with SerializeItemList writes.
+std::size_t StoredSize(const std::vector<CMenuItem>& items);
 void SerializeItemList(CArchive& ar, std::vector<CMenuBarItem>& items, int depth = 0);

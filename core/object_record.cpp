@@ -63,6 +63,14 @@ void SerializeMap(CArchive& ar, QnStringMap& map)
 void CQuarnelExtension::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        // The record is sized once from the tree: its items, the three texts and the map, and
+        // 25 numbers of four bytes.
+        std::size_t size = StoredSize(menuItems) + CArchive::StringSize(buttonIcon) + CArchive::StringSize(zIndex) +
+                           CArchive::StringSize(iconFontName) +
+                           CArchive::CountSize(static_cast<std::uint32_t>(breakpointData.size())) + 25 * 4;
+        for (const auto& [key, value] : breakpointData)
+            size += CArchive::StringSize(key) + CArchive::StringSize(value);
+        ar.Reserve(size);
         ar << kFormatVersion;
     } else {
         menuItems.clear();

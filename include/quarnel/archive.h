@@ -50,6 +50,22 @@ public:
 
     void Close() {}
 
+    // Makes room for count more bytes to be stored, so that a large record is written without
+    // its bytes being moved as they grow.
+    void Reserve(std::size_t count)
+    {
+        if (IsStoring())
+            m_out->reserve(m_out->size() + count);
+    }
+
+    // The bytes that WriteCount and WriteString write, to size a record before writing it.
+    static std::size_t CountSize(std::uint32_t count) { return count < 0xFFFF ? 2 : 6; }
+    static std::size_t StringSize(std::u16string_view text)
+    {
+        const std::size_t n = text.size();
+        return 3 + (n < 0xFF ? 1 : n < 0xFFFE ? 3 : 7) + 2 * n;
+    }
+
     // --- raw bytes -------------------------------------------------------------------------
 
     void Write(const void* bytes, std::size_t count)
