@@ -34,11 +34,29 @@ if [ -z "$SECONDS_EACH" ]; then
   exit 2
 fi
 
+# FreeType's source, to build it instrumented: the distribution's source package, unpacked
+# once. Without source lines in the package sources (deb-src) the system library is used.
+FT_SRC="$PWD/$B/freetype-src"
+if [ ! -f "$FT_SRC/CMakeLists.txt" ] && command -v apt-get >/dev/null; then
+  ft_tmp=$(mktemp -d)
+  if (cd "$ft_tmp" && apt-get source --download-only freetype >/dev/null 2>&1) &&
+     ls "$ft_tmp"/freetype_*.orig.tar.* >/dev/null 2>&1; then
+    mkdir -p "$FT_SRC"
+    tar -xf "$(ls "$ft_tmp"/freetype_*.orig.tar.* | grep -v '\.asc$' | head -1)" -C "$FT_SRC" --strip-components=1
+  else
+    echo "fuzz.sh: no FreeType source package (no deb-src lines); the fuzz targets use the system FreeType" >&2
+  fi
+  rm -rf "$ft_tmp"
+fi
+FT_OPTION=()
+[ -f "$FT_SRC/CMakeLists.txt" ] && FT_OPTION=(-DVELQUOR_FUZZ_FREETYPE_SOURCE="$FT_SRC")
+
 if [ ! -f "$B/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELQUOR_CORE_ONLY=ON -DVELQUOR_FUZZ=ON -DVELQUOR_BENCH=OFF -DBUILD_TESTING=ON -DVELQUOR_WERROR=ON >/dev/null
+    -DVELQUOR_CORE_ONLY=ON -DVELQUOR_FUZZ=ON -DVELQUOR_BENCH=OFF -DBUILD_TESTING=ON -DVELQUOR_WERROR=ON \
+    "${FT_OPTION[@]}" >/dev/null
 else
-  cmake "$B" -DBUILD_TESTING=ON -DVELQUOR_WERROR=ON >/dev/null
+  cmake "$B" -DBUILD_TESTING=ON -DVELQUOR_WERROR=ON "${FT_OPTION[@]}" >/dev/null
 fi
 cmake --build "$B" -j"$(nproc)" >/dev/null
 

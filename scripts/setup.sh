@@ -35,6 +35,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# Source lines beside the binary ones, from the same sources, so that the fuzz run can build
+# FreeType instrumented from its source package (scripts/fuzz.sh).
+if [ -f /etc/apt/sources.list.d/debian.sources ] && [ ! -f /etc/apt/sources.list.d/debian-src.sources ] &&
+   ! grep -rqs '^deb-src\|^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+    $SUDO tee /etc/apt/sources.list.d/debian-src.sources >/dev/null &&
+    $SUDO apt-get update -qq || echo "setup: no source packages; the fuzz run uses the system FreeType" >&2
+fi
+
 # npm packages from the project's own package.json and lockfile.
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   echo "setup: installing npm packages"
