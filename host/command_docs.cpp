@@ -1,16 +1,16 @@
 // The bash completion script and the manual page, made from the command table at build time.
-#include <QSaveFile>
 
 #include "host/command_line.h"
 #include "host/commands.h"
+#include "host/safe_output.h"
 
 namespace {
 
 void WriteFile(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw HostError{QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()), 1};
+    const QString reason = SaveWholeFile(path, text.toUtf8());
+    if (!reason.isEmpty())
+        throw HostError{QStringLiteral("%1: cannot write: %2").arg(path, reason), 1};
 }
 
 std::vector<const CommandSpec*> Listed()

@@ -1,12 +1,12 @@
 // qnhost export and import: an object's settings as readable JSON, and back.
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <string>
 
 #include "host/commands.h"
 #include "host/menu_json.h"
 #include "host/publish_site.h"
+#include "host/safe_output.h"
 #include "platform/safe_output.h"
 
 namespace {
@@ -65,9 +65,9 @@ int CommandExport(const Args& args)
     const QString out = args.value("out");
     if (QFileInfo(out).canonicalFilePath() == QFileInfo(session.projectPath()).canonicalFilePath())
         throw HostError{QStringLiteral("%1: is the project itself; give another --out").arg(out), 1};
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit())
-        throw HostError{QStringLiteral("%1: cannot write: %2").arg(out, file.errorString()), 1};
+    const QString reason = SaveWholeFile(out, json);
+    if (!reason.isEmpty())
+        throw HostError{QStringLiteral("%1: cannot write: %2").arg(out, reason), 1};
     WriteOut(QStringLiteral("object %1 exported to %2\n").arg(object.name, QFileInfo(out).absoluteFilePath()));
     return 0;
 }

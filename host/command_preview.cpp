@@ -1,14 +1,15 @@
 // qnhost preview: the object's design-view preview as a PNG with a transparent background.
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <cstdio>
 
 #include "host/commands.h"
 #include "host/font_registration.h"
 #include "host/qpainter_device_context.h"
+#include "host/safe_output.h"
 
 namespace {
 
@@ -79,17 +80,19 @@ int CommandPreview(const Args& args)
         ext->Draw(&dc, &rect);
     }
 
-    // Written beside the target and renamed over it, so a failed write leaves no broken file.
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly))
-        throw HostError{QStringLiteral("%1: cannot write: %2").arg(out, file.errorString()), 1};
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        throw HostError{QStringLiteral("%1: cannot write the PNG: %2").arg(out, writer.errorString()), 1};
+    // Encoded in memory, then written beside the target and renamed over it with every write
+    // checked, so a failed write leaves no broken file.
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(image))
+            throw HostError{QStringLiteral("%1: cannot write the PNG: %2").arg(out, writer.errorString()), 1};
     }
-    if (!file.commit())
-        throw HostError{QStringLiteral("%1: cannot write: %2").arg(out, file.errorString()), 1};
+    const QString reason = SaveWholeFile(out, png);
+    if (!reason.isEmpty())
+        throw HostError{QStringLiteral("%1: cannot write: %2").arg(out, reason), 1};
     WriteOut(QStringLiteral("preview of %1 (%2 x %3, %4 dpi) written to %5\n")
                  .arg(object.name)
                  .arg(width)

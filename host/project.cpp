@@ -6,13 +6,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <climits>
 #include <cmath>
 #include <iterator>
 #include <string>
 
+#include "host/safe_output.h"
 #include "platform/safe_output.h"
 
 namespace {
@@ -260,22 +260,9 @@ bool Project::save(const QString& path)
                         .arg(bytes.size())
                         .arg(kMaxProjectSize));
 
-    // Unbuffered, so each write reaches the file here and a short one is seen at once; the
-    // rest is written again, which gives the system's reason when it fails (a full disk).
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(QStringLiteral("cannot write the file: %1").arg(file.errorString()));
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return fail(QStringLiteral("cannot write the file: %1; the file is unchanged").arg(reason));
-        }
-        done += n;
-    }
-    if (!file.commit())
-        return fail(QStringLiteral("cannot write the file: %1; the file is unchanged").arg(file.errorString()));
+    const QString reason = SaveWholeFile(path, bytes);
+    if (!reason.isEmpty())
+        return fail(QStringLiteral("cannot write the file: %1; the file is unchanged").arg(reason));
     return true;
 }
 

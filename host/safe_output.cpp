@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 #include "host/host_session.h"
 
@@ -18,6 +19,27 @@ std::filesystem::path FsPath(const QString& path)
 }
 
 } // namespace
+
+QString SaveWholeFile(const QString& path, const QByteArray& bytes)
+{
+    // Unbuffered, so each write reaches the file here and a short one is seen at once; the
+    // rest is written again, which gives the system's reason when it fails (a full disk).
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return reason;
+        }
+        done += n;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
 
 void SafeOutputFile::check()
 {

@@ -10,6 +10,12 @@
 
 #include "platform/safe_output.h"
 
+// Writes bytes to path through a temporary file beside it (QSaveFile: a link at path is
+// written through, as the user named it) that is renamed over path only when every byte was
+// written. Returns the system's reason for a failure ("No space left on device"), empty on
+// success; on failure path keeps what it held.
+QString SaveWholeFile(const QString& path, const QByteArray& bytes);
+
 // A file being written below a SafeOutput folder; nothing changes at its name until commit().
 class SafeOutputFile {
 public:

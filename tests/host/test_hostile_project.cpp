@@ -462,13 +462,23 @@ TEST(HostileProject, FailedSavesLeaveTheProjectAsItWas)
     WriteAll(project, DefaultProject(dir));
     const QByteArray before = ReadAll(project);
     ASSERT_GT(before.size(), 1024);
-    const QStringList saves[] = {{"new", project, "--force"}, {"set-link", project, "0", "https://example.test/"}};
-    for (const QStringList& args : saves) {
-        const Outcome r = Qnhost(args, dir.path(), 1024);
-        EXPECT_TRUE(r.FailedCleanly()) << args.join(' ').toStdString() << ": " << r.Describe();
-        EXPECT_TRUE(r.err.contains(project) && r.err.contains("File too large")) << r.Describe();
-        EXPECT_EQ(ReadAll(project), before) << args.join(' ').toStdString();
-        EXPECT_EQ(Entries(folder), QStringList{"p.qnp"}) << args.join(' ').toStdString();
+    // The file each writes: the project itself, or a new file beside it that must not appear.
+    const struct {
+        QStringList args;
+        QString written;
+    } saves[] = {
+        {{"new", project, "--force"}, project},
+        {{"set-link", project, "0", "https://example.test/"}, project},
+        {{"export", project, "--out", folder + "/menu.json"}, folder + "/menu.json"},
+        {{"preview", project, "--out", folder + "/p.png", "--width", "400", "--height", "400"}, folder + "/p.png"},
+    };
+    for (const auto& save : saves) {
+        const std::string what = save.args.join(' ').toStdString();
+        const Outcome r = Qnhost(save.args, dir.path(), 1024);
+        EXPECT_TRUE(r.FailedCleanly()) << what << ": " << r.Describe();
+        EXPECT_TRUE(r.err.contains(save.written) && r.err.contains("File too large")) << what << ": " << r.Describe();
+        EXPECT_EQ(ReadAll(project), before) << what;
+        EXPECT_EQ(Entries(folder), QStringList{"p.qnp"}) << what;
     }
     // Publishing fails on the first file beyond the limit (jQuery) and leaves no part of it.
     const QString site = dir.filePath("site");

@@ -176,6 +176,9 @@ TEST(HostilePublish, LinksPlantedInTheOutputFolderAreReplacedNotFollowed)
         QString target;
     } planted[] = {
         {"index.html", outside + "/victim"},
+        {"index.css", outside + "/victim"},
+        {"index.js", outside + "/created-by-publish.js"},
+        {"jquery-policy.js", outside + "/victim"},
         {"jquery-1.12.4.min.js", outside + "/victim"},
         {"font-awesome.min.css", outside + "/folder"},
         {"fontawesome-webfont.ttf", outside + "/created-by-publish"},  // dangling
