@@ -26,13 +26,80 @@ struct JsonToken {
 constexpr std::size_t kMaxTokens = 1 << 21;
 constexpr std::size_t kKeptTokens = 1 << 16;
 
+// What tokenising a text gives; the values are ParseJson's results.
+enum JsonResult : int {
+    jsonComplete = 0,   // every container closed (an unterminated string ends the text)
+    jsonInvalid = -2,   // a character or escape no JSON text has, a mismatched close, too many values
+    jsonLeftOpen = -3,  // the text ends inside a container
+};
+
 bool IsHexDigit(char16_t c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
 
-// 0 when the text tokenises, -2 when it is invalid, -3 when a container is left open.
-int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
+enum class StringScan { closed, unterminated, invalid };
+
+// The string whose opening quote is at text[quote]: end gets the position of its closing
+// quote. Escapes are checked, not decoded; "\u" takes up to four hex digits.
+StringScan ScanString(std::u16string_view text, std::int32_t quote, std::int32_t& end)
+{
+    const std::int32_t n = static_cast<std::int32_t>(text.size());
+    for (std::int32_t j = quote + 1; j < n; ++j) {
+        j = static_cast<std::int32_t>(icons::FindEither(text.data() + j, text.data() + n, u'"', u'\\') - text.data());
+        if (j >= n)
+            break;
+        const char16_t s = text[static_cast<std::size_t>(j)];
+        if (s == u'"') {
+            end = j;
+            return StringScan::closed;
+        }
+        if (j + 1 >= n)
+            continue;
+        ++j;
+        switch (text[static_cast<std::size_t>(j)]) {
+        case u'"':
+        case u'/':
+        case u'\\':
+        case u'b':
+        case u'f':
+        case u'n':
+        case u'r':
+        case u't':
+            break;
+        case u'u':
+            for (int k = 0; k < 4 && j + 1 < n; ++k) {
+                if (!IsHexDigit(text[static_cast<std::size_t>(j + 1)]))
+                    return StringScan::invalid;
+                ++j;
+            }
+            break;
+        default:
+            return StringScan::invalid;
+        }
+    }
+    return StringScan::unterminated;
+}
+
+// The primitive (number, true, false, null, or any other printable run) starting at
+// text[start]: end gets the position after it; false when it holds a character that no
+// primitive may.
+bool ScanPrimitive(std::u16string_view text, std::int32_t start, std::int32_t& end)
+{
+    const std::int32_t n = static_cast<std::int32_t>(text.size());
+    std::int32_t j = start;
+    for (; j < n; ++j) {
+        const char16_t p = text[static_cast<std::size_t>(j)];
+        if (p == u'\t' || p == u'\r' || p == u'\n' || p == u' ' || p == u',' || p == u']' || p == u'}')
+            break;
+        if (p < 0x20 || p > 0x7E)
+            return false;
+    }
+    end = j;
+    return true;
+}
+
+JsonResult Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
 {
     const std::int32_t n = static_cast<std::int32_t>(text.size());
     std::int32_t toksuper = -1;
@@ -65,7 +132,7 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
         case u'[':
             make(c == u'{' ? objectType : arrayType, i, -1, toksuper);
             if (tokens.size() > kMaxTokens)
-                return -2;
+                return jsonInvalid;
             toksuper = static_cast<std::int32_t>(tokens.size()) - 1;
             open.push_back(toksuper);
             break;
@@ -77,61 +144,29 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
             // nesting does not make every close walk the whole chain again.
             const std::int32_t wanted = c == u'}' ? objectType : arrayType;
             if (tokens.empty())
-                return -2;
+                return jsonInvalid;
             if (!open.empty()) {
                 JsonToken& tok = tokens[static_cast<std::size_t>(open.back())];
                 if (tok.type != wanted)
-                    return -2;
+                    return jsonInvalid;
                 tok.end = i + 1;
                 toksuper = tok.parent;
                 open.pop_back();
             } else if (tokens[static_cast<std::size_t>(lastTopLevel)].type != wanted || toksuper == -1) {
-                return -2;
+                return jsonInvalid;
             }
             break;
         }
         case u'"': {
-            std::int32_t j = i + 1;
-            bool closed = false;
-            for (; j < n; ++j) {
-                j = static_cast<std::int32_t>(icons::FindEither(text.data() + j, text.data() + n, u'"', u'\\') -
-                                              text.data());
-                if (j >= n)
-                    break;
-                const char16_t s = text[static_cast<std::size_t>(j)];
-                if (s == u'"') {
-                    closed = true;
-                    break;
-                }
-                if (s != u'\\' || j + 1 >= n)
-                    continue;
-                ++j;
-                switch (text[static_cast<std::size_t>(j)]) {
-                case u'"':
-                case u'/':
-                case u'\\':
-                case u'b':
-                case u'f':
-                case u'n':
-                case u'r':
-                case u't':
-                    break;
-                case u'u':
-                    for (int k = 0; k < 4 && j + 1 < n; ++k) {
-                        if (!IsHexDigit(text[static_cast<std::size_t>(j + 1)]))
-                            return -2;
-                        ++j;
-                    }
-                    break;
-                default:
-                    return -2;
-                }
-            }
-            if (!closed) // an unterminated string is dropped and ends the text
-                return open.empty() ? 0 : -3;
+            std::int32_t j = i;
+            const StringScan scan = ScanString(text, i, j);
+            if (scan == StringScan::invalid)
+                return jsonInvalid;
+            if (scan == StringScan::unterminated) // dropped, and it ends the text
+                return open.empty() ? jsonComplete : jsonLeftOpen;
             make(stringType, i + 1, j, toksuper);
             if (tokens.size() > kMaxTokens)
-                return -2;
+                return jsonInvalid;
             i = j;
             break;
         }
@@ -155,22 +190,17 @@ int Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
             break;
         default: {
             std::int32_t j = i;
-            for (; j < n; ++j) {
-                const char16_t p = text[static_cast<std::size_t>(j)];
-                if (p == u'\t' || p == u'\r' || p == u'\n' || p == u' ' || p == u',' || p == u']' || p == u'}')
-                    break;
-                if (p < 0x20 || p > 0x7E)
-                    return -2;
-            }
+            if (!ScanPrimitive(text, i, j))
+                return jsonInvalid;
             make(primitiveType, i, j, toksuper);
             if (tokens.size() > kMaxTokens)
-                return -2;
+                return jsonInvalid;
             i = j - 1;
             break;
         }
         }
     }
-    return open.empty() ? 0 : -3;
+    return open.empty() ? jsonComplete : jsonLeftOpen;
 }
 
 // Builds the tree from token 0 the way a recursive walk over the token sizes would, with
