@@ -1,6 +1,7 @@
 // qnhost export and import: an object's settings as readable JSON, and back.
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "host/commands.h"
@@ -31,18 +32,51 @@ QByteArray RecordBytes(IQuarnelExtension& extension)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
-// The next free object id, and a place right of the other objects.
+// The wheel's diameter as the object's record gives it, within what a page can show; a record
+// that cannot be read counts as the default wheel.
+qint64 WheelOf(const QByteArray& record, const RECT& rect)
+{
+    // The widest wheel placed with room to spare; beyond it the object goes at the page's edge.
+    constexpr qint64 kMaxWheel = 16384;
+    qint64 wheel = 356;
+    try {
+        const MenuRecord r = ReadMenuRecord(record);
+        wheel = static_cast<std::int32_t>(
+            r.fields[static_cast<std::size_t>(FieldIndex(ObjectFields(), QStringLiteral("wheelSize")))].number);
+    } catch (const CArchiveException&) {
+    }
+    return std::clamp<qint64>(std::max<qint64>(wheel, std::max(rect.Width(), rect.Height())), 0, kMaxWheel);
+}
+
+// A place for a new object whose opened wheel lies inside the page (with the margin that
+// qnhost new leaves) right of the wheels of the other objects.
+RECT PlaceNewObject(const Project& project, const QByteArray& record)
+{
+    constexpr qint64 kMargin = 22;
+    constexpr std::int32_t kButton = 60;
+    qint64 left = 0; // the first x that no other object's wheel reaches
+    for (const ProjectObject& o : project.objects) {
+        const qint64 centre = (qint64(o.rect.left) + o.rect.right) / 2;
+        left = std::max(left, centre + (WheelOf(o.record, o.rect) + 1) / 2);
+    }
+    const qint64 half = (WheelOf(record, RECT{0, 0, kButton, kButton}) + 1) / 2;
+    const qint64 limit = std::numeric_limits<std::int32_t>::max() - kButton;
+    RECT rect;
+    rect.left = static_cast<std::int32_t>(std::min(left + kMargin + half - kButton / 2, limit));
+    rect.top = static_cast<std::int32_t>(std::min(kMargin + half - kButton / 2, limit));
+    rect.right = rect.left + kButton;
+    rect.bottom = rect.top + kButton;
+    return rect;
+}
+
+// The next free object id.
 ProjectObject NewObject(const Project& project, const QString& name)
 {
     ProjectObject object;
     object.name = name;
-    int right = 80;
-    for (const ProjectObject& o : project.objects) {
+    for (const ProjectObject& o : project.objects)
         object.id = std::max(object.id, o.id);
-        right = std::max(right, o.rect.right);
-    }
     object.id += 1;
-    object.rect = {right + 20, 100, right + 80, 160};
     return object;
 }
 
@@ -131,10 +165,12 @@ int CommandImport(const Args& args)
     target.record = stored;
     session.openObject(target); // the module must read what is stored
 
-    if (create)
+    if (create) {
+        target.rect = PlaceNewObject(project, stored);
         project.objects.append(target);
-    else
+    } else {
         session.selectObject(args).record = stored;
+    }
     session.saveProject();
     WriteOut(QStringLiteral("%1: object %2 %3 from %4\n")
                  .arg(session.projectPath(), target.name,

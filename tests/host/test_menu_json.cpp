@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <random>
@@ -253,7 +254,7 @@ TEST(QnhostMenuJson, APartialFileChangesOnlyItsKeysAndCreateAddsAnObject)
     r = Qnhost({"import", project, items, "--create", "Second"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = Qnhost({"info", project});
-    EXPECT_TRUE(r.out.contains("Second: id 2, rect 250 100 310 160, 2 links")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Second: id 2, rect 548 170 608 230, 2 links")) << r.out.toStdString();
     r = Qnhost({"links", project, "--object", "Second"});
     EXPECT_EQ(r.out.toStdString(), "Second 0\nSecond 1 ./team.html\n");
     EXPECT_TRUE(Qnhost({"export", project, "--object", "Second"}).out.contains("\n  \"id\": 2,\n"));
@@ -278,6 +279,39 @@ TEST(QnhostMenuJson, APartialFileChangesOnlyItsKeysAndCreateAddsAnObject)
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QLatin1String(c.expect))) << r.err.toStdString();
         EXPECT_EQ(ReadAll(project), two);
+    }
+}
+
+// A created object's opened wheel lies inside the page and clear of the other objects' wheels,
+// whatever size each wheel has.
+TEST(QnhostMenuJson, CreatedObjectsOpenInsideThePageAndApart)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.qnp");
+    ASSERT_EQ(Qnhost({"new", project}).exitCode, 0);
+    const int wheels[] = {356, 200, 500, 356, 40};
+    for (int i = 1; i < 5; ++i) {
+        const QString file = dir.filePath(QStringLiteral("w%1.json").arg(i));
+        WriteAll(file, QStringLiteral(R"({"wheelSize": %1})").arg(wheels[i]).toUtf8());
+        const QnhostRun r = Qnhost({"import", project, file, "--create", QStringLiteral("W%1").arg(i)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
+    const QString info = Qnhost({"info", project}).out;
+    const QRegularExpression line(QStringLiteral(R"(: id \d+, rect (-?\d+) (-?\d+) (-?\d+) (-?\d+),)"));
+    std::vector<QRectF> boxes;
+    for (auto m = line.globalMatch(info); m.hasNext();) {
+        const auto match = m.next();
+        const QRectF button(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                            QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
+        const double wheel = std::max(double(wheels[boxes.size()]), button.width());
+        boxes.push_back(QRectF(0, 0, wheel, wheel).translated(button.center() - QPointF(wheel / 2, wheel / 2)));
+    }
+    ASSERT_EQ(boxes.size(), 5u) << info.toStdString();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_GE(boxes[i].left(), 0) << i;
+        EXPECT_GE(boxes[i].top(), 0) << i;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " and " << j << "\n" << info.toStdString();
     }
 }
 
