@@ -1,5 +1,6 @@
 // qnhost edit: the module's property sheet over the host's own window. The project is saved
 // only when the sheet changed the object, so a cancelled sheet leaves the file untouched.
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include "host/commands.h"
 #include "host/edit_window.h"
 #include "host/font_registration.h"
+#include "host/quit_on_signals.h"
 
 namespace {
 
@@ -24,6 +26,13 @@ int CommandEdit(const Args& args)
 {
     if (args.positional.isEmpty())
         ThrowUsage("edit");
+    // Ctrl+C, SIGTERM or SIGHUP close the sheet as Cancel does: every event loop ends, the
+    // project stays as it was and its lock is released on the way out.
+    bool stopped = false;
+    const QuitOnSignals quit([&stopped] {
+        stopped = true;
+        QCoreApplication::exit(1);
+    });
     HostSession session(args);
     // Held while the sheet is open: a change made meanwhile by another command would be lost.
     session.lockProject(args.positional.front());
@@ -52,6 +61,8 @@ int CommandEdit(const Args& args)
     const std::vector<std::uint8_t> before = RecordOf(*ext);
     ext->Properties(&window);
     const std::vector<std::uint8_t> after = RecordOf(*ext);
+    if (stopped)
+        throw HostError{QStringLiteral("edit: stopped; %1 was not changed").arg(session.projectPath()), 1};
     if (after == before) {
         WriteOut(QStringLiteral("%1: object %2 unchanged\n").arg(session.projectPath(), object.name));
         return 0;

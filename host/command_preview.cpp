@@ -36,6 +36,10 @@ int CommandPreview(const Args& args)
     if (args.positional.size() != 1 || !args.has("out"))
         ThrowUsage("preview");
     const QString out = args.value("out");
+    // Only PNG is written: a name that asks for another picture format would get PNG bytes.
+    const QByteArray suffix = QFileInfo(out).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty() && suffix != "png" && QImageWriter::supportedImageFormats().contains(suffix))
+        throw HostError{QStringLiteral("preview: writes PNG files only; give --out FILE.png, not %1").arg(out), 2};
     const int dpi = args.intValue("dpi", 96);
     if (dpi < 1 || dpi > kMaxDpi)
         throw HostError{QStringLiteral("preview: --dpi must be between 1 and %1, not %2").arg(kMaxDpi).arg(dpi), 2};
@@ -43,6 +47,8 @@ int CommandPreview(const Args& args)
     HostSession session(args);
     session.loadProject(args.positional.front());
     const ProjectObject& object = session.selectObject(args);
+    if (QFileInfo(out).canonicalFilePath() == QFileInfo(session.projectPath()).canonicalFilePath())
+        throw HostError{QStringLiteral("%1: is the project itself; give another --out").arg(out), 1};
     const int rectWidth = object.rect.Width(), rectHeight = object.rect.Height();
     if (!args.has("width") && (rectWidth < 1 || rectWidth > kMaxSide))
         throw HostError{QStringLiteral("%1: object %2 is %3 pixels wide; give --width")

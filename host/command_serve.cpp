@@ -6,19 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTime>
 #include <QUrl>
-#include <csignal>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "host/commands.h"
 #include "host/preview_server.h"
 #include "host/project_watcher.h"
 #include "host/publish_site.h"
+#include "host/quit_on_signals.h"
 
 namespace {
 
@@ -29,50 +26,6 @@ constexpr int kDefaultPortTries = 10;
 constexpr int kQuietMs = 150;
 
 void Say(const QString& line) { WriteOut(QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + line + '\n'); }
-
-// Ends the event loop on SIGINT, SIGTERM or SIGHUP, so that the private folder is removed on
-// the way out. The handler only writes the signal's number to a pipe, which the loop reads.
-class QuitOnSignals {
-public:
-    QuitOnSignals()
-    {
-        if (::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-            throw HostError{QStringLiteral("cannot make a pipe for the signals"), 1};
-        m_notifier = std::make_unique<QSocketNotifier>(s_pipe[0], QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [] {
-            unsigned char signal = 0;
-            while (::read(s_pipe[0], &signal, 1) == 1) {
-            }
-            QCoreApplication::quit();
-        });
-        struct sigaction action {};
-        action.sa_handler = &QuitOnSignals::handle;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (int signal : kSignals)
-            ::sigaction(signal, &action, nullptr);
-    }
-    ~QuitOnSignals()
-    {
-        for (int signal : kSignals)
-            std::signal(signal, SIG_DFL);
-        m_notifier.reset();
-        ::close(s_pipe[0]);
-        ::close(s_pipe[1]);
-    }
-    QuitOnSignals(const QuitOnSignals&) = delete;
-    QuitOnSignals& operator=(const QuitOnSignals&) = delete;
-
-private:
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-    static void handle(int signal)
-    {
-        const unsigned char byte = static_cast<unsigned char>(signal);
-        [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
-    }
-    static inline int s_pipe[2] = {-1, -1};
-    std::unique_ptr<QSocketNotifier> m_notifier;
-};
 
 // The published sites: each publish writes a new numbered folder, which is served once it is
 // whole, so a publish that fails leaves the last good site in place.
@@ -159,7 +112,8 @@ int CommandServe(const Args& args)
         ThrowUsage("serve");
     const QString project = args.positional.front();
     const int askedPort = PortOption(args);
-    QuitOnSignals quit;
+    // Ctrl+C, SIGTERM and SIGHUP end the loop, so that the private folder is removed on the way out.
+    QuitOnSignals quit([] { QCoreApplication::quit(); });
     HostSession session(args);
 
     QTemporaryDir base(QDir::tempPath() + QStringLiteral("/qnhost-serve-XXXXXX"));

@@ -56,7 +56,14 @@ TEST(QnhostPreview, BadArgumentsGiveOneClearLineAndWriteNothing)
         {{"preview", project, "--out", png, "--object", "Nope"}, 1, "no object named Nope"},
         {{"preview", dir.filePath("missing.qnp"), "--out", png}, 1, "missing.qnp"},
         {{"preview", project, "--out", dir.filePath("no/such/dir/p.png")}, 1, "cannot write"},
+        {{"preview", project, "--out", project}, 1, "is the project itself"},
+        {{"preview", project, "--out", dir.filePath("p.jpg")}, 2, "writes PNG files only"},
     };
+    const QByteArray before = [&] {
+        QFile f(project);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     for (const Case& c : cases) {
         const QnhostRun r = Qnhost(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
@@ -64,5 +71,9 @@ TEST(QnhostPreview, BadArgumentsGiveOneClearLineAndWriteNothing)
         // Qt may add its own warnings; ours is one line.
         EXPECT_EQ(r.err.count(QLatin1String("qnhost: ")), 1) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(png)) << c.args.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("p.jpg")));
+        QFile f(project);
+        f.open(QIODevice::ReadOnly);
+        EXPECT_EQ(f.readAll(), before) << c.args.join(' ').toStdString();
     }
 }

@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 
 namespace {
 
@@ -44,6 +47,32 @@ TEST(QnhostProject, NewInfoLinksSetLink)
     r = Qnhost({"new", project});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(ReadAll(project), before);
+}
+
+// Ctrl+C, SIGTERM or SIGHUP while the property sheet is open close it as Cancel does: the
+// project stays as it was and no lock file is left beside it.
+TEST(QnhostProject, EditStoppedBySignalLeavesTheProjectAndNoLock)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("demo.qnp");
+    ASSERT_EQ(Qnhost({"new", project}).exitCode, 0);
+    const QByteArray before = ReadAll(project);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        QProcess edit;
+        edit.start(QStringLiteral(QNHOST_PATH), {"edit", project});
+        ASSERT_TRUE(edit.waitForStarted());
+        // The lock is taken once the signals are watched; the sheet opens soon after.
+        for (int i = 0; i < 200 && !QFileInfo::exists(project + ".lock"); ++i)
+            QThread::msleep(50);
+        ASSERT_TRUE(QFileInfo::exists(project + ".lock")) << signal;
+        ::kill(static_cast<pid_t>(edit.processId()), signal);
+        ASSERT_TRUE(edit.waitForFinished(30000)) << signal;
+        EXPECT_EQ(edit.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(edit.exitCode(), 1) << signal;
+        EXPECT_TRUE(QString::fromUtf8(edit.readAllStandardError()).contains("edit: stopped")) << signal;
+        EXPECT_FALSE(QFileInfo::exists(project + ".lock")) << signal;
+        EXPECT_EQ(ReadAll(project), before) << signal;
+    }
 }
 
 TEST(QnhostProject, PageFieldsSurviveAnEdit)
