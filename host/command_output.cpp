@@ -1,4 +1,6 @@
 // qnhost output: prints one kind of page output of an object, exactly as the module returns it.
+#include <cstdio>
+
 #include "host/commands.h"
 
 int CommandOutput(const Args& args)
@@ -37,6 +39,12 @@ int CommandOutput(const Args& args)
         text = ext->GetFontLibrary();
     } else {
         text = ext->GetBreakPointCSS(0, height, breakpoint, 0);
+        // Empty is the module's answer for a breakpoint without sizes of its own; say so.
+        if (text.empty())
+            std::fprintf(stderr,
+                         "qnhost: output: object %s holds no sizes for breakpoint %d (the default sizes are "
+                         "breakpoint -1)\n",
+                         session.selectObject(args).name.toUtf8().constData(), breakpoint);
     }
     WriteOut(QString::fromStdU16String(text));
     return 0;

@@ -126,6 +126,8 @@ int CommandSetLink(const Args& args)
     ProjectObject& object = session.selectObject(args);
     ExtensionPtr ext = session.openObject(object);
     const int count = ext->GetURLCount();
+    if (count == 0)
+        throw HostError{QStringLiteral("set-link: object %1 has no links").arg(object.name), 1};
     if (index < 0 || index >= count)
         throw HostError{QStringLiteral("set-link: object %1 has links 0 to %2, not %3").arg(object.name).arg(count - 1).arg(index), 1};
     ext->SetURL(index, args.positional[2].toStdU16String());

@@ -47,7 +47,7 @@ const std::vector<CommandSpec>& CommandTable()
          {kProject},
          {kObject,
           {"what", "html|css|script|resources|library|breakpoint-css", "the kind of output", true},
-          {"breakpoint", "N", "the breakpoint of breakpoint-css"},
+          {"breakpoint", "N", "the breakpoint of breakpoint-css (-1: the default sizes)"},
           {"height", "PX", "the button size that replaces $HEIGHT$ in breakpoint-css"},
           {"load-breakpoint", "N", "load this breakpoint's sizes first"}},
          "one kind of page output, exactly as the module returns it",

@@ -76,6 +76,8 @@ void HostSession::lockProject(const QString& path)
     // How long a second command waits for the first to finish its change.
     constexpr int kLockWaitMs = 5000;
     const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        throw HostError{QStringLiteral("%1: the folder %2 does not exist").arg(path, info.absolutePath()), 1};
     auto lock = std::make_unique<QLockFile>(info.absoluteDir().filePath(info.fileName() + QStringLiteral(".lock")));
     // Never stale by age (an edit may take long); a lock whose process has died is taken over.
     lock->setStaleLockTime(0);

@@ -73,6 +73,11 @@ TEST(QnhostCommandLine, MisuseHelpAndVersionTable)
          0,
          out,
          {"font-size: 24px;"}},
+        // A new object has sizes for the default layout only: the empty output is explained.
+        {{"output", project, "--what", "breakpoint-css", "--breakpoint", "0", "--height", "40"},
+         0,
+         err,
+         {"object Velquor1 holds no sizes for breakpoint 0"}},
     };
     for (const Case& c : cases) {
         const QnhostRun r = Qnhost(c.args);

@@ -47,6 +47,20 @@ TEST(QnhostProject, NewInfoLinksSetLink)
     r = Qnhost({"new", project});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(ReadAll(project), before);
+
+    // Errors that say what is wrong in the user's terms.
+    const QString empty = dir.filePath("empty.json");
+    QFile f(empty);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"menuItems": []})");
+    f.close();
+    ASSERT_EQ(Qnhost({"import", project, empty, "--create", "Bare"}).exitCode, 0);
+    r = Qnhost({"set-link", project, "0", "x", "--object", "Bare"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.toStdString(), "qnhost: set-link: object Bare has no links\n");
+    r = Qnhost({"new", dir.filePath("no/such/demo.qnp")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(dir.filePath("no/such") + " does not exist")) << r.err.toStdString();
 }
 
 // Ctrl+C, SIGTERM or SIGHUP while the property sheet is open close it as Cancel does: the
