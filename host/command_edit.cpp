@@ -1,26 +1,14 @@
-// qnhost edit: the module's property sheet over the host's own window. The project is saved
-// only when the sheet changed the object, so a cancelled sheet leaves the file untouched.
-#include <QCoreApplication>
+// qnhost edit: the module's property sheet over the host's own window, opened at once and again
+// on a double click on the menu. The project is saved only when a sheet changed the object, so
+// a cancelled sheet leaves the file untouched.
+#include <QApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <cstdio>
 
 #include "host/commands.h"
+#include "host/edit_session.h"
 #include "host/edit_window.h"
-#include "host/font_registration.h"
 #include "host/quit_on_signals.h"
-
-namespace {
-
-std::vector<std::uint8_t> RecordOf(IQuarnelExtension& extension)
-{
-    std::vector<std::uint8_t> bytes;
-    CArchive ar(bytes);
-    extension.Serialize(ar);
-    return bytes;
-}
-
-} // namespace
 
 int CommandEdit(const Args& args)
 {
@@ -40,11 +28,6 @@ int CommandEdit(const Args& args)
     ProjectObject& object = session.selectObject(args);
     ExtensionPtr ext = session.openObject(object);
 
-    // The sheet's icon lists draw with the icon fonts, which the module only names.
-    const FontRegistration fonts = RegisterIconFonts(session.fontAwesomeFolder(), session.fontLibraryFolder());
-    for (const QString& bad : fonts.failed)
-        std::fprintf(stderr, "qnhost: edit: could not read the font %s\n", bad.toUtf8().constData());
-
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         std::fprintf(stderr,
@@ -54,21 +37,26 @@ int CommandEdit(const Args& args)
 
     EditWindow window(*ext, object.rect,
                       QStringLiteral("%1 - %2 - qnhost").arg(object.name, QFileInfo(session.projectPath()).fileName()));
+    EditSession edit(session, object, *ext, stopped);
+    int exitCode = 0;
+    // A double click on the menu opens the sheet again, as in the host's page designer;
+    // closing the window ends the command.
+    window.onOpen = [&] {
+        try {
+            edit.OpenSheet(&window);
+            window.refresh();
+        } catch (const HostError& e) {
+            std::fprintf(stderr, "qnhost: %s\n", e.message.toUtf8().constData());
+            exitCode = e.exitCode;
+            window.close();
+        }
+    };
     window.show();
-
-    // Compared with the object as loaded here, not with the file's bytes, so that nothing but
-    // the sheet's own changes can make a difference.
-    const std::vector<std::uint8_t> before = RecordOf(*ext);
-    ext->Properties(&window);
-    const std::vector<std::uint8_t> after = RecordOf(*ext);
-    if (stopped)
-        throw HostError{QStringLiteral("edit: stopped; %1 was not changed").arg(session.projectPath()), 1};
-    if (after == before) {
-        WriteOut(QStringLiteral("%1: object %2 unchanged\n").arg(session.projectPath(), object.name));
-        return 0;
-    }
-    session.storeObject(*ext, object);
-    session.saveProject();
-    WriteOut(QStringLiteral("%1: object %2 saved\n").arg(session.projectPath(), object.name));
-    return 0;
+    edit.OpenSheet(&window);
+    window.refresh();
+    if (window.isVisible()) // closed already while the sheet was open
+        QApplication::exec();
+    if (stopped && exitCode == 0)
+        throw HostError{QStringLiteral("edit: stopped"), 1};
+    return exitCode;
 }

@@ -76,8 +76,8 @@ const std::vector<CommandSpec>& CommandTable()
         {"edit",
          {kProject},
          {kObject},
-         "the property sheet over a designer window (needs a display); OK saves the object, Cancel leaves "
-         "the file alone",
+         "the property sheet over a designer window (needs a display), again on a double click on the menu; "
+         "OK saves the object, Cancel leaves the file alone; closing the window ends",
          CommandNeeds::widgets,
          CommandEdit},
         {"export",

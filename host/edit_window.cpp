@@ -1,5 +1,7 @@
 #include "host/edit_window.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "host/qpainter_device_context.h"
@@ -24,6 +26,26 @@ void EditWindow::paintEvent(QPaintEvent*)
     // In floating point: the frame around an object at the integer limits must not overflow.
     painter.drawRect(QRectF(double(m_rect.left) - 1, double(m_rect.top) - 1, double(m_rect.Width()) + 1,
                             double(m_rect.Height()) + 1));
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(rect().adjusted(12, 0, -12, -10), Qt::AlignBottom | Qt::AlignLeft,
+                     QStringLiteral("Double-click the menu (or press Enter) to open its properties; close this window "
+                                    "to finish."));
     QPainterDeviceContext dc(painter, logicalDpiY());
     m_extension.Draw(&dc, &m_rect);
+}
+
+void EditWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QRectF object(double(m_rect.left), double(m_rect.top), double(m_rect.right) - m_rect.left,
+                        double(m_rect.bottom) - m_rect.top);
+    if (object.contains(event->position()) && onOpen)
+        onOpen();
+}
+
+void EditWindow::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onOpen)
+        onOpen();
+    else
+        QWidget::keyPressEvent(event);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "quarnel/extension.h"
 
@@ -13,8 +14,13 @@ public:
     // Redraws the object, after its settings changed.
     void refresh() { update(); }
 
+    // Called on a double click on the object, or on Enter: open its property sheet.
+    std::function<void()> onOpen;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     IQuarnelExtension& m_extension;

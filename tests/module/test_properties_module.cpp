@@ -178,12 +178,26 @@ TEST_F(PropertiesModuleTest, QnhostEditSavesAfterOkAndLeavesTheFileAfterCancel)
     };
     const int links = linksInProject();
 
+    // The designer window stays after the sheet, for the sheet to be opened again; closing it
+    // ends the command.
+    const auto editAndCloseTheWindow = [&] {
+        QTimer closer;
+        closer.setInterval(5);
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QApplication::activeModalWidget())
+                return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle().endsWith(QLatin1String(" - qnhost")))
+                    w->close();
+        });
+        closer.start();
+        EXPECT_EQ(CommandEdit(edit), 0);
+    };
     const QByteArray before = FileHash(project);
-    EXPECT_TRUE(
-        WithSheet([&] { EXPECT_EQ(CommandEdit(edit), 0); }, [](QDialog& sheet) { DeleteFirstItemAndClose(sheet, 2); }));
+    EXPECT_TRUE(WithSheet(editAndCloseTheWindow, [](QDialog& sheet) { DeleteFirstItemAndClose(sheet, 2); }));
     EXPECT_EQ(FileHash(project), before);
 
-    EXPECT_TRUE(WithSheet([&] { EXPECT_EQ(CommandEdit(edit), 0); },
+    EXPECT_TRUE(WithSheet(editAndCloseTheWindow,
                           [](QDialog& sheet) {
                               EXPECT_EQ(sheet.parentWidget()->windowTitle(),
                                         QStringLiteral("Velquor1 - site.qnp - qnhost"));

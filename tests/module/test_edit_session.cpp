@@ -1,0 +1,100 @@
+// qnhost edit's sessions: the property sheet opened again offers a library added meanwhile, and
+// its font is registered for drawing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "host/edit_session.h"
+#include "host/edit_window.h"
+
+namespace {
+
+// Opens the sheet through open and hands the font list's entries to the caller, then cancels.
+QStringList FontListOfSheet(const std::function<void()>& open)
+{
+    QStringList entries;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!sheet)
+            return;
+        timer.stop();
+        for (QComboBox* box : sheet->findChildren<QComboBox*>())
+            if (box->property("controlId").toInt() == 276) // the General page's font list
+                for (int i = 0; i < box->count(); ++i)
+                    entries << box->itemText(i);
+        sheet->reject();
+    });
+    timer.start();
+    open();
+    return entries;
+}
+
+} // namespace
+
+TEST(EditSession, AReopenedSheetOffersALibraryAddedMeanwhile)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("site.qnp");
+    const QString library = dir.filePath("library");
+    QProcess qnhost;
+    qnhost.start(QStringLiteral(QNHOST_PATH), {"new", project});
+    ASSERT_TRUE(qnhost.waitForFinished(60000));
+    ASSERT_EQ(qnhost.exitCode(), 0);
+    ASSERT_TRUE(QDir().mkpath(library + "/Plain"));
+
+    const Args args({"--module", VELQUOR_MODULE_PATH, "--font-library", library});
+    HostSession session(args);
+    session.loadProject(project);
+    ProjectObject& object = session.selectObject(args);
+    ExtensionPtr ext = session.openObject(object);
+    const bool stopped = false;
+    EditSession edit(session, object, *ext, stopped);
+
+    EXPECT_EQ(FontListOfSheet([&] { edit.OpenSheet(nullptr); }), (QStringList{"Font Awesome", "Plain"}));
+    EXPECT_FALSE(QFontDatabase::families().contains("Material Design Icons"));
+
+    qnhost.start(QStringLiteral(QNHOST_PATH),
+                 {"font", "add", VELQUOR_ASSET_DIR "/icon-fonts/mdi/fonts/materialdesignicons-webfont.woff2", "--css",
+                  VELQUOR_ASSET_DIR "/icon-fonts/mdi/css/materialdesignicons.css", "--font-library", library});
+    ASSERT_TRUE(qnhost.waitForFinished(60000));
+    ASSERT_EQ(qnhost.exitCode(), 0) << qnhost.readAllStandardError().toStdString();
+
+    EXPECT_EQ(FontListOfSheet([&] { edit.OpenSheet(nullptr); }),
+              (QStringList{"Font Awesome", "Material Design Icons", "Plain"}));
+    EXPECT_TRUE(QFontDatabase::families().contains("Material Design Icons"));
+}
+
+TEST(EditSession, TheDesignerOpensTheSheetOnADoubleClickOnTheMenuOrOnEnter)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("site.qnp");
+    QProcess qnhost;
+    qnhost.start(QStringLiteral(QNHOST_PATH), {"new", project});
+    ASSERT_TRUE(qnhost.waitForFinished(60000));
+    const Args args({"--module", VELQUOR_MODULE_PATH});
+    HostSession session(args);
+    session.loadProject(project);
+    ExtensionPtr ext = session.openObject(session.selectObject(args));
+
+    const RECT rect{100, 100, 160, 160};
+    EditWindow window(*ext, rect, QStringLiteral("t"));
+    int opened = 0;
+    window.onOpen = [&] { ++opened; };
+    window.show();
+    QTest::mouseDClick(&window, Qt::LeftButton, {}, QPoint(130, 130));
+    EXPECT_EQ(opened, 1);
+    QTest::mouseDClick(&window, Qt::LeftButton, {}, QPoint(20, 20)); // beside the menu
+    EXPECT_EQ(opened, 1);
+    QTest::keyClick(&window, Qt::Key_Return);
+    EXPECT_EQ(opened, 2);
+}
