@@ -56,6 +56,7 @@ TEST(Manual, HoldsEveryChapterAndItsPictures)
         "The Style page",
         "How the wheel is laid out",
         "Icon fonts and icons",
+        "Adding an icon font",
         "Responsive breakpoints",
         "Publishing",
         "Projects received from others",

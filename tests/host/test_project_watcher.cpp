@@ -129,6 +129,13 @@ TEST(ProjectWatcherEdit, TheSheetsOkIsSeen)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* sheet = QApplication::activeModalWidget();
+        if (!sheet && pressed) {
+            // The designer window stays for the sheet to be opened again; closing it ends edit.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowTitle().endsWith(QLatin1String(" - qnhost")))
+                    w->close();
+            return;
+        }
         if (!sheet || pressed)
             return;
         for (QCheckBox* box : sheet->findChildren<QCheckBox*>())
