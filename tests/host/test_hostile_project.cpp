@@ -549,7 +549,23 @@ TEST(HostileProject, FifosDevicesAndHugeFilesAreNotRead)
     ASSERT_TRUE(QFile::link("/dev/zero", fontAwesome + "/fontawesome-webfont.svg"));
     ASSERT_TRUE(QFile::link("/dev/zero", fontAwesome + "/font-awesome.min.css"));
 
+    // Linked files that are a FIFO, a device and a link to one are left out of the site.
     const QString project = dir.filePath("p.qnp");
+    {
+        Record links;
+        links.items.clear();
+        for (const QString& target : {fifo, QStringLiteral("/dev/zero"), zeroLink, dir.filePath("fa")}) {
+            Record::Item item;
+            item.url = ("file://" + target).toStdU16String();
+            links.items.push_back(item);
+        }
+        WriteAll(project, hostile::Project(links.Bytes()));
+        const QString site = dir.filePath("linked-site");
+        const Outcome r = Qnhost({"publish", project, "--out", site}, dir.path());
+        EXPECT_EQ(r.exitCode, 0) << r.Describe();
+        for (const char* name : {"fifo.qnp", "zero", "zero.qnp", "fa"})
+            EXPECT_FALSE(QFileInfo::exists(site + "/" + name)) << name;
+    }
     for (const char16_t* name : {u"Fifo", u"Zero", u"Sparse", u"Font Awesome"}) {
         for (int svg : {0, 1}) {
             Record r;
