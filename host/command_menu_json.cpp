@@ -143,6 +143,10 @@ int CommandImport(const Args& args)
         fresh->SetID(target.id);
         base = RecordOf(RecordBytes(*fresh), name);
     } else {
+        if (project.objects.isEmpty())
+            throw HostError{
+                QStringLiteral("%1: the project holds no object; --create NAME adds one").arg(session.projectPath()),
+                1};
         target = session.selectObject(args);
         session.openObject(target);
         base = RecordOf(target.record, QStringLiteral("%1: object %2").arg(session.projectPath(), target.name));

@@ -257,6 +257,8 @@ TEST(QnhostMenuJson, APartialFileChangesOnlyItsKeysAndCreateAddsAnObject)
     EXPECT_TRUE(r.out.contains("Second: id 2, rect 548 170 608 230, 2 links")) << r.out.toStdString();
     r = Qnhost({"links", project, "--object", "Second"});
     EXPECT_EQ(r.out.toStdString(), "Second 0\nSecond 1 ./team.html\n");
+    r = Qnhost({"links", project}); // without --object, every object's links
+    EXPECT_TRUE(r.out.endsWith("Velquor1 7\nSecond 0\nSecond 1 ./team.html\n")) << r.out.toStdString();
     EXPECT_TRUE(Qnhost({"export", project, "--object", "Second"}).out.contains("\n  \"id\": 2,\n"));
 
     const QByteArray two = ReadAll(project);
