@@ -74,8 +74,7 @@ QString CUrlHistoryCombo::EntryData(int index) const { return itemData(index).to
 void CUrlHistoryCombo::LoadHistory(const QString& name)
 {
     const QString path = QStringLiteral("Software\\%1\\%2\\%3")
-                             .arg(QCoreApplication::organizationName(),
-                                  QCoreApplication::applicationName(), name);
+                             .arg(QCoreApplication::organizationName(), QCoreApplication::applicationName(), name);
     if (key.Create(path) != CRegistryKey::Success)
         return;
     historyName = name;

@@ -12,8 +12,7 @@ class QSettings;
 // <name>. Every operation returns 0 on success or a registry-style error code.
 class CRegistryKey {
 public:
-    enum Error { Success = 0, FileNotFound = 2, AccessDenied = 5, InvalidParameter = 87,
-                 MoreData = 234 };
+    enum Error { Success = 0, FileNotFound = 2, AccessDenied = 5, InvalidParameter = 87, MoreData = 234 };
 
     CRegistryKey();
     ~CRegistryKey();

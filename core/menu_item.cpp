@@ -19,9 +19,9 @@ template <typename Item> constexpr std::size_t MinRecord()
 void CheckDepth(CArchive& ar, int depth)
 {
     if (depth > kMaxMenuDepth)
-        throw CArchiveException(CArchiveException::badNesting,
-                                "archive: menu items nested deeper than " + std::to_string(kMaxMenuDepth) +
-                                    " levels at byte " + std::to_string(ar.GetPosition()));
+        throw CArchiveException(CArchiveException::badNesting, "archive: menu items nested deeper than " +
+                                                                   std::to_string(kMaxMenuDepth) + " levels at byte " +
+                                                                   std::to_string(ar.GetPosition()));
 }
 
 // Reads a list's count and refuses one that the remaining bytes cannot hold beside the owed
@@ -34,9 +34,9 @@ std::uint32_t ReadListCount(CArchive& ar, std::size_t minRecord, std::size_t owe
     const std::uint32_t count = ar.ReadCount();
     const std::size_t remaining = ar.GetRemaining();
     if (owed > remaining || count > (remaining - owed) / minRecord)
-        throw CArchiveException(CArchiveException::endOfFile,
-                                "archive: item count " + std::to_string(count) + " at byte " + std::to_string(at) +
-                                    " exceeds the remaining data");
+        throw CArchiveException(CArchiveException::endOfFile, "archive: item count " + std::to_string(count) +
+                                                                  " at byte " + std::to_string(at) +
+                                                                  " exceeds the remaining data");
     return count;
 }
 
@@ -80,17 +80,11 @@ template <typename Item> void StoreList(CArchive& ar, std::vector<Item>& items, 
         item.Serialize(ar, depth);
 }
 
-}  // namespace
+} // namespace
 
 CMenuItem::CMenuItem(const CMenuItem& other)
-    : text(other.text),
-      url(other.url),
-      target(other.target),
-      icon(other.icon),
-      extraText(other.extraText),
-      itemColor(other.itemColor),
-      itemHoverColor(other.itemHoverColor),
-      children(other.children)
+    : text(other.text), url(other.url), target(other.target), icon(other.icon), extraText(other.extraText),
+      itemColor(other.itemColor), itemHoverColor(other.itemHoverColor), children(other.children)
 {
 }
 
@@ -123,11 +117,7 @@ void CMenuItem::Serialize(CArchive& ar, int depth)
 }
 
 CMenuBarItem::CMenuBarItem(const CMenuBarItem& other)
-    : text(other.text),
-      url(other.url),
-      target(other.target),
-      icon(other.icon),
-      extraText(other.extraText),
+    : text(other.text), url(other.url), target(other.target), icon(other.icon), extraText(other.extraText),
       children(other.children)
 {
 }

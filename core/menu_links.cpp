@@ -11,10 +11,7 @@ int CQuarnelExtension::GetURLCountMenu(const CMenuItem& item)
 
 // The top-level items and each one's GetURLCountMenu: the numbers in use, read from the same
 // list as the numbers themselves.
-int CQuarnelExtension::GetURLCount()
-{
-    return static_cast<int>(linkIndex.Items(menuItems).size());
-}
+int CQuarnelExtension::GetURLCount() { return static_cast<int>(linkIndex.Items(menuItems).size()); }
 
 CMenuItem* CQuarnelExtension::GetMenuItem(int index, int& counter, CMenuItem* parent)
 {

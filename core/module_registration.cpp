@@ -14,7 +14,7 @@ std::string& Format()
     return format;
 }
 
-}  // namespace
+} // namespace
 
 void RegisterModule()
 {

@@ -54,11 +54,11 @@ void SerializeMap(CArchive& ar, QnStringMap& map)
     for (std::uint32_t i = 0; i < count; ++i) {
         std::u16string key = ar.ReadString();
         std::u16string value = ar.ReadString();
-        map[std::move(key)] = std::move(value);  // entries already there stay
+        map[std::move(key)] = std::move(value); // entries already there stay
     }
 }
 
-}  // namespace
+} // namespace
 
 void CQuarnelExtension::Serialize(CArchive& ar)
 {
@@ -76,7 +76,7 @@ void CQuarnelExtension::Serialize(CArchive& ar)
         menuItems.clear();
         MenuTreeChanged();
         std::int32_t version;
-        ar >> version;  // not checked: every record has the same layout
+        ar >> version; // not checked: every record has the same layout
     }
     SerializeInt(ar, id);
     SerializeItemList(ar, menuItems);

@@ -12,12 +12,11 @@ struct DefaultItem {
 };
 
 constexpr DefaultItem kDefaultItems[] = {
-    {u"Email", u"envelope"},  {u"Facebook", u"facebook"}, {u"Instagram", u"instagram"},
-    {u"Twitter", u"twitter"}, {u"YouTube", u"youtube"},   {u"Vimeo", u"vimeo"},
-    {u"Linkedin", u"linkedin"}, {u"Whatsapp", u"whatsapp"},
+    {u"Email", u"envelope"},  {u"Facebook", u"facebook"}, {u"Instagram", u"instagram"}, {u"Twitter", u"twitter"},
+    {u"YouTube", u"youtube"}, {u"Vimeo", u"vimeo"},       {u"Linkedin", u"linkedin"},   {u"Whatsapp", u"whatsapp"},
 };
 
-}  // namespace
+} // namespace
 
 // currentBreakpoint starts at -1 here, not in SetDefaults.
 CQuarnelExtension::CQuarnelExtension() { SetDefaults(); }

@@ -25,7 +25,8 @@ std::u16string ExtractField(std::u16string_view text, int n, char16_t separator)
         start = bar + 1;
     }
     const std::size_t end = text.find(separator, start);
-    return std::u16string(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+    return std::u16string(
+        text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
 }
 
 void AddUnique(QnStringArray& list, std::u16string_view text)

@@ -25,7 +25,7 @@ void Put(QnBitmap* b, int x, int y, COLORREF c)
     p[2] = static_cast<std::uint8_t>(GetRValue(c));
 }
 
-}  // namespace
+} // namespace
 
 QnBitmap* MakeToolbarBitmap()
 {

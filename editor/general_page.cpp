@@ -46,10 +46,7 @@ public:
     CMenuItem item;
 };
 
-CMenuTreeItem* MenuItemOf(QTreeWidgetItem* treeItem)
-{
-    return static_cast<CMenuTreeItem*>(treeItem);
-}
+CMenuTreeItem* MenuItemOf(QTreeWidgetItem* treeItem) { return static_cast<CMenuTreeItem*>(treeItem); }
 
 // The tree picture for the chosen size, with the larger ones for screens that Qt scales.
 QIcon TreeIcon(int id, int size)
@@ -93,10 +90,7 @@ void TakeDialogValues(const CMenuItemDialog& dialog, CMenuItem& item)
 
 } // namespace
 
-CGeneralPage::CGeneralPage(QWidget* parent) : CPropertyPage(QStringLiteral("General"), parent)
-{
-    BuildLayout();
-}
+CGeneralPage::CGeneralPage(QWidget* parent) : CPropertyPage(QStringLiteral("General"), parent) { BuildLayout(); }
 
 CGeneralPage::~CGeneralPage() = default;
 
@@ -431,7 +425,4 @@ void CGeneralPage::OnPaste()
     UpdateMoveButtons();
 }
 
-void CGeneralPage::OnOK()
-{
-    items = MenuFromTree();
-}
+void CGeneralPage::OnOK() { items = MenuFromTree(); }

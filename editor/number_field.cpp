@@ -18,10 +18,7 @@ void CNumberField::SetRange(int low, int high)
     maximum = std::max(low, high);
 }
 
-void CNumberField::SetValue(int value)
-{
-    lineEdit()->setText(QString::number(value));
-}
+void CNumberField::SetValue(int value) { lineEdit()->setText(QString::number(value)); }
 
 bool CNumberField::ReadValue(int& value) const
 {

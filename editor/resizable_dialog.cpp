@@ -90,10 +90,8 @@ void CResizableDialog::ApplyLayout(QSize clientSize)
         const bool moveY = record.flags & MoveY;
         const int left = moveX ? was.x() + dx : now.x();
         const int top = moveY ? was.y() + dy : now.y();
-        const int right = (moveX || (record.flags & SizeX)) ? was.x() + was.width() + dx
-                                                           : now.x() + now.width();
-        const int bottom = (moveY || (record.flags & SizeY)) ? was.y() + was.height() + dy
-                                                            : now.y() + now.height();
+        const int right = (moveX || (record.flags & SizeX)) ? was.x() + was.width() + dx : now.x() + now.width();
+        const int bottom = (moveY || (record.flags & SizeY)) ? was.y() + was.height() + dy : now.y() + now.height();
         control->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
         if (record.flags & Repaint)
             control->update();

@@ -27,9 +27,8 @@ namespace {
 // Whoever links the page picker gets the tree icons too (the General page uses them).
 const bool g_resourcesRegistered = (InitVelquorResources(), true);
 
-
-constexpr int kElementRole = Qt::UserRole + 1;   // the element behind an item
-constexpr int kNameRole = Qt::UserRole + 2;      // its "name" as stored, for finding
+constexpr int kElementRole = Qt::UserRole + 1; // the element behind an item
+constexpr int kNameRole = Qt::UserRole + 2;    // its "name" as stored, for finding
 
 bool IsNamed(const CXmlNode& node, const char16_t* name)
 {
@@ -51,14 +50,11 @@ QIcon TreeImage(int resourceId, int size)
 
 QString StoredName(const QTreeWidgetItem* item) { return item->data(0, kNameRole).toString(); }
 
-QSettings HostProfile()
-{
-    return QSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
-}
+QSettings HostProfile() { return QSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName()); }
 
 const QString kLastExpandedKey = QStringLiteral("Settings/LastExpanded");
 
-}  // namespace
+} // namespace
 
 const QString CSelectPageDialog::kPromptText = QString::fromUtf16(kPagePrompt);
 
@@ -83,8 +79,7 @@ CSelectPageDialog::CSelectPageDialog(QWidget* parent) : CResizableDialog(parent)
 
     // 300 x 254 dialog units: tree at 7,7 filling to 7 above the buttons, 50 x 14 buttons.
     const QFontMetrics fm(font());
-    const int unitX = fm.horizontalAdvance(QStringLiteral(
-                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
+    const int unitX = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52;
     const int unitY = fm.height();
     auto dx = [unitX](int du) { return (du * unitX + 2) / 4; };
     auto dy = [unitY](int du) { return (du * unitY + 4) / 8; };

@@ -20,7 +20,7 @@ class CSelectPageDialog : public CResizableDialog {
 public:
     enum ControlId { IdTree = 1006, IdOk = 1, IdCancel = 2 };
     enum Image { ImageSite = 0, ImagePage = 1, ImageFolder = 2 };
-    static const QString kPromptText;   // "Click 'Select' to choose a page"
+    static const QString kPromptText; // "Click 'Select' to choose a page"
 
     explicit CSelectPageDialog(QWidget* parent = nullptr);
     ~CSelectPageDialog() override;

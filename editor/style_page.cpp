@@ -87,10 +87,7 @@ int CStylePage::FieldWidth() const
            style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
 }
 
-CStylePage::CStylePage(QWidget* parent) : CPropertyPage(QStringLiteral("Style"), parent)
-{
-    BuildLayout();
-}
+CStylePage::CStylePage(QWidget* parent) : CPropertyPage(QStringLiteral("Style"), parent) { BuildLayout(); }
 
 CStylePage::~CStylePage() = default;
 
@@ -227,10 +224,7 @@ void CStylePage::OnSetActive()
         FillButtonIcons();
 }
 
-bool CStylePage::OnKillActive()
-{
-    return readControls();
-}
+bool CStylePage::OnKillActive() { return readControls(); }
 
 void CStylePage::FillButtonIcons()
 {

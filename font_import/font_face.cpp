@@ -36,10 +36,7 @@ bool FontFace::Open(std::string bytes, std::string& error)
     return true;
 }
 
-std::string FontFace::FamilyName() const
-{
-    return m_face && m_face->family_name ? m_face->family_name : "";
-}
+std::string FontFace::FamilyName() const { return m_face && m_face->family_name ? m_face->family_name : ""; }
 
 bool FontFace::HasGlyph(char32_t code) const
 {

@@ -138,10 +138,7 @@ std::vector<IconName> MapEntries(const IconNames& names, const FontFace& face, b
     return kept;
 }
 
-std::string ProcessTag()
-{
-    return std::to_string(::getpid());
-}
+std::string ProcessTag() { return std::to_string(::getpid()); }
 
 } // namespace
 

@@ -42,10 +42,7 @@ struct Table {
     std::uint32_t tag, offset, compLength, origLength, checksum;
 };
 
-std::size_t Padded(std::size_t n)
-{
-    return (n + 3) & ~std::size_t{3};
-}
+std::size_t Padded(std::size_t n) { return (n + 3) & ~std::size_t{3}; }
 
 } // namespace
 

@@ -50,7 +50,7 @@ bool SameStrings(const std::vector<CMenuItem>& items, const std::vector<CMenuBar
     return true;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

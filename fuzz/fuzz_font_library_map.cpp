@@ -46,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(ext.GetIconFontGlyph(u"Fuzzed Icons", name).size() <= 2);
     }
     FUZZ_CHECK(ext.GetIconFontGlyph(u"Fuzzed Icons", u"no such icon").size() <= 1);
-    FUZZ_CHECK(ext.GetFamilyName(u"Fuzzed Icons") == u"Fuzzed Icons");  // the folder has no font
+    FUZZ_CHECK(ext.GetFamilyName(u"Fuzzed Icons") == u"Fuzzed Icons"); // the folder has no font
     return 0;
 }

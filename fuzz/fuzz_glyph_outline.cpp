@@ -16,14 +16,17 @@ namespace {
 
 struct Library {
     const char16_t* name;
-    const char* folder;  // under the scratch folder
+    const char* folder; // under the scratch folder
     const char* file;
     const char16_t* icons[4];
 };
 
 const Library kLibraries[] = {
     {u"Font Awesome", "fontawesome", "fontawesome-webfont.ttf", {u"th", u"home", u"envelope", u"no-such-icon"}},
-    {u"Material Icons", "library/Material Icons", "MaterialIcons-Regular.ttf", {u"home", u"3d rotation", u"check box", u"zzz"}},
+    {u"Material Icons",
+     "library/Material Icons",
+     "MaterialIcons-Regular.ttf",
+     {u"home", u"3d rotation", u"check box", u"zzz"}},
     {u"Fuzzed Font", "library/Fuzzed Font", "font.ttf", {u"a", u"A", u"?", u"no such icon"}},
 };
 
@@ -57,7 +60,7 @@ void CheckElement(const std::u16string& svg)
     FUZZ_CHECK(svg.size() >= 8 && svg.substr(svg.size() - 8) == u"</svg>\r\n");
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

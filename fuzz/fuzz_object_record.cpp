@@ -52,7 +52,7 @@ void Publish(CQuarnelExtension& ext)
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CQuarnelExtension again;
     {
         CArchive ar(stored.data(), stored.size());
-        again.Serialize(ar);  // a record we wrote ourselves must load
+        again.Serialize(ar); // a record we wrote ourselves must load
         FUZZ_CHECK(ar.GetRemaining() == 0);
     }
     FUZZ_CHECK(fuzz::SameRecord(loaded, again));

@@ -35,7 +35,7 @@ std::vector<std::u16string> NamesToFind(CXmlNode& root)
     return names;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -15,12 +15,12 @@
 #include "quarnel/codepage.h"
 
 // A property that must hold for every input; a failure is a finding, like a crash.
-#define FUZZ_CHECK(cond)                                                                   \
-    do {                                                                                   \
-        if (!(cond)) {                                                                     \
-            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                                  \
-        }                                                                                  \
+#define FUZZ_CHECK(cond)                                                                                               \
+    do {                                                                                                               \
+        if (!(cond)) {                                                                                                 \
+            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #cond);                           \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (0)
 
 namespace fuzz {
@@ -94,4 +94,4 @@ inline std::u16string ModuleFolder(const std::filesystem::path& dir)
     return quarnel::DecodeSystemCodePage(dir.string() + "/");
 }
 
-}  // namespace fuzz
+} // namespace fuzz

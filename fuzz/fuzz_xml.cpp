@@ -62,15 +62,17 @@ void CheckFileReader(const std::uint8_t* data, std::size_t size)
     FUZZ_CHECK(fromFile.LoadFile(fuzz::ModuleFolder(path.parent_path()) + u"document.svg") == 1);
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::u16string text = fuzz::Text(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.substr(0, bytes.find('\0')).size());
-    text.erase(std::remove_if(text.begin(), text.end(), [](char16_t c) { return c == u'\n' || c == u'\r' || c == u'\t'; }),
-               text.end());
+    std::u16string text =
+        fuzz::Text(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.substr(0, bytes.find('\0')).size());
+    text.erase(
+        std::remove_if(text.begin(), text.end(), [](char16_t c) { return c == u'\n' || c == u'\r' || c == u'\t'; }),
+        text.end());
     CXmlDocument fromText;
     fromText.Parse(text);
     FUZZ_CHECK(SameTree(fromFile.root, fromText.root));
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,8 +8,7 @@
 
 namespace fuzz {
 
-template <class Item>
-bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b);
+template <class Item> bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b);
 
 inline bool SameItem(const CMenuItem& a, const CMenuItem& b)
 {
@@ -24,8 +23,7 @@ inline bool SameItem(const CMenuBarItem& a, const CMenuBarItem& b)
            a.extraText == b.extraText && SameItems(a.children, b.children);
 }
 
-template <class Item>
-bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b)
+template <class Item> bool SameItems(const std::vector<Item>& a, const std::vector<Item>& b)
 {
     if (a.size() != b.size())
         return false;
@@ -41,16 +39,16 @@ inline bool SameRecord(const CQuarnelExtension& a, const CQuarnelExtension& b)
            a.itemIconColor == b.itemIconColor && a.itemIconHoverColor == b.itemIconHoverColor &&
            a.itemBackgroundColor == b.itemBackgroundColor && a.itemBackgroundColor2 == b.itemBackgroundColor2 &&
            a.itemBorderColor == b.itemBorderColor && a.itemBorderColor2 == b.itemBorderColor2 &&
-           a.itemBorderWidth == b.itemBorderWidth && a.itemIconSize == b.itemIconSize &&
-           a.wheelSize == b.wheelSize && a.reservedSetting1 == b.reservedSetting1 &&
-           a.animationDuration == b.animationDuration && a.easingIndex == b.easingIndex &&
-           a.reservedSetting2 == b.reservedSetting2 && a.buttonIconSize == b.buttonIconSize &&
-           a.buttonBorderWidth == b.buttonBorderWidth && a.buttonIconColor == b.buttonIconColor &&
-           a.buttonBorderColor == b.buttonBorderColor && a.buttonBackgroundColor == b.buttonBackgroundColor &&
-           a.buttonIconHoverColor == b.buttonIconHoverColor && a.buttonBorderHoverColor == b.buttonBorderHoverColor &&
+           a.itemBorderWidth == b.itemBorderWidth && a.itemIconSize == b.itemIconSize && a.wheelSize == b.wheelSize &&
+           a.reservedSetting1 == b.reservedSetting1 && a.animationDuration == b.animationDuration &&
+           a.easingIndex == b.easingIndex && a.reservedSetting2 == b.reservedSetting2 &&
+           a.buttonIconSize == b.buttonIconSize && a.buttonBorderWidth == b.buttonBorderWidth &&
+           a.buttonIconColor == b.buttonIconColor && a.buttonBorderColor == b.buttonBorderColor &&
+           a.buttonBackgroundColor == b.buttonBackgroundColor && a.buttonIconHoverColor == b.buttonIconHoverColor &&
+           a.buttonBorderHoverColor == b.buttonBorderHoverColor &&
            a.buttonBackgroundHoverColor == b.buttonBackgroundHoverColor && a.reservedSetting3 == b.reservedSetting3 &&
            a.zIndex == b.zIndex && a.breakpointData == b.breakpointData && a.iconFontName == b.iconFontName &&
            a.inlineSvgIcons == b.inlineSvgIcons;
 }
 
-}  // namespace fuzz
+} // namespace fuzz

@@ -59,7 +59,7 @@ Bytes AnsiRecord()
     };
     dword(100);
     dword(3);
-    b.insert(b.end(), {1, 0});  // one item
+    b.insert(b.end(), {1, 0}); // one item
     ansi("Caf\xc3\xa9");
     ansi("./index.html");
     ansi("_self");
@@ -67,7 +67,7 @@ Bytes AnsiRecord()
     ansi("");
     dword(0xFF000000);
     dword(0x00112233);
-    b.insert(b.end(), {0, 0});  // no children
+    b.insert(b.end(), {0, 0}); // no children
     ansi("th");
     for (int i = 0; i < 6; ++i)
         dword(0x424242);
@@ -85,7 +85,7 @@ Bytes AnsiRecord()
     return b;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -104,8 +104,10 @@ int main(int argc, char** argv)
     {
         CQuarnelExtension ext;
         ext.id = 42;
-        ext.menuItems = {Item(u"Home", u"./index.html", u"home"), Item(u"Team", u"./about.html#team", u"users"),
-                         Item(u"Web", u"https://example.com/", u"globe"), Item(u"Mail", u"MAILTO:a@b.c", u"envelope"),
+        ext.menuItems = {Item(u"Home", u"./index.html", u"home"),
+                         Item(u"Team", u"./about.html#team", u"users"),
+                         Item(u"Web", u"https://example.com/", u"globe"),
+                         Item(u"Mail", u"MAILTO:a@b.c", u"envelope"),
                          Item(u"Report", u"file://C:\\in\\r.pdf", u"file-pdf-o"),
                          Item(u"Back", u"smartlink://back", u"arrow-left")};
         ext.menuItems[0].itemColor = 0x0000FF;
@@ -127,7 +129,7 @@ int main(int argc, char** argv)
         ext.iconFontName = u"Material Icons";
         ext.buttonIcon = u"3d rotation";
         ext.menuItems.resize(2);
-        ext.menuItems[0].text = std::u16string(300, u'x');  // a length of FF + two bytes
+        ext.menuItems[0].text = std::u16string(300, u'x'); // a length of FF + two bytes
         ext.menuItems[0].icon = u"home";
         ext.menuItems[1].text = u"\u00e9\u4e2d\U0001F600";
         ext.menuItems[1].icon = u"check box";

@@ -29,7 +29,7 @@ int CheckedSide(const Args& args, const char* name, int fallback)
     return v;
 }
 
-}  // namespace
+} // namespace
 
 int CommandPreview(const Args& args)
 {

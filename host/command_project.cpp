@@ -29,7 +29,7 @@ QString LinkLine(const QString& object, int index, const QString& url)
     return line + '\n';
 }
 
-}  // namespace
+} // namespace
 
 int CommandNew(const Args& args)
 {
@@ -107,7 +107,7 @@ int CommandLinks(const Args& args)
             out += LinkLine(o.name, i, QString::fromStdU16String(ext->GetURL(i)));
     }
     if (args.has("object"))
-        session.selectObject(args);  // a name that matches nothing is an error
+        session.selectObject(args); // a name that matches nothing is an error
     WriteOut(out);
     return 0;
 }
@@ -129,7 +129,9 @@ int CommandSetLink(const Args& args)
     if (count == 0)
         throw HostError{QStringLiteral("set-link: object %1 has no links").arg(object.name), 1};
     if (index < 0 || index >= count)
-        throw HostError{QStringLiteral("set-link: object %1 has links 0 to %2, not %3").arg(object.name).arg(count - 1).arg(index), 1};
+        throw HostError{
+            QStringLiteral("set-link: object %1 has links 0 to %2, not %3").arg(object.name).arg(count - 1).arg(index),
+            1};
     ext->SetURL(index, args.positional[2].toStdU16String());
     session.storeObject(*ext, object);
     session.saveProject();

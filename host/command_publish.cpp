@@ -30,10 +30,7 @@ QString Substitute(const QnString& text, const QString& name, int height)
     return s;
 }
 
-void Warn(const QString& message)
-{
-    std::fprintf(stderr, "qnhost: warning: %s\n", message.toUtf8().constData());
-}
+void Warn(const QString& message) { std::fprintf(stderr, "qnhost: warning: %s\n", message.toUtf8().constData()); }
 
 // The first TrueType file of a font-library folder, in code-unit order of the names.
 QString FirstTrueTypeFile(const QString& folder)

@@ -1,9 +1,9 @@
 #include "host/font_registration.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QFile>
 #include <QHash>
 
 #include "platform/file_search.h"
@@ -29,11 +29,11 @@ void Register(const QString& path, FontRegistration& result)
     if (it == files.end()) {
         // Read here as a regular file of a font's size, never as a FIFO or device by name.
         std::string bytes, error;
-        const int id = platform::ReadRegularFile(QFile::encodeName(key).toStdString(), platform::kMaxFontFileSize,
-                                                 bytes, error)
-                           ? QFontDatabase::addApplicationFontFromData(
-                                 QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))
-                           : -1;
+        const int id =
+            platform::ReadRegularFile(QFile::encodeName(key).toStdString(), platform::kMaxFontFileSize, bytes, error)
+                ? QFontDatabase::addApplicationFontFromData(
+                      QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())))
+                : -1;
         it = files.insert(key, id);
     }
     if (it.value() < 0) {
@@ -45,7 +45,7 @@ void Register(const QString& path, FontRegistration& result)
             result.families << family;
 }
 
-}  // namespace
+} // namespace
 
 FontRegistration RegisterIconFonts(const QString& fontAwesomeFolder, const QString& fontLibraryFolder)
 {

@@ -7,8 +7,8 @@
 #include <QStringList>
 
 struct FontRegistration {
-    QStringList families;  // the families the registered files provide, without repeats
-    QStringList failed;    // font files that Qt could not read
+    QStringList families; // the families the registered files provide, without repeats
+    QStringList failed;   // font files that Qt could not read
 };
 
 // Registers fontawesome-webfont.ttf of fontAwesomeFolder and each font file (.ttf, .otf,

@@ -81,7 +81,7 @@ public:
 
 private:
     Args m_args;
-    std::unique_ptr<QLockFile> m_lock;  // held until the session ends
+    std::unique_ptr<QLockFile> m_lock; // held until the session ends
     ModuleLoader m_module;
     Project m_project;
     QString m_projectPath;

@@ -27,7 +27,8 @@ bool ModuleLoader::load(const QString& path)
     m_handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) {
         const char* why = dlerror();
-        m_error = QStringLiteral("cannot load module %1: %2").arg(path, QString::fromLocal8Bit(why ? why : "unknown error"));
+        m_error =
+            QStringLiteral("cannot load module %1: %2").arg(path, QString::fromLocal8Bit(why ? why : "unknown error"));
         return false;
     }
     auto resolve = [this](const char* name) -> void* {
@@ -55,7 +56,7 @@ QString CallText(int (*fn)(char16_t*, int))
     return QString::fromUtf16(buffer, n < 256 ? n : 255);
 }
 
-}  // namespace
+} // namespace
 
 QString ModuleLoader::toolbarText() const { return CallText(getToolbarText); }
 QString ModuleLoader::description() const { return CallText(getDescription); }

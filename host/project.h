@@ -29,9 +29,9 @@ struct ProjectObject {
     QString name;
     int id = 0;
     RECT rect;
-    QByteArray record;  // the bytes Serialize stored
-    QString label;      // the toggle button's accessible name on the page; empty: the default
-    QJsonObject extra;  // the object's keys of other tools, kept as they were
+    QByteArray record; // the bytes Serialize stored
+    QString label;     // the toggle button's accessible name on the page; empty: the default
+    QJsonObject extra; // the object's keys of other tools, kept as they were
 };
 
 class Project {
@@ -53,10 +53,10 @@ public:
     QVector<ProjectBreakpoint> breakpoints;
     QStringList publishFolders;
     QString siteStructure;
-    QString language;  // of the published page; empty: the default
-    QString title;     // of the published page; empty: the default
+    QString language; // of the published page; empty: the default
+    QString title;    // of the published page; empty: the default
     QVector<ProjectObject> objects;
-    QJsonObject extra;  // keys of other tools, kept as they were
+    QJsonObject extra; // keys of other tools, kept as they were
 
 private:
     QString m_error;

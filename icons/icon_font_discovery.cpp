@@ -61,15 +61,9 @@ std::u16string FontFileFamilyName(std::u16string_view path)
 
 } // namespace
 
-bool IsFontAwesome(std::u16string_view name)
-{
-    return name == u"Font Awesome" || name == u"FontAwesome";
-}
+bool IsFontAwesome(std::u16string_view name) { return name == u"Font Awesome" || name == u"FontAwesome"; }
 
-bool IsMaterialIcons(std::u16string_view name)
-{
-    return name == u"Material Icons";
-}
+bool IsMaterialIcons(std::u16string_view name) { return name == u"Material Icons"; }
 
 QnString CQuarnelExtension::GetIconFontFileName(QnStringView name)
 {
@@ -96,7 +90,4 @@ QnString CQuarnelExtension::GetFamilyName(QnStringView name)
     return QnString(name);
 }
 
-QnString CQuarnelExtension::GetFontAwesomeFileName()
-{
-    return fontLibraryFolder2 + u"fontawesome-webfont.ttf";
-}
+QnString CQuarnelExtension::GetFontAwesomeFileName() { return fontLibraryFolder2 + u"fontawesome-webfont.ttf"; }

@@ -2,10 +2,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "icons/map_code.h"
 #include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
 #include "icons/icon_tables.h"
+#include "icons/map_code.h"
 #include "platform/file_search.h"
 #include "platform/text.h"
 

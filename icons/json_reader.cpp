@@ -28,15 +28,12 @@ constexpr std::size_t kKeptTokens = 1 << 16;
 
 // What tokenising a text gives; the values are ParseJson's results.
 enum JsonResult : int {
-    jsonComplete = 0,   // every container closed (an unterminated string ends the text)
-    jsonInvalid = -2,   // a character or escape no JSON text has, a mismatched close, too many values
-    jsonLeftOpen = -3,  // the text ends inside a container
+    jsonComplete = 0,  // every container closed (an unterminated string ends the text)
+    jsonInvalid = -2,  // a character or escape no JSON text has, a mismatched close, too many values
+    jsonLeftOpen = -3, // the text ends inside a container
 };
 
-bool IsHexDigit(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-}
+bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
 
 enum class StringScan { closed, unterminated, invalid };
 

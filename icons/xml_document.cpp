@@ -11,10 +11,7 @@
 
 namespace {
 
-inline bool IsTrimSpace(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
+inline bool IsTrimSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 inline std::u16string_view TrimView(std::u16string_view s)
 {
@@ -120,10 +117,7 @@ TagKind ClassifyTag(std::u16string_view tag, bool plain, std::u16string& scratch
 
 } // namespace
 
-CXmlAttributes::CXmlAttributes(const CXmlAttributes& other)
-{
-    *this = other;
-}
+CXmlAttributes::CXmlAttributes(const CXmlAttributes& other) { *this = other; }
 
 CXmlAttributes& CXmlAttributes::operator=(const CXmlAttributes& other)
 {
@@ -192,10 +186,7 @@ void CXmlAttributes::Reserve(std::size_t units)
 
 namespace {
 
-std::size_t ReadLength(const char16_t* p)
-{
-    return (std::size_t(p[0]) << 16) | p[1];
-}
+std::size_t ReadLength(const char16_t* p) { return (std::size_t(p[0]) << 16) | p[1]; }
 
 } // namespace
 
@@ -401,20 +392,14 @@ void ReleaseTrees(std::vector<std::unique_ptr<CXmlNode>>& children)
 
 } // namespace
 
-CXmlNode::~CXmlNode()
-{
-    ReleaseTrees(children);
-}
+CXmlNode::~CXmlNode() { ReleaseTrees(children); }
 
 std::u16string CXmlNode::GetAttribute(std::u16string_view attributeName) const
 {
     return std::u16string(attributes.Get(attributeName));
 }
 
-std::u16string CXmlNode::GetText() const
-{
-    return DecodeEntities(text);
-}
+std::u16string CXmlNode::GetText() const { return DecodeEntities(text); }
 
 void CXmlNode::DeleteChildren()
 {

@@ -31,12 +31,6 @@ void CssWriter::Decl(std::u16string_view declaration)
     m_out += u";\r\n";
 }
 
-void CssWriter::End()
-{
-    Line(u"}");
-}
+void CssWriter::End() { Line(u"}"); }
 
-std::u16string Px(int n)
-{
-    return FormatInt(n) + u"px";
-}
+std::u16string Px(int n) { return FormatInt(n) + u"px"; }

@@ -11,10 +11,7 @@
 namespace {
 
 // ASCII text as UTF-16.
-std::u16string Widen(const char* begin, const char* end)
-{
-    return std::u16string(begin, end);
-}
+std::u16string Widen(const char* begin, const char* end) { return std::u16string(begin, end); }
 
 char16_t* PutHexByte(char16_t* p, unsigned v)
 {

@@ -9,4 +9,4 @@ IClipboard* g_clipboard = nullptr;
 IClipboard* GetClipboard() { return g_clipboard; }
 void SetClipboard(IClipboard* clipboard) { g_clipboard = clipboard; }
 
-}  // namespace platform
+} // namespace platform

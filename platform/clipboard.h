@@ -25,4 +25,4 @@ public:
 IClipboard* GetClipboard();
 void SetClipboard(IClipboard* clipboard);
 
-}  // namespace platform
+} // namespace platform

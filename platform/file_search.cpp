@@ -26,7 +26,7 @@ bool EndsWithNoCase(std::u16string_view name, std::u16string_view ext)
     return EqualsNoCase(name.substr(name.size() - ext.size()), ext);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<FoundFile> FindFiles(std::u16string_view directory, std::u16string_view extension)
 {
@@ -85,4 +85,4 @@ bool IsRegularFile(std::u16string_view path, std::uint64_t maxSize)
     return true;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -14,8 +14,8 @@
 namespace platform {
 
 struct FoundFile {
-    std::u16string name;  // the entry's own name
-    std::u16string path;  // directory + name, as the caller spelled the directory
+    std::u16string name; // the entry's own name
+    std::u16string path; // directory + name, as the caller spelled the directory
     bool isFolder = false;
 };
 
@@ -50,4 +50,4 @@ bool ReadWholeFile(std::u16string_view path, std::string& bytes, std::uint64_t m
 // reader that hands a path on (to FreeType, to Qt) asks this first.
 bool IsRegularFile(std::u16string_view path, std::uint64_t maxSize);
 
-}  // namespace platform
+} // namespace platform

@@ -20,4 +20,4 @@ std::u16string ModuleFilePath()
     return FromSystem(info.dli_fname);
 }
 
-}  // namespace platform
+} // namespace platform

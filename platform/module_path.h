@@ -8,4 +8,4 @@ namespace platform {
 // The full path of the shared object that holds this code, or empty when it cannot be told.
 std::u16string ModuleFilePath();
 
-}  // namespace platform
+} // namespace platform

@@ -16,10 +16,7 @@ namespace {
 
 constexpr std::size_t kPiece = 256 * 1024;
 
-std::string Reason(int error)
-{
-    return std::strerror(error);
-}
+std::string Reason(int error) { return std::strerror(error); }
 
 bool IsPlainComponent(std::string_view name)
 {

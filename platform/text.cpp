@@ -22,7 +22,7 @@ locale_t CaseLocale()
     return loc;
 }
 
-}  // namespace
+} // namespace
 
 char16_t ToLowerChar(char16_t c)
 {
@@ -84,10 +84,7 @@ int CompareNoCase(std::u16string_view a, std::u16string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-bool IsSpace(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
-}
+bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f'; }
 
 std::u16string TrimLeft(std::u16string_view text)
 {
@@ -165,4 +162,4 @@ int ToInt(std::u16string_view text)
     return static_cast<int>(value);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -38,4 +38,4 @@ int ReplaceAll(std::u16string& text, std::u16string_view what, std::u16string_vi
 // C library's wide-text-to-integer conversion reads it; 0 when there are no digits.
 int ToInt(std::u16string_view text);
 
-}  // namespace platform
+} // namespace platform

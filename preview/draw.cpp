@@ -61,7 +61,7 @@ std::int32_t FontHeight(int iconSize, int dpi)
     return -MulDiv(static_cast<std::int32_t>(points), dpi, 72);
 }
 
-}  // namespace
+} // namespace
 
 void CQuarnelExtension::Draw(IDeviceContext* dc, const RECT* rect)
 {

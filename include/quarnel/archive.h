@@ -71,7 +71,8 @@ public:
     void Write(const void* bytes, std::size_t count)
     {
         if (!IsStoring())
-            throw CArchiveException(CArchiveException::writeToLoading, "archive: write to an archive opened for loading");
+            throw CArchiveException(CArchiveException::writeToLoading,
+                                    "archive: write to an archive opened for loading");
         const auto* p = static_cast<const std::uint8_t*>(bytes);
         m_out->insert(m_out->end(), p, p + count);
     }
@@ -88,7 +89,8 @@ public:
     void Require(std::size_t count) const
     {
         if (!IsLoading())
-            throw CArchiveException(CArchiveException::readFromStoring, "archive: read from an archive opened for storing");
+            throw CArchiveException(CArchiveException::readFromStoring,
+                                    "archive: read from an archive opened for storing");
         if (count > m_size - m_pos)
             throw CArchiveException(CArchiveException::endOfFile,
                                     "archive: unexpected end of data at byte " + std::to_string(m_pos));
@@ -128,14 +130,46 @@ public:
                (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
     }
 
-    CArchive& operator<<(std::int32_t v) { WriteDWord(static_cast<std::uint32_t>(v)); return *this; }
-    CArchive& operator<<(std::uint32_t v) { WriteDWord(v); return *this; }
-    CArchive& operator<<(std::uint16_t v) { WriteWord(v); return *this; }
-    CArchive& operator<<(std::uint8_t v) { WriteByte(v); return *this; }
-    CArchive& operator>>(std::int32_t& v) { v = static_cast<std::int32_t>(ReadDWord()); return *this; }
-    CArchive& operator>>(std::uint32_t& v) { v = ReadDWord(); return *this; }
-    CArchive& operator>>(std::uint16_t& v) { v = ReadWord(); return *this; }
-    CArchive& operator>>(std::uint8_t& v) { v = ReadByte(); return *this; }
+    CArchive& operator<<(std::int32_t v)
+    {
+        WriteDWord(static_cast<std::uint32_t>(v));
+        return *this;
+    }
+    CArchive& operator<<(std::uint32_t v)
+    {
+        WriteDWord(v);
+        return *this;
+    }
+    CArchive& operator<<(std::uint16_t v)
+    {
+        WriteWord(v);
+        return *this;
+    }
+    CArchive& operator<<(std::uint8_t v)
+    {
+        WriteByte(v);
+        return *this;
+    }
+    CArchive& operator>>(std::int32_t& v)
+    {
+        v = static_cast<std::int32_t>(ReadDWord());
+        return *this;
+    }
+    CArchive& operator>>(std::uint32_t& v)
+    {
+        v = ReadDWord();
+        return *this;
+    }
+    CArchive& operator>>(std::uint16_t& v)
+    {
+        v = ReadWord();
+        return *this;
+    }
+    CArchive& operator>>(std::uint8_t& v)
+    {
+        v = ReadByte();
+        return *this;
+    }
 
     // --- counts ----------------------------------------------------------------------------
 
@@ -156,7 +190,8 @@ public:
             return w;
         const std::uint32_t d = ReadDWord();
         if (d == 0xFFFFFFFF)
-            throw CArchiveException(CArchiveException::badFormat, "archive: count too large at byte " + std::to_string(m_pos));
+            throw CArchiveException(CArchiveException::badFormat,
+                                    "archive: count too large at byte " + std::to_string(m_pos));
         return d;
     }
 
@@ -227,7 +262,8 @@ private:
             return w;
         const std::uint32_t d = ReadDWord();
         if (d == 0xFFFFFFFF)
-            throw CArchiveException(CArchiveException::badFormat, "archive: string too long at byte " + std::to_string(m_pos));
+            throw CArchiveException(CArchiveException::badFormat,
+                                    "archive: string too long at byte " + std::to_string(m_pos));
         return d;
     }
 

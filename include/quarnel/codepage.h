@@ -69,7 +69,7 @@ inline std::u16string DecodeSystemCodePage(const char* data, std::size_t size)
             AppendCodePoint(out, cp);
             i += static_cast<std::size_t>(extra) + 1;
         } else {
-            out.push_back(b);  // Latin-1 of the same value
+            out.push_back(b); // Latin-1 of the same value
             ++i;
         }
     }
@@ -88,8 +88,7 @@ inline std::string EncodeUtf8(std::u16string_view text)
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
@@ -114,4 +113,4 @@ inline std::string EncodeUtf8(std::u16string_view text)
     return out;
 }
 
-}  // namespace quarnel
+} // namespace quarnel

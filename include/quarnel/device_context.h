@@ -17,7 +17,7 @@ struct QnPen {
 // A font description. A positive height asks for a character cell height (ascent plus
 // descent) of that many pixels; a negative one for an em height.
 struct QnFont {
-    std::u16string faceName;   // at most 31 characters
+    std::u16string faceName; // at most 31 characters
     std::int32_t height = 0;
     std::int32_t weight = 400;
     bool italic = false;
@@ -38,6 +38,5 @@ public:
     // Draws one line of text centred horizontally (by its advance) and vertically (by the
     // font's cell) in rect and clipped to it, on a transparent background. The previous font
     // and background mode are kept.
-    virtual void DrawCenteredText(std::u16string_view text, const RECT& rect, const QnFont& font,
-                                  COLORREF color) = 0;
+    virtual void DrawCenteredText(std::u16string_view text, const RECT& rect, const QnFont& font, COLORREF color) = 0;
 };

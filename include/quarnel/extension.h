@@ -17,51 +17,51 @@
 #define QUARNEL_SDK_VERSION_PATCH 0
 #define QUARNEL_SDK_VERSION "1.0.0"
 
-class QWidget;  // the host's parent window for Properties; may be null
+class QWidget; // the host's parent window for Properties; may be null
 
 class IQuarnelExtension {
 public:
-    virtual ~IQuarnelExtension() = default;                                   // 0
-    virtual int GetVersion() = 0;                                            // 1
-    virtual void Draw(IDeviceContext* dc, const RECT* rect) = 0;             // 2
-    virtual void Properties(QWidget* parent) = 0;                            // 3
-    virtual QnString GetHtml(QnStringView unused) = 0;                       // 4
-    virtual QnString GetHeaderHtml() = 0;                                    // 5  (group A)
-    virtual int CopyFiles(QnStringView folder, QnStringView unused) = 0;     // 6
-    virtual void Move(const RECT* rect) = 0;                                 // 7
-    virtual void Serialize(CArchive& ar) = 0;                                // 8
-    virtual int UseDIV() = 0;                                                // 9
-    virtual void GetMinimumSize(int* width, int* height) = 0;                // 10
-    virtual QnString GetBkColor() = 0;                                       // 11
-    virtual QnString GetBeginOfBodyHTML() = 0;                               // 12 (group B)
-    virtual QnString GetUniqueName() = 0;                                    // 13 (group A)
-    virtual void IncludeFonts(QnStringArray& fonts) = 0;                     // 14 (group C)
-    virtual void SetSiteStructure(QnStringView xml) = 0;                     // 15
-    virtual void SetID(int id) = 0;                                          // 16
-    virtual int IncludePngFix() = 0;                                         // 17
-    virtual int GetURLCount() = 0;                                           // 18
-    virtual QnString GetURL(int index) = 0;                                  // 19
-    virtual void SetURL(int index, QnStringView url) = 0;                    // 20
-    virtual QnString GetBkImage() = 0;                                       // 21 (group B)
-    virtual int GetAssetCount() = 0;                                         // 22 (group D)
-    virtual QnString GetAssetFileName(int index) = 0;                        // 23
-    virtual void SetAssetFileName(int index, QnStringView name) = 0;         // 24
-    virtual QnString GetDocumentReadyScript() = 0;                           // 25
-    virtual void IncludeResource(QnStringArray& resources) = 0;              // 26
-    virtual QnString GetTheme() = 0;                                         // 27
-    virtual void SetPublishFolders(const QnStringArray& folders) = 0;        // 28
-    virtual void SetRootFolder(QnStringView folder) = 0;                     // 29 (group E)
-    virtual void SetSharedFolder(QnStringView folder) = 0;                   // 30 (group E)
-    virtual void SetStyleSheet(QnStringView styleSheet) = 0;                 // 31 (group E)
-    virtual QnString GetEndOfBodyHTML() = 0;                                 // 32 (group B)
-    virtual QnString GetStartofPageHTML() = 0;                               // 33 (group B)
-    virtual QnString GetCSS() = 0;                                           // 34
-    virtual void SetUniqueName(QnStringView name) = 0;                       // 35 (group C)
-    virtual int GetDisplayMode() = 0;                                        // 36 (group D)
-    virtual void LoadBreakpointData(int breakpoint, int unused) = 0;         // 37
-    virtual QnString GetBreakPointCSS(int a, int buttonSize, int breakpoint, int d) = 0;  // 38
-    virtual void SetFontLibraryFolder(QnStringView folder, QnStringView fontAwesomeFolder) = 0;  // 39
-    virtual QnString GetFontLibrary() = 0;                                   // 40
+    virtual ~IQuarnelExtension() = default;                                                     // 0
+    virtual int GetVersion() = 0;                                                               // 1
+    virtual void Draw(IDeviceContext* dc, const RECT* rect) = 0;                                // 2
+    virtual void Properties(QWidget* parent) = 0;                                               // 3
+    virtual QnString GetHtml(QnStringView unused) = 0;                                          // 4
+    virtual QnString GetHeaderHtml() = 0;                                                       // 5  (group A)
+    virtual int CopyFiles(QnStringView folder, QnStringView unused) = 0;                        // 6
+    virtual void Move(const RECT* rect) = 0;                                                    // 7
+    virtual void Serialize(CArchive& ar) = 0;                                                   // 8
+    virtual int UseDIV() = 0;                                                                   // 9
+    virtual void GetMinimumSize(int* width, int* height) = 0;                                   // 10
+    virtual QnString GetBkColor() = 0;                                                          // 11
+    virtual QnString GetBeginOfBodyHTML() = 0;                                                  // 12 (group B)
+    virtual QnString GetUniqueName() = 0;                                                       // 13 (group A)
+    virtual void IncludeFonts(QnStringArray& fonts) = 0;                                        // 14 (group C)
+    virtual void SetSiteStructure(QnStringView xml) = 0;                                        // 15
+    virtual void SetID(int id) = 0;                                                             // 16
+    virtual int IncludePngFix() = 0;                                                            // 17
+    virtual int GetURLCount() = 0;                                                              // 18
+    virtual QnString GetURL(int index) = 0;                                                     // 19
+    virtual void SetURL(int index, QnStringView url) = 0;                                       // 20
+    virtual QnString GetBkImage() = 0;                                                          // 21 (group B)
+    virtual int GetAssetCount() = 0;                                                            // 22 (group D)
+    virtual QnString GetAssetFileName(int index) = 0;                                           // 23
+    virtual void SetAssetFileName(int index, QnStringView name) = 0;                            // 24
+    virtual QnString GetDocumentReadyScript() = 0;                                              // 25
+    virtual void IncludeResource(QnStringArray& resources) = 0;                                 // 26
+    virtual QnString GetTheme() = 0;                                                            // 27
+    virtual void SetPublishFolders(const QnStringArray& folders) = 0;                           // 28
+    virtual void SetRootFolder(QnStringView folder) = 0;                                        // 29 (group E)
+    virtual void SetSharedFolder(QnStringView folder) = 0;                                      // 30 (group E)
+    virtual void SetStyleSheet(QnStringView styleSheet) = 0;                                    // 31 (group E)
+    virtual QnString GetEndOfBodyHTML() = 0;                                                    // 32 (group B)
+    virtual QnString GetStartofPageHTML() = 0;                                                  // 33 (group B)
+    virtual QnString GetCSS() = 0;                                                              // 34
+    virtual void SetUniqueName(QnStringView name) = 0;                                          // 35 (group C)
+    virtual int GetDisplayMode() = 0;                                                           // 36 (group D)
+    virtual void LoadBreakpointData(int breakpoint, int unused) = 0;                            // 37
+    virtual QnString GetBreakPointCSS(int a, int buttonSize, int breakpoint, int d) = 0;        // 38
+    virtual void SetFontLibraryFolder(QnStringView folder, QnStringView fontAwesomeFolder) = 0; // 39
+    virtual QnString GetFontLibrary() = 0;                                                      // 40
 };
 
 #if defined(__GNUC__)

@@ -51,8 +51,8 @@ struct QnBitmap {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t bitsPerPixel = 24;
-    std::int32_t stride = 0;        // bytes per row
-    std::uint8_t* bits = nullptr;   // rows top-down, pixels in B, G, R order
+    std::int32_t stride = 0;      // bytes per row
+    std::uint8_t* bits = nullptr; // rows top-down, pixels in B, G, R order
     void (*release)(QnBitmap*) = nullptr;
 };
 

@@ -27,22 +27,23 @@ ColorPopupMetrics Metrics(int dpi = 96, int edge = 2)
 // A popup with its messages recorded; deleted with the fixture if it has not gone yet.
 struct Popup {
     struct Message {
-        char kind;   // 'h' hot, 'a' accepted, 'c' cancelled
+        char kind; // 'h' hot, 'a' accepted, 'c' cancelled
         COLORREF color;
     };
     Popup(COLORREF color, bool defaultBox, bool customBox, ColorPopupMetrics metrics = Metrics(),
           QPoint position = QPoint(40, 40), int pickerHeight = 20)
-        : widget(new CColorGridPopup(position, color, pickerHeight,
-                                     defaultBox ? QStringLiteral("Default") : QString(),
-                                     customBox ? QStringLiteral("More Colors...") : QString(),
-                                     metrics))
+        : widget(new CColorGridPopup(position, color, pickerHeight, defaultBox ? QStringLiteral("Default") : QString(),
+                                     customBox ? QStringLiteral("More Colors...") : QString(), metrics))
     {
-        QObject::connect(widget, &CColorGridPopup::PickerHotChanged,
-                         [this](COLORREF c) { messages.push_back({'h', c}); });
-        QObject::connect(widget, &CColorGridPopup::PickerAccepted,
-                         [this](COLORREF c) { messages.push_back({'a', c}); });
-        QObject::connect(widget, &CColorGridPopup::PickerCancelled,
-                         [this](COLORREF c) { messages.push_back({'c', c}); });
+        QObject::connect(widget, &CColorGridPopup::PickerHotChanged, [this](COLORREF c) {
+            messages.push_back({'h', c});
+        });
+        QObject::connect(widget, &CColorGridPopup::PickerAccepted, [this](COLORREF c) {
+            messages.push_back({'a', c});
+        });
+        QObject::connect(widget, &CColorGridPopup::PickerCancelled, [this](COLORREF c) {
+            messages.push_back({'c', c});
+        });
     }
     ~Popup() { delete widget.data(); }
     const Message& Last() const { return messages.back(); }
@@ -52,7 +53,7 @@ struct Popup {
     std::vector<Message> messages;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ColorTable, HundredFortyDistinctColoursWithTheOffByOneTwins)
 {
@@ -84,9 +85,14 @@ TEST(ColorTable, ParseHexColorReadsLikeWcstol)
         const char* text;
         COLORREF expected;
     } cases[] = {
-        {"#FF8000", 0x0080FF},  {"#ff0000", RGB(255, 0, 0)}, {"text #00FF00 more", RGB(0, 255, 0)},
-        {"#", 0},               {"#xyz", 0},                 {"#12", RGB(0, 0, 0x12)},
-        {"no hash", 0xFFFFFFFF}, {"", 0xFFFFFFFF},
+        {"#FF8000", 0x0080FF},
+        {"#ff0000", RGB(255, 0, 0)},
+        {"text #00FF00 more", RGB(0, 255, 0)},
+        {"#", 0},
+        {"#xyz", 0},
+        {"#12", RGB(0, 0, 0x12)},
+        {"no hash", 0xFFFFFFFF},
+        {"", 0xFFFFFFFF},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseHexColor(QString::fromLatin1(c.text)), c.expected) << c.text;
@@ -97,11 +103,9 @@ TEST(ColorPopup, GeometryWithoutBoxesByDpi)
     const struct {
         int dpi, edge, cell, margin, width, height;
     } cases[] = {
-        {96, 2, 18, 2, 256, 184},
-        {100, 2, 18, 2, 256, 184},   // 1.04 is below 1.1: unscaled
-        {120, 2, 23, 3, 328, 236},   // 18 x 1.25 + 0.5, 2 x 1.25 + 0.5
-        {192, 2, 36, 4, 512, 368},
-        {96, 6, 19, 6, 278, 202},    // the cell grows to keep a swatch of Scale(5)
+        {96, 2, 18, 2, 256, 184},  {100, 2, 18, 2, 256, 184}, // 1.04 is below 1.1: unscaled
+        {120, 2, 23, 3, 328, 236},                            // 18 x 1.25 + 0.5, 2 x 1.25 + 0.5
+        {192, 2, 36, 4, 512, 368}, {96, 6, 19, 6, 278, 202},  // the cell grows to keep a swatch of Scale(5)
     };
     for (const auto& c : cases) {
         Popup popup(RGB(0, 0, 0), false, false, Metrics(c.dpi, c.edge));
@@ -124,7 +128,7 @@ TEST(ColorPopup, BoxesSitAboveAndBelowTheGrid)
         EXPECT_EQ(def, QRect(m, m, popup->width() - 2 * m, bh + m)) << dpi;
         EXPECT_EQ(popup->CellRect(0).top(), def.bottom() + 1 + m) << dpi;
         const int gridBottom = popup->CellRect(139).bottom() + 1;
-        EXPECT_EQ(custom.top(), gridBottom + 2 * m) << dpi;   // room for the separator
+        EXPECT_EQ(custom.top(), gridBottom + 2 * m) << dpi; // room for the separator
         EXPECT_EQ(custom.height(), bh + m) << dpi;
         EXPECT_EQ(popup->height(), custom.bottom() + 1 + 2 * m) << dpi;
         EXPECT_EQ(popup->width(), 14 * c + 2 * m) << dpi;
@@ -154,7 +158,7 @@ TEST(ColorPopup, SelectedIndexFollowsTheInitialColour)
         bool defaultBox, customBox;
         int expected;
     } cases[] = {
-        {RGB(0xFF, 0x00, 0xFF), true, true, 54},   // Magenta, not Fuchsia
+        {RGB(0xFF, 0x00, 0xFF), true, true, 54}, // Magenta, not Fuchsia
         {RGB(0xFE, 0x00, 0xFE), true, true, 40},
         {kNoColor, true, true, CColorGridPopup::DefaultIndex},
         {kNoColor, false, true, CColorGridPopup::CustomIndex},
@@ -177,10 +181,14 @@ TEST(ColorPopup, ArrowKeysWrapThroughTheBoxes)
         Qt::Key key;
         int expected;
     } cases[] = {
-        {false, false, 139, Qt::Key_Right, 0},   {false, false, 0, Qt::Key_Left, 139},
-        {false, false, 130, Qt::Key_Down, 0},    {false, false, 5, Qt::Key_Up, 139},
-        {false, false, 13, Qt::Key_Right, 14},   {false, false, 14, Qt::Key_Left, 13},
-        {false, false, 20, Qt::Key_Down, 34},    {false, false, 34, Qt::Key_Up, 20},
+        {false, false, 139, Qt::Key_Right, 0},
+        {false, false, 0, Qt::Key_Left, 139},
+        {false, false, 130, Qt::Key_Down, 0},
+        {false, false, 5, Qt::Key_Up, 139},
+        {false, false, 13, Qt::Key_Right, 14},
+        {false, false, 14, Qt::Key_Left, 13},
+        {false, false, 20, Qt::Key_Down, 34},
+        {false, false, 34, Qt::Key_Up, 20},
         {true, true, 139, Qt::Key_Right, P::CustomIndex},
         {true, true, 131, Qt::Key_Down, P::CustomIndex},
         {true, true, P::CustomIndex, Qt::Key_Down, P::DefaultIndex},
@@ -300,11 +308,9 @@ TEST(ColorPopup, MoreColorsStartsOnTheClipboardColour)
         QColor expectedStart;
         bool accept;
     } cases[] = {
-        {"#FF0000", QColor(255, 0, 0), false},
-        {"#00ff00 and more", QColor(0, 255, 0), true},
-        {"#FF00", QColor(0x12, 0x34, 0x56), false},   // too short: the initial colour
-        {"FF0000#", QColor(0x12, 0x34, 0x56), false},
-        {"#zzzzzz", QColor(0, 0, 0), false},
+        {"#FF0000", QColor(255, 0, 0), false},        {"#00ff00 and more", QColor(0, 255, 0), true},
+        {"#FF00", QColor(0x12, 0x34, 0x56), false}, // too short: the initial colour
+        {"FF0000#", QColor(0x12, 0x34, 0x56), false}, {"#zzzzzz", QColor(0, 0, 0), false},
     };
     for (const auto& c : cases) {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));

@@ -1,9 +1,9 @@
-#include <QFontDatabase>
-#include <QImage>
-#include <QPainter>
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -21,9 +21,9 @@ const QnString kLibraryFolder = QString::fromUtf8(VELQUOR_ASSET_DIR "/font-libra
 void RegisterFonts()
 {
     static const bool done = [] {
-        for (const char* file : {"/fontawesome/fontawesome-webfont.ttf",
-                                 "/font-library/Material Icons/MaterialIcons-Regular.ttf",
-                                 "/font-library/Glyphicons Halflings/glyphicons-halflings-regular.ttf"})
+        for (const char* file :
+             {"/fontawesome/fontawesome-webfont.ttf", "/font-library/Material Icons/MaterialIcons-Regular.ttf",
+              "/font-library/Glyphicons Halflings/glyphicons-halflings-regular.ttf"})
             QFontDatabase::addApplicationFont(QString::fromUtf8(VELQUOR_ASSET_DIR) + QString::fromUtf8(file));
         return true;
     }();
@@ -57,15 +57,15 @@ QImage DrawItem(const CIconComboBox& box, int index)
     return image;
 }
 
-}  // namespace
+} // namespace
 
 TEST(IconComboBox, ScaleForDpiKeepsSmallStepsUnscaled)
 {
     const struct {
         int dpi, value, expected;
     } cases[] = {
-        {96, 24, 24}, {100, 24, 24}, {105, 24, 24}, {106, 24, 26}, {120, 24, 30},   // 106: 26.4999 + 0.5
-        {144, 24, 36}, {144, 18, 27}, {144, 2, 3}, {192, 24, 48}, {72, 24, 24},
+        {96, 24, 24},  {100, 24, 24}, {105, 24, 24}, {106, 24, 26}, {120, 24, 30}, // 106: 26.4999 + 0.5
+        {144, 24, 36}, {144, 18, 27}, {144, 2, 3},   {192, 24, 48}, {72, 24, 24},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CIconComboBox(nullptr, c.dpi).ScaleForDpi(c.value), c.expected) << c.dpi;
@@ -99,8 +99,7 @@ TEST(IconComboBox, GlyphColumnThenNameAndTextOnlyFirstItem)
                      {u"Material Icons", QStringLiteral("home")},
                      {u"Glyphicons Halflings", glyphiconName}};
     for (const auto& lib : libraries) {
-        for (auto [dpi, glyphLeft, glyphRight, textLeft] :
-             {std::tuple{96, 2, 20, 24}, std::tuple{144, 3, 30, 36}}) {
+        for (auto [dpi, glyphLeft, glyphRight, textLeft] : {std::tuple{96, 2, 20, 24}, std::tuple{144, 3, 30, 36}}) {
             CIconComboBox box(nullptr, dpi);
             Fill(box, lib.library, {lib.known});
             const std::string where = QString::fromStdU16String(lib.library).toStdString() + " " + std::to_string(dpi);

@@ -1,8 +1,8 @@
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,10 @@ protected:
     {
         static QSettings* settings = nullptr;
         delete settings;
-        settings = new QSettings(QCoreApplication::organizationName(),
-                                 QCoreApplication::applicationName());
+        settings = new QSettings(QCoreApplication::organizationName(), QCoreApplication::applicationName());
         return *settings;
     }
-    static QString Value(int i)
-    {
-        return Store().value(QStringLiteral("URL_History/URL_History%1").arg(i)).toString();
-    }
+    static QString Value(int i) { return Store().value(QStringLiteral("URL_History/URL_History%1").arg(i)).toString(); }
     static void Put(int i, const QString& value)
     {
         QSettings& s = Store();
@@ -49,7 +45,7 @@ protected:
     QTemporaryDir dir;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(UrlHistory, FreshUserStoresTheFirstAddressWithABar)
 {
@@ -69,8 +65,13 @@ TEST_F(UrlHistory, RefusesProjectLinksBareSchemeAndEmptyText)
         const char* text;
         bool kept;
     } cases[] = {
-        {"", false},  {"   \t ", false},  {"http://", false},  {"./index.html", false},
-        {"../a/./b.html", false},  {"HTTP://", true},  {"mailto:someone@example.com", true},
+        {"", false},
+        {"   \t ", false},
+        {"http://", false},
+        {"./index.html", false},
+        {"../a/./b.html", false},
+        {"HTTP://", true},
+        {"mailto:someone@example.com", true},
         {"file:///home/user/report.pdf", true},
     };
     for (const auto& c : cases) {
@@ -142,8 +143,7 @@ TEST_F(UrlHistory, LoadingStopsAtTheFirstGapOrUnreadableValue)
 
 TEST_F(UrlHistory, WithoutAStoreAdditionsStayInTheList)
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStringLiteral("/proc/velquor-no-such-folder"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/proc/velquor-no-such-folder"));
     CUrlHistoryCombo box;
     box.LoadHistory(QStringLiteral("URL_History"));
     EXPECT_TRUE(box.historyName.isEmpty());

@@ -54,4 +54,4 @@ TEST(HostileRecord, NestedCountsClaimingTheSameBytesAreRefusedAtOnce)
     EXPECT_EQ(items.size(), n);
 }
 
-}  // namespace
+} // namespace

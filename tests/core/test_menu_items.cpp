@@ -19,7 +19,7 @@ void UseExampleTree(CQuarnelExtension& ext)
     ext.menuItems = {Item(u"A", {Item(u"A1", {Item(u"A1a")}), Item(u"A2")}), Item(u"B")};
 }
 
-}  // namespace
+} // namespace
 
 TEST(MenuLinks, DepthFirstNumbering)
 {
@@ -62,13 +62,13 @@ TEST(MenuLinks, NumberingFollowsTheTreeAsItChanges)
     UseExampleTree(ext);
     EXPECT_EQ(ext.GetURL(4), u"url-B");
 
-    ext.menuItems[0].children.erase(ext.menuItems[0].children.begin());  // A1 with A1a
+    ext.menuItems[0].children.erase(ext.menuItems[0].children.begin()); // A1 with A1a
     ext.MenuTreeChanged();
     EXPECT_EQ(ext.GetURL(1), u"url-A2");
     EXPECT_EQ(ext.GetURL(2), u"url-B");
     EXPECT_EQ(ext.GetURL(3), u"");
 
-    ext.menuItems.push_back(Item(u"C"));  // the top level alone is noticed without being told
+    ext.menuItems.push_back(Item(u"C")); // the top level alone is noticed without being told
     EXPECT_EQ(ext.GetURL(3), u"url-C");
 
     std::vector<std::uint8_t> record;

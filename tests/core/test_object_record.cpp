@@ -40,19 +40,27 @@ Bytes Cat(std::initializer_list<Bytes> parts)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ObjectRecord, NewObjectRecordStartsWithVersionIdAndTheDefaultItems)
 {
     CQuarnelExtension ext;
     const Bytes bytes = Store(ext);
-    const Bytes prefix = Cat({{0x64, 0, 0, 0}, {0, 0, 0, 0}, {0x08, 0x00},
-                              {0xFF, 0xFE, 0xFF, 0x05}, Utf16("Email"),
-                              {0xFF, 0xFE, 0xFF, 0x00}, {0xFF, 0xFE, 0xFF, 0x00},
-                              {0xFF, 0xFE, 0xFF, 0x08}, Utf16("envelope"),
+    const Bytes prefix = Cat({{0x64, 0, 0, 0},
+                              {0, 0, 0, 0},
+                              {0x08, 0x00},
+                              {0xFF, 0xFE, 0xFF, 0x05},
+                              Utf16("Email"),
                               {0xFF, 0xFE, 0xFF, 0x00},
-                              {0x00, 0x00, 0x00, 0xFF}, {0x00, 0x00, 0x00, 0xFF}, {0x00, 0x00},
-                              {0xFF, 0xFE, 0xFF, 0x08}, Utf16("Facebook")});
+                              {0xFF, 0xFE, 0xFF, 0x00},
+                              {0xFF, 0xFE, 0xFF, 0x08},
+                              Utf16("envelope"),
+                              {0xFF, 0xFE, 0xFF, 0x00},
+                              {0x00, 0x00, 0x00, 0xFF},
+                              {0x00, 0x00, 0x00, 0xFF},
+                              {0x00, 0x00},
+                              {0xFF, 0xFE, 0xFF, 0x08},
+                              Utf16("Facebook")});
     ASSERT_GE(bytes.size(), prefix.size());
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(prefix.size())), prefix);
 }
@@ -114,7 +122,7 @@ TEST(ObjectRecord, VersionIsNotCheckedAndConstructionEntryStays)
     CQuarnelExtension source;
     source.breakpointData = {{u"5", u"1|2|3"}};
     Bytes bytes = Store(source);
-    bytes[0] = 0x07;  // another version number
+    bytes[0] = 0x07; // another version number
     CQuarnelExtension target;
     Load(target, bytes);
     EXPECT_EQ(target.breakpointData, (QnStringMap{{u"-1", u"24|356|32"}, {u"5", u"1|2|3"}}));
@@ -188,9 +196,13 @@ TEST(ClipboardRecord, OneItemPayload)
     Bytes bytes;
     CArchive out(bytes);
     SerializeItemList(out, list);
-    const Bytes expected = Cat({{0x01, 0x00}, {0xFF, 0xFE, 0xFF, 0x01, 0x41, 0x00},
-                                {0xFF, 0xFE, 0xFF, 0x00}, {0xFF, 0xFE, 0xFF, 0x00},
-                                {0xFF, 0xFE, 0xFF, 0x00}, {0xFF, 0xFE, 0xFF, 0x00}, {0x00, 0x00}});
+    const Bytes expected = Cat({{0x01, 0x00},
+                                {0xFF, 0xFE, 0xFF, 0x01, 0x41, 0x00},
+                                {0xFF, 0xFE, 0xFF, 0x00},
+                                {0xFF, 0xFE, 0xFF, 0x00},
+                                {0xFF, 0xFE, 0xFF, 0x00},
+                                {0xFF, 0xFE, 0xFF, 0x00},
+                                {0x00, 0x00}});
     EXPECT_EQ(bytes, expected);
     std::vector<CMenuBarItem> back;
     CArchive in(bytes.data(), bytes.size());

@@ -18,10 +18,12 @@ TEST(TextHelpers, ExtractField)
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"24|356|32", 0, u"24"}, {u"24|356|32", 2, u"32"}, {u"24|356|32", 3, u""},
-        {u"18||40", 1, u""},      {u"18||40", 2, u"40"},     {u"plain", 0, u"plain"},
-        {u"plain", 1, u""},       {u"a|", 0, u"a"},          {u"a|", 1, u""},
-        {u"", 0, u""},            {u"|x", 0, u""},           {u"a|b", -1, u""},
+        {u"24|356|32", 0, u"24"}, {u"24|356|32", 2, u"32"},
+        {u"24|356|32", 3, u""},   {u"18||40", 1, u""},
+        {u"18||40", 2, u"40"},    {u"plain", 0, u"plain"},
+        {u"plain", 1, u""},       {u"a|", 0, u"a"},
+        {u"a|", 1, u""},          {u"", 0, u""},
+        {u"|x", 0, u""},          {u"a|b", -1, u""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExtractField(c.text, c.n, u'|'), c.expected) << "field " << c.n;

@@ -55,9 +55,8 @@ protected:
     static QString Current(const CSelectPageDialog& dialog)
     {
         const QTreeWidgetItem* item = dialog.Tree()->currentItem();
-        return item && dialog.Tree()->selectedItems().contains(const_cast<QTreeWidgetItem*>(item))
-                   ? item->text(0)
-                   : QString();
+        return item && dialog.Tree()->selectedItems().contains(const_cast<QTreeWidgetItem*>(item)) ? item->text(0)
+                                                                                                   : QString();
     }
 
     QTemporaryDir profileDir;
@@ -72,8 +71,8 @@ void DoubleClick(QTreeWidget* tree, QTreeWidgetItem* item)
     QWidget* viewport = tree->viewport();
     QTest::mousePress(viewport, Qt::LeftButton, {}, at);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-    QMouseEvent press(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &press);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
 }
@@ -97,16 +96,16 @@ QStringList Shape(const QTreeWidget& tree)
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(SelectPage, TreeShowsFoldersAndPagesOnly)
 {
     auto dialog = Open(QString());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select Page"));
     const QStringList expected = {
-        "0 Web Site site",  "1 index page",      "1 News folder",     "2 spring-menu page",
-        "2 Web Site page",  "2 Archive folder",  "3 archive-2025 page", "1 about page",
-        "2 team page",      "1 Gallery folder",  "2 cakes page",      "1 gallery page",
+        "0 Web Site site",     "1 index page",     "1 News folder",       "2 spring-menu page",
+        "2 Web Site page",     "2 Archive folder", "3 archive-2025 page", "1 about page",
+        "2 team page",         "1 Gallery folder", "2 cakes page",        "1 gallery page",
         "1 Cakes & Pies page", "1  page",
     };
     EXPECT_EQ(Shape(*dialog->Tree()), expected);
@@ -120,14 +119,14 @@ TEST_F(SelectPage, PreselectionByNameInAnyCase)
 {
     const struct {
         const char* pageName;
-        const char* selected;   // "" = nothing
+        const char* selected; // "" = nothing
         bool okEnabled;
     } cases[] = {
         {"INDEX", "index", true},
         {"Team", "team", true},
-        {"GALLERY", "Gallery", false},        // the folder comes first in pre-order
-        {"Web Site", "Web Site", true},       // the root item, never the page of that name
-        {"Cakes &amp; Pies", "Cakes & Pies", true},  // names match as the document stores them
+        {"GALLERY", "Gallery", false},              // the folder comes first in pre-order
+        {"Web Site", "Web Site", true},             // the root item, never the page of that name
+        {"Cakes &amp; Pies", "Cakes & Pies", true}, // names match as the document stores them
         {"no-such-page", "", true},
     };
     for (const auto& c : cases) {

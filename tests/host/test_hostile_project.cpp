@@ -14,16 +14,23 @@
 
 namespace {
 
+using hostile::Outcome;
 using hostile::Qnhost;
 using hostile::ReadAll;
 using hostile::Record;
-using hostile::Outcome;
 using hostile::WriteAll;
 
 // Commands by what they exercise; each run costs a process start, so a case runs the ones
 // that reach what it damages.
 enum Command : unsigned {
-    info = 1, links = 2, css = 4, html = 8, breakpointCss = 16, publish = 32, preview = 64, setLink = 128,
+    info = 1,
+    links = 2,
+    css = 4,
+    html = 8,
+    breakpointCss = 16,
+    publish = 32,
+    preview = 64,
+    setLink = 128,
     everyCommand = 255,
     // The property sheet waits for its user once a project loads, so edit runs only where
     // the project must be refused.
@@ -80,7 +87,7 @@ void CheckCommands(unsigned which, const QString& project, const QTemporaryDir& 
             continue;
         EXPECT_TRUE(r.exitCode == 0 && args.front() == "set-link") << "the project file changed";
         ASSERT_FALSE(before.isEmpty());
-        WriteAll(project, before);  // set-link changed it, as it should
+        WriteAll(project, before); // set-link changed it, as it should
     }
 }
 
@@ -100,7 +107,7 @@ void MakeSparse(const QString& path, qint64 size)
     ASSERT_TRUE(f.resize(size));
 }
 
-}  // namespace
+} // namespace
 
 TEST(HostileProject, DamagedProjectFilesFailWithOneLine)
 {
@@ -160,8 +167,10 @@ TEST(HostileProject, RecordsWithImpossibleCountsAndNestingAreRejected)
     QTemporaryDir dir;
     const QString project = dir.filePath("record.qnp");
     const QByteArray good = Record().Bytes();
-    const int itemsAt = 8;                       // after the version and the id
-    const int mapAt = good.indexOf(QByteArray("\x01\x00\xff\xfe\xff\x02-\x00" "1\x00", 10));
+    const int itemsAt = 8; // after the version and the id
+    const int mapAt = good.indexOf(QByteArray("\x01\x00\xff\xfe\xff\x02-\x00"
+                                              "1\x00",
+                                              10));
     ASSERT_GT(mapAt, 0);
 
     auto replaced = [&](int at, int length, const QByteArray& with) {
@@ -183,7 +192,7 @@ TEST(HostileProject, RecordsWithImpossibleCountsAndNestingAreRejected)
         }
         ar.WriteCount(0);
         deepBytes = QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
-        deepBytes += good.mid(good.indexOf(QByteArray("\xff\xfe\xff\x02t\x00h\x00", 8)));  // buttonIcon on
+        deepBytes += good.mid(good.indexOf(QByteArray("\xff\xfe\xff\x02t\x00h\x00", 8))); // buttonIcon on
     }
 
     const struct {
@@ -195,7 +204,8 @@ TEST(HostileProject, RecordsWithImpossibleCountsAndNestingAreRejected)
         {"4 billion children", replaced(good.indexOf(QByteArray("\x00\x00\x00\xff\x00\x00\x00\xff", 8)) + 8, 2,
                                         QByteArray("\xff\xff\x00\x00\x00\xf0", 6))},
         {"4 billion breakpoints", replaced(mapAt, 2, QByteArray("\xff\xff\xfe\xff\xff\xff", 6))},
-        {"a string of 4 billion characters", replaced(itemsAt + 2, 4, QByteArray("\xff\xfe\xff\xff\xff\xff\xfe\xff\xff\xff", 10))},
+        {"a string of 4 billion characters",
+         replaced(itemsAt + 2, 4, QByteArray("\xff\xfe\xff\xff\xff\xff\xfe\xff\xff\xff", 10))},
         {"items nested 100 000 deep", deepBytes},
         {"no bytes", QByteArray()},
         {"only the version", good.left(4)},
@@ -248,7 +258,7 @@ TEST(HostileProject, LargeButValidRecordsStayWithinMemory)
         for (int level = 0; level < 1000; ++level) {
             ar.WriteCount(filler - 1);
             for (int s = 0; s < 5; ++s)
-                ar.WriteByte(0);  // an empty string without the marker
+                ar.WriteByte(0); // an empty string without the marker
             ar << std::uint32_t{0xFF000000} << std::uint32_t{0xFF000000};
         }
         for (std::uint32_t i = 0; i < filler; ++i) {
@@ -257,8 +267,8 @@ TEST(HostileProject, LargeButValidRecordsStayWithinMemory)
             ar << std::uint32_t{0xFF000000} << std::uint32_t{0xFF000000};
             ar.WriteCount(0);
         }
-        WriteAll(project, hostile::Project(QByteArray(reinterpret_cast<const char*>(b.data()),
-                                                      static_cast<qsizetype>(b.size()))));
+        WriteAll(project, hostile::Project(
+                              QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()))));
         CheckCommands(info | setLink, project, dir, Expect::fails, "1 000 nested lists claiming 25 000 items each");
     }
 }
@@ -267,13 +277,15 @@ TEST(HostileProject, HugeAndDeepIconMapsFallBack)
 {
     QTemporaryDir dir;
     const QString library = dir.filePath("library");
-    const QByteArray font = ReadAll(VELQUOR_ASSET_DIR "/font-library/Glyphicons Halflings/glyphicons-halflings-regular.ttf");
+    const QByteArray font =
+        ReadAll(VELQUOR_ASSET_DIR "/font-library/Glyphicons Halflings/glyphicons-halflings-regular.ttf");
     ASSERT_FALSE(font.isEmpty());
 
     // 50 MB of well-formed entries.
     QByteArray huge = "{\"icons\": {";
     for (int i = 0; huge.size() < 50 * 1024 * 1024; ++i)
-        huge += "\"" + QByteArray::number(0xE000 + (i & 0xFFF), 16) + "\": {\"name\": \"icon " + QByteArray::number(i) + "\"}, ";
+        huge += "\"" + QByteArray::number(0xE000 + (i & 0xFFF), 16) + "\": {\"name\": \"icon " + QByteArray::number(i) +
+                "\"}, ";
     huge += "\"e000\": {\"name\": \"last\"}}}";
     WriteAll(library + "/Huge/map.json", huge);
     WriteAll(library + "/Huge/font.ttf", font);
@@ -297,8 +309,8 @@ TEST(HostileProject, HugeAndDeepIconMapsFallBack)
         for (int svg : {0, 1}) {
             r.inlineSvgIcons = svg;
             WriteAll(project, hostile::Project(r.Bytes()));
-            CheckCommands(iconCommands, project, dir, Expect::works, QString::fromStdU16String(name).toUtf8().constData(),
-                              {"--font-library", library});
+            CheckCommands(iconCommands, project, dir, Expect::works,
+                          QString::fromStdU16String(name).toUtf8().constData(), {"--font-library", library});
         }
     }
 }
@@ -337,7 +349,7 @@ TEST(HostileProject, PublishFolderThatCannotBeWritten)
     const QString readOnly = dir.filePath("read-only");
     QDir().mkpath(readOnly);
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (geteuid() != 0)  // permissions do not hold for root
+    if (geteuid() != 0) // permissions do not hold for root
         outs << readOnly << readOnly + "/site";
     for (const QString& out : outs) {
         const Outcome r = Qnhost({"publish", project, "--out", out}, dir.path());
@@ -354,7 +366,8 @@ TEST(HostileProject, RectanglesOfAnyFourIntegers)
     QTemporaryDir dir;
     const QString project = dir.filePath("rect.qnp");
     const QByteArray valid = hostile::Project(Record().Bytes());
-    for (const QJsonArray& rect : {QJsonArray{-2147483647 - 1, 0, 2147483647, 10}, QJsonArray{2147483647, 2147483647, -2147483647 - 1, -2147483647 - 1},
+    for (const QJsonArray& rect : {QJsonArray{-2147483647 - 1, 0, 2147483647, 10},
+                                   QJsonArray{2147483647, 2147483647, -2147483647 - 1, -2147483647 - 1},
                                    QJsonArray{0, 0, -50, -50}, QJsonArray{0, 0, 100000, 100000}}) {
         QJsonObject top = QJsonDocument::fromJson(valid).object();
         QJsonArray objects = top.value("objects").toArray();
@@ -416,15 +429,16 @@ TEST(HostileProject, TheLargestProjectStaysWithinMemory)
 
         const std::string what = std::to_string(r.items.size()) + " items, " +
                                  QString::fromStdU16String(c.library).toStdString() + (c.svg ? ", inline SVG" : "");
-        CheckCommands(c.svg ? html | publish : info | css | html | publish | preview, project, dir,
-                      Expect::works, what.c_str());
+        CheckCommands(c.svg ? html | publish : info | css | html | publish | preview, project, dir, Expect::works,
+                      what.c_str());
     }
 }
 
 namespace {
 
 // A project with objects of the given names, each with the default record.
-QByteArray ProjectOfObjects(const QStringList& names, const QJsonObject& extraTop = {}, const QJsonObject& extraObject = {})
+QByteArray ProjectOfObjects(const QStringList& names, const QJsonObject& extraTop = {},
+                            const QJsonObject& extraObject = {})
 {
     QJsonObject top = QJsonDocument::fromJson(hostile::Project(Record().Bytes())).object();
     const QJsonObject first = top.value("objects").toArray().at(0).toObject();
@@ -450,7 +464,7 @@ QStringList Entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-}  // namespace
+} // namespace
 
 // A save that cannot be written whole (a full disk, a file size limit) fails with the system's
 // reason and leaves the old project exactly as it was, with no temporary file beside it.
@@ -503,7 +517,8 @@ TEST(HostileProject, ASaveBeyondWhatLoadsIsRefused)
     QJsonObject top = QJsonDocument::fromJson(hostile::Project(Record().Bytes())).object();
     const qsizetype compact = QJsonDocument(top).toJson(QJsonDocument::Compact).size();
     top.insert("siteStructure", "<site>" + QString(hostile::kMaxProjectSize - compact - 64, 'x') + "</site>");
-    const QByteArray cases[] = {hostile::Project(nearlyFull.Bytes()), QJsonDocument(top).toJson(QJsonDocument::Compact)};
+    const QByteArray cases[] = {hostile::Project(nearlyFull.Bytes()),
+                                QJsonDocument(top).toJson(QJsonDocument::Compact)};
     for (const QByteArray& bytes : cases) {
         WriteAll(project, bytes);
         ASSERT_EQ(Qnhost({"info", project}, dir.path()).exitCode, 0);
@@ -591,7 +606,7 @@ TEST(HostileProject, ObjectsWhoseElementIdsCollideAreRefused)
         many << QString("Menu%1").arg(i);
     const struct {
         QStringList names;
-        QString first, second;  // the two objects the message names; empty when the project loads
+        QString first, second; // the two objects the message names; empty when the project loads
     } cases[] = {
         {{"V", "V-menu"}, "V", "V-menu"},
         {{"V-button", "V"}, "V-button", "V"},
@@ -647,7 +662,8 @@ TEST(HostileProject, FieldsOfTheWrongTypeAreRefusedAndUnknownKeysKept)
         const char* message;
     } cases[] = {
         {"breakpoints as an object", edited("breakpoints", breakpoint, false), "breakpoints: expected an array"},
-        {"publishFolders as a string", edited("publishFolders", "pdf|files", false), "publishFolders: expected an array"},
+        {"publishFolders as a string", edited("publishFolders", "pdf|files", false),
+         "publishFolders: expected an array"},
         {"siteStructure as an object", edited("siteStructure", QJsonObject{{"site", 1}}, false),
          "siteStructure: expected a string"},
         {"siteStructure as a number", edited("siteStructure", 3, false), "siteStructure: expected a string"},

@@ -24,7 +24,8 @@ QMap<QString, QByteArray> Snapshot(const QString& root)
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(root).relativeFilePath(path), it.fileInfo().isDir() ? QByteArray("folder") : hostile::Digest(path));
+        files.insert(QDir(root).relativeFilePath(path),
+                     it.fileInfo().isDir() ? QByteArray("folder") : hostile::Digest(path));
     }
     return files;
 }
@@ -39,7 +40,7 @@ Record::Item FileLink(const QString& url)
     return item;
 }
 
-}  // namespace
+} // namespace
 
 TEST(HostilePublish, NothingLeavesTheOutputFolder)
 {
@@ -53,9 +54,15 @@ TEST(HostilePublish, NothingLeavesTheOutputFolder)
         WriteAll(src + "/" + name, QByteArray("content of ") + name);
 
     // Entries that would climb out, jump elsewhere or nest, next to a plain one.
-    const QStringList folders{"pdf|../escaped",      "jpg|../../../../../escaped", "png|" + root + "/absolute",
-                              "gif|..",              "txt|.",                      "doc|sub\\..\\..\\..\\escaped",
-                              "zip|a/../../escaped", "htm|/",                      "odt|C:\\escaped",
+    const QStringList folders{"pdf|../escaped",
+                              "jpg|../../../../../escaped",
+                              "png|" + root + "/absolute",
+                              "gif|..",
+                              "txt|.",
+                              "doc|sub\\..\\..\\..\\escaped",
+                              "zip|a/../../escaped",
+                              "htm|/",
+                              "odt|C:\\escaped",
                               "csv|files"};
 
     Record first;
@@ -63,16 +70,17 @@ TEST(HostilePublish, NothingLeavesTheOutputFolder)
     for (const char* name : {"r.pdf", "a.jpg", "b.png", "c.gif", "d.txt", "e.doc", "f.zip", "g.csv", "h.htm", "i.odt"})
         first.items.push_back(FileLink("file://" + src + "/" + name));
     // Names that are no file name at all, or that climb with either separator.
-    for (const QString& url : QStringList{"file://" + src + "/..", "file://" + src + "/", "file://" + src + "/.",
-                               "file://" + src + "\\..", "file://..", "file://", "file://" + src + "/r.pdf/..",
-                               "https://example.test/file://" + src + "/../escaped.pdf"})
+    for (const QString& url :
+         QStringList{"file://" + src + "/..", "file://" + src + "/", "file://" + src + "/.", "file://" + src + "\\..",
+                     "file://..", "file://", "file://" + src + "/r.pdf/..",
+                     "https://example.test/file://" + src + "/../escaped.pdf"})
         first.items.push_back(FileLink(url));
     // A child's file is copied too, and with the same rules.
     first.items[0].children = {FileLink("file://" + src + "/g.csv"), FileLink("file://" + src + "/../src/r.pdf")};
 
     QJsonArray list;
-    const std::u16string libraries[] = {u"Font Awesome", u"../../../../escaped-library", u"..", u"/etc",
-                                        u"Material Icons/../../..", u"a\\..\\.."};
+    const std::u16string libraries[] = {u"Font Awesome", u"../../../../escaped-library", u"..",
+                                        u"/etc",         u"Material Icons/../../..",     u"a\\..\\.."};
     int n = 0;
     for (const std::u16string& library : libraries) {
         Record r = n == 0 ? first : Record();
@@ -96,7 +104,7 @@ TEST(HostilePublish, NothingLeavesTheOutputFolder)
     WriteAll(root + "/escaped-library/font.ttf", "not a font");
 
     const QMap<QString, QByteArray> before = Snapshot(root);
-    QTemporaryDir scratch;  // qnhost's captured output, outside the sandbox
+    QTemporaryDir scratch; // qnhost's captured output, outside the sandbox
     const Outcome r = Qnhost({"publish", project, "--out", out, "--font-library", library}, scratch.path());
     ASSERT_EQ(r.exitCode, 0) << r.Describe();
 
@@ -105,7 +113,8 @@ TEST(HostilePublish, NothingLeavesTheOutputFolder)
     for (auto it = after.begin(); it != after.end(); ++it) {
         if (it.key() == site || it.key().startsWith(site + "/"))
             continue;
-        EXPECT_EQ(before.value(it.key()), it.value()) << "written outside the output folder: " << it.key().toStdString();
+        EXPECT_EQ(before.value(it.key()), it.value())
+            << "written outside the output folder: " << it.key().toStdString();
     }
     for (auto it = before.begin(); it != before.end(); ++it)
         EXPECT_TRUE(after.contains(it.key())) << "removed: " << it.key().toStdString();
@@ -154,20 +163,22 @@ TEST(HostilePublish, LinksPlantedInTheOutputFolderAreReplacedNotFollowed)
     WriteAll(outside + "/victim", "must stay");
     QDir().mkpath(outside + "/folder");
 
-    Record fa;  // Font Awesome: its font and stylesheet
+    Record fa; // Font Awesome: its font and stylesheet
     fa.items = {FileLink("file://" + src + "/r.pdf"), FileLink("file://" + src + "/d.txt")};
-    Record material;  // a library font copied beside the page
+    Record material; // a library font copied beside the page
     material.iconFontName = u"Material Icons";
     QJsonObject top = QJsonDocument::fromJson(hostile::Project(fa.Bytes())).object();
     QJsonArray objects = top.value("objects").toArray();
-    objects.append(QJsonObject{{"name", "Velquor2"}, {"id", 2}, {"rect", QJsonArray{200, 100, 260, 160}},
+    objects.append(QJsonObject{{"name", "Velquor2"},
+                               {"id", 2},
+                               {"rect", QJsonArray{200, 100, 260, 160}},
                                {"record", QString::fromLatin1(material.Bytes().toBase64())}});
     top.insert("objects", objects);
     const QString project = root + "/project.qnp";
     WriteAll(project, QJsonDocument(top).toJson());
 
     const QString realOut = root + "/chosen-site";
-    const QString out = root + "/site-link";  // the user's own link to the folder
+    const QString out = root + "/site-link"; // the user's own link to the folder
     QDir().mkpath(realOut);
     ASSERT_TRUE(QFile::link(realOut, out));
     // Name in the output folder, where its link points.
@@ -181,7 +192,7 @@ TEST(HostilePublish, LinksPlantedInTheOutputFolderAreReplacedNotFollowed)
         {"jquery-policy.js", outside + "/victim"},
         {"jquery-1.12.4.min.js", outside + "/victim"},
         {"font-awesome.min.css", outside + "/folder"},
-        {"fontawesome-webfont.ttf", outside + "/created-by-publish"},  // dangling
+        {"fontawesome-webfont.ttf", outside + "/created-by-publish"}, // dangling
         {"MaterialIcons-Regular.ttf", outside + "/victim"},
         {"files", outside + "/folder"},
         {"d.txt", outside + "/missing-folder/created"},

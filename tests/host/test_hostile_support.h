@@ -2,12 +2,12 @@
 // space limit and reading back its peak memory, writing projects and records byte by byte.
 #pragma once
 
+#include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <fcntl.h>
-#include <csignal>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -55,7 +55,7 @@ constexpr unsigned kMaxSeconds = 120;
 
 struct Outcome {
     int exitCode = -1;
-    int signal = 0;        // the signal that ended the run, 0 when it exited
+    int signal = 0; // the signal that ended the run, 0 when it exited
     long maxResidentMb = 0;
     QString out;
     QString err;
@@ -223,7 +223,9 @@ private:
 inline QByteArray Project(const QByteArray& record, const QStringList& publishFolders = {"pdf|files"},
                           const QString& siteStructure = {})
 {
-    QJsonObject object{{"name", "Velquor1"}, {"id", 1}, {"rect", QJsonArray{100, 100, 160, 160}},
+    QJsonObject object{{"name", "Velquor1"},
+                       {"id", 1},
+                       {"rect", QJsonArray{100, 100, 160, 160}},
                        {"record", QString::fromLatin1(record.toBase64())}};
     QJsonObject top{{"qnhostProject", 1},
                     {"breakpoints", QJsonArray{QJsonObject{{"id", 0}, {"maxWidth", 768}, {"buttonSize", 40}}}},
@@ -234,4 +236,4 @@ inline QByteArray Project(const QByteArray& record, const QStringList& publishFo
     return QJsonDocument(top).toJson(QJsonDocument::Indented);
 }
 
-}  // namespace hostile
+} // namespace hostile

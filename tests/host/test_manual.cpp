@@ -24,7 +24,7 @@ QString ManualBesideModule()
     return path;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Manual, IsAPdfBesideTheModuleWithTheModulesName)
 {

@@ -18,14 +18,14 @@ TEST(QnhostPreview, WritesATransparentPngAtTheObjectsSizeOrTheSizeGiven)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(png)) << r.out.toStdString();
     QImage image(png);
-    ASSERT_EQ(image.size(), QSize(60, 60));  // the new object's rect
+    ASSERT_EQ(image.size(), QSize(60, 60)); // the new object's rect
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
-    EXPECT_EQ(image.pixel(30, 2), qRgb(0x42, 0x42, 0x42));  // the default border and background
-    EXPECT_EQ(image.pixel(30, 30), qRgb(255, 255, 255));    // the middle square of "th"
+    EXPECT_EQ(image.pixel(30, 2), qRgb(0x42, 0x42, 0x42)); // the default border and background
+    EXPECT_EQ(image.pixel(30, 30), qRgb(255, 255, 255));   // the middle square of "th"
 
     // A wider size centres the button; --object names it.
-    r = Qnhost({"preview", project, "--object", "Velquor1", "--out", png, "--width", "100", "--height", "60",
-                "--dpi", "120"});
+    r = Qnhost(
+        {"preview", project, "--object", "Velquor1", "--out", png, "--width", "100", "--height", "60", "--dpi", "120"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     image = QImage(png);
     ASSERT_EQ(image.size(), QSize(100, 60));

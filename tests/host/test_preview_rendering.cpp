@@ -57,13 +57,13 @@ const COLORREF kBorder = RGB(220, 20, 20);
 const COLORREF kBackground = RGB(20, 20, 220);
 const COLORREF kIcon = RGB(255, 255, 255);
 
-}  // namespace
+} // namespace
 
 TEST(QPainterDeviceContext, InsideFramePenAndExclusiveRightAndBottomEdges)
 {
     struct Case {
         int penWidth;
-        int band;  // rows of pen colour at the top of the circle
+        int band; // rows of pen colour at the top of the circle
     };
     const Case cases[] = {{0, 1}, {1, 1}, {4, 4}, {10, 10}};
     for (const Case& c : cases) {
@@ -74,7 +74,7 @@ TEST(QPainterDeviceContext, InsideFramePenAndExclusiveRightAndBottomEdges)
             QnPen pen;
             pen.width = c.penWidth;
             pen.color = kBorder;
-            dc.Ellipse(Rect(10, 10, 50, 50), pen, kBackground);  // a 40-pixel square
+            dc.Ellipse(Rect(10, 10, 50, 50), pen, kBackground); // a 40-pixel square
         }
         SCOPED_TRACE(c.penWidth);
         // Top: the band starts on the square's first row and is as thick as the pen.
@@ -125,7 +125,7 @@ TEST(QPainterDeviceContext, TextIsCentredInItsBoxAndClippedToIt)
     {
         QPainter painter(&image);
         QPainterDeviceContext dc(painter);
-        dc.DrawCenteredText(u"\uF00A", box, font, kIcon);  // "th", a square grid of squares
+        dc.DrawCenteredText(u"\uF00A", box, font, kIcon); // "th", a square grid of squares
     }
     const QRect ink = InkBox(image, Opaque(kIcon), image.rect());
     ASSERT_FALSE(ink.isEmpty());
@@ -247,12 +247,12 @@ protected:
         const QByteArray th = Encoded(QStringLiteral("th"));
         EXPECT_TRUE(record.endsWith(tail) && z > 96 && record.mid(z - 96, th.size()) == th)
             << "the default record no longer has the layout this fixture edits";
-        const QByteArray patched = record.left(z - 96) + Encoded(look.icon) + record.mid(z - 88, 52) +
-                                   Int32(look.iconSize) + Int32(look.borderWidth) + Int32(look.iconColor) +
-                                   Int32(look.borderColor) + Int32(look.backgroundColor) +
-                                   record.mid(z - 16, record.size() - tail.size() - (z - 16)) +
-                                   Encoded(look.fontName) + Int32(0);
-        CArchive in(reinterpret_cast<const std::uint8_t*>(patched.constData()), static_cast<std::size_t>(patched.size()));
+        const QByteArray patched =
+            record.left(z - 96) + Encoded(look.icon) + record.mid(z - 88, 52) + Int32(look.iconSize) +
+            Int32(look.borderWidth) + Int32(look.iconColor) + Int32(look.borderColor) + Int32(look.backgroundColor) +
+            record.mid(z - 16, record.size() - tail.size() - (z - 16)) + Encoded(look.fontName) + Int32(0);
+        CArchive in(reinterpret_cast<const std::uint8_t*>(patched.constData()),
+                    static_cast<std::size_t>(patched.size()));
         ext->Serialize(in);
         ext->SetFontLibraryFolder(QStringLiteral(VELQUOR_ASSET_DIR "/font-library/").toStdU16String(),
                                   QStringLiteral(VELQUOR_ASSET_DIR "/fontawesome/").toStdU16String());
@@ -272,7 +272,7 @@ protected:
     ModuleLoader m_module;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(PreviewObject, FontAwesomeButtonHasBorderBackgroundAndGlyph)
 {
@@ -351,8 +351,7 @@ TEST_F(PreviewObject, ObjectsAtTheIntegerLimitsDrawInTheEditWindow)
     ExtensionPtr ext = Object(ButtonLook());
     const RECT rects[] = {Rect(INT32_MAX - 10, INT32_MAX - 10, INT32_MAX, INT32_MAX),
                           Rect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX),
-                          Rect(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN),
-                          Rect(INT32_MIN, 0, INT32_MIN + 60, 60),
+                          Rect(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN), Rect(INT32_MIN, 0, INT32_MIN + 60, 60),
                           Rect(100, 100, 160, 160)};
     for (const RECT& r : rects) {
         EditWindow window(*ext, r, QStringLiteral("limits"));

@@ -19,7 +19,7 @@ QByteArray ReadAll(const QString& path)
     return f.readAll();
 }
 
-}  // namespace
+} // namespace
 
 TEST(QnhostProject, NewInfoLinksSetLink)
 {
@@ -120,13 +120,14 @@ TEST(QnhostProject, BadProjectsGiveOneClearLineAndStayUntouched)
         const char* expect;
     };
     QByteArray badRecord = valid;
-    badRecord.replace(badRecord.indexOf("\"record\": \"") + 11, 8, "AAAA");  // a truncated record
+    badRecord.replace(badRecord.indexOf("\"record\": \"") + 11, 8, "AAAA"); // a truncated record
     const Case cases[] = {
         {"empty.qnp", "", "empty"},
         {"json.qnp", "{\"qnhostProject\": 1, \"objects\": [", "not valid JSON"},
         {"kind.qnp", "[1, 2]", "not a project"},
         {"version.qnp", "{\"objects\": []}", "qnhostProject"},
-        {"rect.qnp", "{\"qnhostProject\": 1, \"objects\": [{\"name\": \"A\", \"id\": 1, \"rect\": [1], \"record\": \"\"}]}",
+        {"rect.qnp",
+         "{\"qnhostProject\": 1, \"objects\": [{\"name\": \"A\", \"id\": 1, \"rect\": [1], \"record\": \"\"}]}",
          "rect"},
         {"record.qnp", badRecord, "record was rejected"},
         {"language.qnp", "{\"qnhostProject\": 1, \"language\": 7, \"objects\": []}",

@@ -36,7 +36,7 @@ std::u16string Text(PFN_GetToolbarText fn, int capacity, int* result)
     return std::u16string(buffer.data());
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ModuleTest, ExportsAndTexts)
 {
@@ -53,7 +53,7 @@ TEST_F(ModuleTest, ExportsAndTexts)
     char16_t one[2] = {u'#', u'#'};
     EXPECT_EQ(toolbarText(one, 1), 1);
     EXPECT_EQ(one[0], u'\0');
-    EXPECT_EQ(one[1], u'#');  // nothing written past the capacity
+    EXPECT_EQ(one[1], u'#'); // nothing written past the capacity
     EXPECT_EQ(toolbarText(nullptr, 0), 0);
 
     QnBitmap* b = bitmap();
@@ -63,7 +63,7 @@ TEST_F(ModuleTest, ExportsAndTexts)
     EXPECT_EQ(b->bitsPerPixel, 24);
     QnReleaseBitmap(b);
 
-    destroy(nullptr);  // does nothing
+    destroy(nullptr); // does nothing
 }
 
 TEST_F(ModuleTest, ObjectThroughTheInterface)

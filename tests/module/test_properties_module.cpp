@@ -196,12 +196,10 @@ TEST_F(PropertiesModuleTest, QnhostEditSavesAfterOkAndLeavesTheFileAfterCancel)
     EXPECT_TRUE(WithSheet(editAndCloseTheWindow, [](QDialog& sheet) { DeleteFirstItemAndClose(sheet, 2); }));
     EXPECT_EQ(FileHash(project), before);
 
-    EXPECT_TRUE(WithSheet(editAndCloseTheWindow,
-                          [](QDialog& sheet) {
-                              EXPECT_EQ(sheet.parentWidget()->windowTitle(),
-                                        QStringLiteral("Velquor1 - site.qnp - qnhost"));
-                              DeleteFirstItemAndClose(sheet, 1);
-                          }));
+    EXPECT_TRUE(WithSheet(editAndCloseTheWindow, [](QDialog& sheet) {
+        EXPECT_EQ(sheet.parentWidget()->windowTitle(), QStringLiteral("Velquor1 - site.qnp - qnhost"));
+        DeleteFirstItemAndClose(sheet, 1);
+    }));
     EXPECT_NE(FileHash(project), before);
     EXPECT_EQ(linksInProject(), links - 1);
 

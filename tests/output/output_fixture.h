@@ -24,10 +24,7 @@ inline CMenuItem Item(std::u16string text, std::u16string icon, std::u16string u
 }
 
 // UTF-8, so that failures print readably.
-inline std::string U8(std::u16string_view s)
-{
-    return platform::ToUtf8(s);
-}
+inline std::string U8(std::u16string_view s) { return platform::ToUtf8(s); }
 
 // The first rule whose selector line is selector, up to and including its "}"; empty when
 // there is none.

@@ -50,4 +50,4 @@ TEST(HostileOutputInput, SettingsAtTheEndsOfTheirRangeWriteWithoutOverflow)
     }
 }
 
-}  // namespace
+} // namespace

@@ -4,10 +4,7 @@
 
 namespace {
 
-std::string Css(CQuarnelExtension& e)
-{
-    return U8(e.GetCSS());
-}
+std::string Css(CQuarnelExtension& e) { return U8(e.GetCSS()); }
 
 std::string Position(const std::string& left, const std::string& top)
 {

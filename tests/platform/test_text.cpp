@@ -14,10 +14,10 @@ TEST(CodePage, Utf8WithLatin1Fallback)
     EXPECT_EQ(FromSystem("abc"), u"abc");
     EXPECT_EQ(FromSystem("\xC3\xA9"), u"\u00e9");
     EXPECT_EQ(FromSystem("\xF0\x9F\x98\x80"), u"\U0001F600");
-    EXPECT_EQ(FromSystem("\xE9t\xE9"), u"\u00e9t\u00e9");       // Latin-1 bytes
-    EXPECT_EQ(FromSystem("\xC3"), u"\u00c3");                   // truncated sequence
-    EXPECT_EQ(FromSystem("\xC0\xAF"), u"\u00c0\u00af");         // overlong form
-    EXPECT_EQ(FromSystem("\xED\xA0\x80"), u"\u00ed\u00a0\u0080");  // encoded surrogate
+    EXPECT_EQ(FromSystem("\xE9t\xE9"), u"\u00e9t\u00e9");         // Latin-1 bytes
+    EXPECT_EQ(FromSystem("\xC3"), u"\u00c3");                     // truncated sequence
+    EXPECT_EQ(FromSystem("\xC0\xAF"), u"\u00c0\u00af");           // overlong form
+    EXPECT_EQ(FromSystem("\xED\xA0\x80"), u"\u00ed\u00a0\u0080"); // encoded surrogate
     EXPECT_EQ(ToUtf8(u"\u00e9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
 }
 
@@ -44,10 +44,10 @@ TEST(FileSearch, NameOrderAndExtensionWithoutCase)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("velquor-file-search-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "b.ttf");  // a folder named like a font
+    std::filesystem::create_directories(dir / "b.ttf"); // a folder named like a font
     for (const char* name : {"c.TTF", "a.ttf", "notes.txt"})
         std::ofstream(dir / name) << "x";
-    const std::u16string prefix = FromSystem(dir.string()) + u"\\";  // a backslash counts as separator
+    const std::u16string prefix = FromSystem(dir.string()) + u"\\"; // a backslash counts as separator
     const auto fonts = FindFiles(prefix, u".ttf");
     ASSERT_EQ(fonts.size(), 3u);
     EXPECT_EQ(fonts[0].name, u"a.ttf");

@@ -61,7 +61,7 @@ std::string Show(const RECT& r)
            std::to_string(r.bottom);
 }
 
-}  // namespace
+} // namespace
 
 TEST(Draw, ButtonSquareIsAsHighAsTheRectAndCentredOnlyWhenWider)
 {
@@ -70,10 +70,10 @@ TEST(Draw, ButtonSquareIsAsHighAsTheRectAndCentredOnlyWhenWider)
         RECT square;
     };
     const Case cases[] = {
-        {Rect(0, 0, 100, 60), Rect(20, 0, 80, 60)},      // moved right by (100 - 60) / 2
-        {Rect(10, 5, 110, 65), Rect(30, 5, 90, 65)},     // in the designer's coordinates
-        {Rect(0, 0, 61, 60), Rect(0, 0, 60, 60)},        // 1 / 2 rounds down
-        {Rect(0, 0, 50, 80), Rect(0, 0, 80, 80)},        // higher than wide: reaches past the right edge
+        {Rect(0, 0, 100, 60), Rect(20, 0, 80, 60)},  // moved right by (100 - 60) / 2
+        {Rect(10, 5, 110, 65), Rect(30, 5, 90, 65)}, // in the designer's coordinates
+        {Rect(0, 0, 61, 60), Rect(0, 0, 60, 60)},    // 1 / 2 rounds down
+        {Rect(0, 0, 50, 80), Rect(0, 0, 80, 80)},    // higher than wide: reaches past the right edge
         {Rect(100, 100, 160, 160), Rect(100, 100, 160, 160)},
     };
     for (const Case& c : cases) {
@@ -128,14 +128,12 @@ TEST(Draw, FontHeightGoesThroughWholePointsAndRoundsToNearest)
         int height;
     };
     const Case cases[] = {
-        {96, 32, 32},   // points -24
-        {120, 32, 32},  // points -19, -31.67 rounds to -32
-        {144, 32, 32},
-        {72, 20, 20},
-        {120, 12, 12},  // -11.67 rounds up, not down
-        {120, 14, 13},  // points -8.4 truncate to -8, so a pixel is lost
-        {96, 13, 12},   // points -9.75 truncate to -9
-        {0, 32, 32},    // a device without a resolution counts as 96 dpi
+        {96, 32, 32},                               // points -24
+        {120, 32, 32},                              // points -19, -31.67 rounds to -32
+        {144, 32, 32}, {72, 20, 20}, {120, 12, 12}, // -11.67 rounds up, not down
+        {120, 14, 13},                              // points -8.4 truncate to -8, so a pixel is lost
+        {96, 13, 12},                               // points -9.75 truncate to -9
+        {0, 32, 32},                                // a device without a resolution counts as 96 dpi
     };
     for (const Case& c : cases) {
         CQuarnelExtension ext;
@@ -159,7 +157,7 @@ TEST(Draw, GlyphAndFaceNameByFontKind)
     const Case cases[] = {
         {u"Font Awesome", u"th", u"FontAwesome", u"\uF00A"},
         {u"FontAwesome", u"search", u"FontAwesome", u"\uF002"},
-        {u"Font Awesome", u"TH", u"FontAwesome", u""},           // exact match only
+        {u"Font Awesome", u"TH", u"FontAwesome", u""}, // exact match only
         {u"Font Awesome", u"no-such-icon", u"FontAwesome", u""},
         {u"Material Icons", u"search", u"Material Icons", u"\uE8B6"},
         {u"Material Icons", u"no-such-icon", u"Material Icons", u"\uE88A"},

@@ -28,19 +28,17 @@
 namespace {
 
 // A small site: the page being edited, with bookmarks, and a folder of pages.
-const char16_t* kSite =
-    u"<site>"
-    u"<page name=\"index\" url=\"./index.html\" current_page=\"true\">"
-    u"<bookmark name=\"top\"/><bookmark name=\"contact\"/></page>"
-    u"<folder name=\"about\">"
-    u"<page name=\"team\" url=\"./about/team.html\"/>"
-    u"<page name=\"history\" url=\"./about/history.html\"/>"
-    u"</folder>"
-    u"<page name=\"prices\" url=\"./prices.html\"/>"
-    u"</site>";
+const char16_t* kSite = u"<site>"
+                        u"<page name=\"index\" url=\"./index.html\" current_page=\"true\">"
+                        u"<bookmark name=\"top\"/><bookmark name=\"contact\"/></page>"
+                        u"<folder name=\"about\">"
+                        u"<page name=\"team\" url=\"./about/team.html\"/>"
+                        u"<page name=\"history\" url=\"./about/history.html\"/>"
+                        u"</folder>"
+                        u"<page name=\"prices\" url=\"./prices.html\"/>"
+                        u"</site>";
 
-template <typename T>
-T* FindById(QWidget* root, int id)
+template <typename T> T* FindById(QWidget* root, int id)
 {
     if (!root)
         return nullptr;
@@ -130,7 +128,7 @@ void SavePreview(IQuarnelExtension& ext, const QString& outDir)
         std::printf("manual_screenshots: %s\n", path.toUtf8().constData());
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
