@@ -5,8 +5,11 @@
 #      pages are opened in Chromium) and previews menus, and Help finds the installed manual;
 #   2. examples/minimal-host is built against the installed SDK (find_package, and pkg-config
 #      for the flags) and prints the same markup as the installed qnhost;
-#   3. the Debian package: its control fields and files, the copyright file covering every
-#      bundled asset, and the package extracted into a temporary root used as in 1.
+#   3. the Debian package: its control fields and files, apt finding its dependencies, the
+#      copyright file covering every bundled asset, the licence notes naming the versions laid
+#      out, no path into the build in its programs, and the package extracted into a temporary
+#      root used as in 1;
+#   4. a configuration with BUILD_TESTING off needs no test libraries and defines no tests.
 #   scripts/test-install.sh [BUILD_DIR]      (default: build, configured with BUILD_TESTING=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -90,8 +93,10 @@ use_installed() {
   fi
 
   # Help: the module's own path with its name rule, from the real property sheet.
+  # A filter that matches no test passes too, so the one test must be seen to pass.
   VELQUOR_TEST_MODULE=$module QT_QPA_PLATFORM=offscreen "$B/tests/tests_module" \
-    --gtest_filter=PropertiesModuleTest.HelpOpensTheManualBesideTheModule >"$work/help.log" 2>&1 ||
+    --gtest_filter=PropertiesModuleTest.HelpOpensTheManualBesideTheModule >"$work/help.log" 2>&1 &&
+    grep -qxF '[  PASSED  ] 1 test.' "$work/help.log" ||
     { cat "$work/help.log" >&2; fail "Help does not find the manual beside $module"; }
   say "installed qnhost under $prefix: new, publish, preview and Help work"
 }
@@ -170,6 +175,55 @@ while IFS= read -r f; do
 done <"$T/files"
 say "$(basename "$DEB"): control fields, $(wc -l <"$T/files") files and the copyright file check out"
 
+# `apt install ./velquor_*.deb` would find every dependency, and the recommended packages exist.
+apt-get -s install "$DEB" >"$T/apt.log" 2>&1 || { cat "$T/apt.log" >&2; fail "apt cannot install $DEB"; }
+IFS=',' read -ra RECOMMENDS <<<"$(field Recommends)"
+for r in "${RECOMMENDS[@]}"; do
+  r=${r%%[|(]*}
+  r=${r// /}
+  apt-cache show --no-all-versions "$r" >/dev/null 2>&1 || fail "the recommended package $r is unknown to apt"
+done
+
 dpkg-deb -x "$DEB" "$T/root"
+# The licence notes name the versions of the npm packages the shipped assets were taken from.
+DOC=$T/root/usr/share/doc/velquor
+while read -r npm asset; do
+  v=$(node -p "require('./node_modules/$npm/package.json').version")
+  row=$(grep -F "| $asset" "$DOC/THIRD-PARTY.md") && [[ $row == *" $v |"* ]] ||
+    fail "THIRD-PARTY.md does not give $asset the version $v of $npm"
+  grep -qF " $v" "$DOC/copyright" || fail "the copyright file names no $asset $v"
+done <<'EOF_ASSETS'
+font-awesome Font Awesome font
+font-awesome Font Awesome CSS
+material-design-icons-iconfont Material Icons
+bootstrap Glyphicons Halflings
+jquery jQuery
+EOF_ASSETS
+# Nothing in the packaged programs points back at the build: no path into the source or build
+# tree (as bytes or as UTF-16, the form of a QStringLiteral). The package's files are stripped,
+# so debugging information, which names the sources, is not searched.
+python3 - "$SOURCE" "$B" "$T/root/usr/bin/qnhost" "$T/root/usr/$EXTENSIONS/velquor.qnx64" <<'EOF_PY' ||
+import sys
+source, build, *files = sys.argv[1:]
+bad = [f"{f}: {p}" for f in files for p in (source, build)
+       if any(p.encode(c) in open(f, "rb").read() for c in ("utf-8", "utf-16-le"))]
+for b in bad:
+    print(b, file=sys.stderr)
+sys.exit(1 if bad else 0)
+EOF_PY
+  fail "a packaged program holds a path into the source or build tree"
 use_installed "$T/root/usr"
+
+# --- 4. a build without the tests -----------------------------------------------------------
+# BUILD_TESTING=OFF configures on a machine without Google Test, Google Benchmark or pugixml,
+# defines no test, benchmark or fuzz target even with VELQUOR_FUZZ on, and, by default,
+# compiles without -Werror.
+cmake -S . -B "$T/no-tests" -G Ninja -DBUILD_TESTING=OFF -DVELQUOR_FUZZ=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_pugixml=ON >"$T/no-tests.log" 2>&1 ||
+  { cat "$T/no-tests.log" >&2; fail "BUILD_TESTING=OFF does not configure without the test libraries"; }
+out=$(ninja -C "$T/no-tests" -t targets all | grep -E '(^|/)(tests_|bench_|fuzz_)[^/]*:' || true)
+[ -z "$out" ] || fail "BUILD_TESTING=OFF still defines $out"
+[ ! -e "$T/no-tests/CTestTestfile.cmake" ] || fail "BUILD_TESTING=OFF still registers tests"
+grep -q -- -Werror "$T/no-tests/build.ninja" && fail "-Werror is on without VELQUOR_WERROR"
+say "BUILD_TESTING=OFF needs no test libraries and defines no tests; -Werror is off by default"
 say "all good"
