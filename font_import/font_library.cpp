@@ -71,6 +71,10 @@ std::string SfntOf(const fs::path& path)
     }
     if (tag == "ttcf")
         Fail(path, "a font collection; give one font of it");
+    // Embedded OpenType, which icon packages ship beside their WOFF files for old browsers: its
+    // header holds the magic number 0x504C at byte 34.
+    if (bytes.size() >= 36 && bytes[34] == 'L' && bytes[35] == 'P')
+        Fail(path, "an Embedded OpenType (.eot) font; give the .woff2, .woff or .ttf that ships beside it");
     if (tag != std::string_view("\0\1\0\0", 4) && tag != "OTTO" && tag != "true")
         Fail(path, "not a font (TrueType, OpenType, WOFF or WOFF2)");
     return bytes;
@@ -138,7 +142,20 @@ std::vector<IconName> MapEntries(const IconNames& names, const FontFace& face, b
     return kept;
 }
 
+constexpr const char* kBuiltIn = "a font that comes with the module goes by that name";
+
 std::string ProcessTag() { return std::to_string(::getpid()); }
+
+// The fonts that come with the module go by these names, whatever folder holds them: a
+// library of such a name would be shown with the module's own font and map, never its own.
+bool IsBuiltInFontName(const std::string& name)
+{
+    std::string lower = name;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name == "Font Awesome" || name == "FontAwesome" || name == "Material Icons" ||
+           lower == "glyphicons halflings";
+}
 
 } // namespace
 
@@ -170,6 +187,8 @@ FontAddReport AddFontLibrary(const FontAddOptions& options)
         const std::string problem = LibraryNameProblem(options.name);
         if (!problem.empty())
             throw FontLibraryError("\"" + options.name + "\" cannot name a library folder: " + problem);
+        if (IsBuiltInFontName(options.name))
+            throw FontLibraryError("\"" + options.name + "\" cannot name a library folder: " + kBuiltIn);
     }
 
     if (!options.stylesheet.empty() && !options.nameMap.empty())
@@ -183,7 +202,7 @@ FontAddReport AddFontLibrary(const FontAddOptions& options)
     std::string name = options.name;
     if (name.empty()) {
         name = face.FamilyName();
-        const std::string problem = LibraryNameProblem(name);
+        const std::string problem = IsBuiltInFontName(name) ? kBuiltIn : LibraryNameProblem(name);
         if (!problem.empty())
             Fail(options.font,
                  "its family name \"" + name + "\" cannot name a library folder (" + problem + "); give --name");
@@ -216,14 +235,26 @@ FontAddReport AddFontLibrary(const FontAddOptions& options)
     // One glyph under several codes is no repeat worth telling.
     const bool fromGlyphNames = options.stylesheet.empty() && options.nameMap.empty();
     const std::vector<IconName> entries = MapEntries(names, face, !fromGlyphNames, report.problems);
-    if (entries.empty()) {
-        if (report.prefix)
-            Fail(source, "no icons: no rule \"." + *report.prefix + "NAME::before\" gives one character of the font");
-        Fail(source, "no icons whose code the font has");
-    }
-    report.icons = entries.size();
     std::stable_sort(report.problems.begin(), report.problems.end(),
                      [](const ReadProblem& a, const ReadProblem& b) { return a.line < b.line; });
+    if (entries.empty()) {
+        // Names whose codes the font lacks, every one, come from another font's package.
+        const bool noneInFont =
+            !names.icons.empty() && std::none_of(names.icons.begin(), names.icons.end(),
+                                                 [&face](const IconName& icon) { return face.HasGlyph(icon.code); });
+        if (noneInFont)
+            Fail(source, "no icons: the font has a glyph for none of its " + std::to_string(names.icons.size()) +
+                             " icon codes (are they another font's names?)");
+        if (report.prefix && names.icons.empty())
+            Fail(source, "no icons: no rule \"." + *report.prefix + "NAME::before\" gives one character");
+        if (names.icons.empty())
+            Fail(source, "no icons: no entry gives a code point");
+        const ReadProblem& first = report.problems.front();
+        Fail(source, "no icons: every name was left out (" +
+                         (first.line > 0 ? "line " + std::to_string(first.line) + ": " : std::string()) + first.what +
+                         ")");
+    }
+    report.icons = entries.size();
 
     const fs::path library = options.fontLibrary;
     const fs::path target = library / name;

@@ -4,7 +4,8 @@
 #   assets/fontawesome/              the Font Awesome files that come with the host
 #   assets/jquery/                   the jQuery the published pages run on
 #   assets/icon-fonts/<package>/     icon fonts as their packages ship them (stylesheet, JSON,
-#                                    WOFF/WOFF2), the sources that `qnhost font add` reads in tests
+#                                    OTF/TTF/WOFF/WOFF2), the sources that `qnhost font add` reads
+#                                    in tests
 set -euo pipefail
 cd "$(dirname "$0")/.."
 NM=node_modules
@@ -15,7 +16,8 @@ for f in "$NM/font-awesome/fonts/fontawesome-webfont.ttf" \
          "$NM/jquery/dist/jquery.min.js" \
          "$NM/@mdi/font/css/materialdesignicons.css" \
          "$NM/bootstrap-icons/font/bootstrap-icons.json" \
-         "$NM/remixicon/fonts/remixicon.css"; do
+         "$NM/remixicon/fonts/remixicon.css" \
+         "$NM/font-awesome/fonts/FontAwesome.otf"; do
   [ -f "$f" ] || { echo "lay_out_assets: missing $f (run npm ci)" >&2; exit 1; }
 done
 mkdir -p "$A/font-library/Material Icons" "$A/font-library/Glyphicons Halflings" "$A/fontawesome" "$A/jquery"
@@ -29,7 +31,8 @@ cp -u "$NM/jquery/dist/jquery.min.js" "$A/jquery/jquery-1.12.4.min.js"
 
 # Each package keeps its own layout, so a stylesheet's relative font addresses stay true.
 IF="$A/icon-fonts"
-mkdir -p "$IF/mdi/css" "$IF/mdi/fonts" "$IF/bootstrap-icons/fonts" "$IF/remixicon"
+mkdir -p "$IF/mdi/css" "$IF/mdi/fonts" "$IF/bootstrap-icons/fonts" "$IF/remixicon" "$IF/font-awesome/css" \
+         "$IF/font-awesome/fonts"
 cp -u "$NM/@mdi/font/css/materialdesignicons.css" "$NM/@mdi/font/css/materialdesignicons.min.css" "$IF/mdi/css/"
 cp -u "$NM/@mdi/font/fonts/materialdesignicons-webfont.ttf" "$NM/@mdi/font/fonts/materialdesignicons-webfont.woff" \
       "$NM/@mdi/font/fonts/materialdesignicons-webfont.woff2" "$IF/mdi/fonts/"
@@ -38,3 +41,6 @@ cp -u "$BI/bootstrap-icons.css" "$BI/bootstrap-icons.json" "$IF/bootstrap-icons/
 cp -u "$BI/fonts/bootstrap-icons.woff" "$BI/fonts/bootstrap-icons.woff2" "$IF/bootstrap-icons/fonts/"
 RI="$NM/remixicon/fonts"
 cp -u "$RI/remixicon.css" "$RI/remixicon.ttf" "$RI/remixicon.woff" "$RI/remixicon.woff2" "$IF/remixicon/"
+FA="$NM/font-awesome"
+cp -u "$FA/css/font-awesome.css" "$IF/font-awesome/css/"
+cp -u "$FA/fonts/FontAwesome.otf" "$FA/fonts/fontawesome-webfont.woff2" "$IF/font-awesome/fonts/"

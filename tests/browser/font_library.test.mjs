@@ -26,6 +26,13 @@ const LIBRARIES = [
     names: ['--map', 'bootstrap-icons/bootstrap-icons.json'], fontFile: 'bootstrap-icons.ttf',
     icons: { alarm: 0xF102, house: 0xF425, star: 0xF588 }, button: ['list', 0xF479],
   },
+  {
+    // CFF outlines, copied as they ship, under a name of its own: the module's Font Awesome
+    // goes by its family name
+    name: 'FA', font: 'font-awesome/fonts/FontAwesome.otf',
+    names: ['--css', 'font-awesome/css/font-awesome.css', '--name', 'FA'], fontFile: 'FontAwesome.ttf',
+    icons: { home: 0xF015, envelope: 0xF0E0, star: 0xF005 }, button: ['bars', 0xF0C9],
+  },
 ];
 
 describe('a library made by qnhost font add', () => {
@@ -34,7 +41,7 @@ describe('a library made by qnhost font add', () => {
       const folder = tempFolder('font-add');
       const library = path.join(folder, 'library');
       qnhost(['font', 'add', path.join(FONTS, lib.font), lib.names[0], path.join(FONTS, lib.names[1]),
-        '--font-library', library]);
+        ...lib.names.slice(2), '--font-library', library]);
       const s = defaultSettings();
       s.iconFontName = lib.name;
       s.items = Object.keys(lib.icons).map((icon) => ({ text: icon, icon }));

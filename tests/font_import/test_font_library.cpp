@@ -227,6 +227,70 @@ TEST_F(FontLibrary, AStylesheetAndEveryFontFormOfOneFontGiveOneMap)
               Read(mdi + "fonts/materialdesignicons-webfont.ttf"));
 }
 
+TEST_F(FontLibrary, NamesKeepTheirOrderAndTheirFirstCode)
+{
+    // three-icons.ttf has U+EE26, U+EE2B and U+F186.
+    const fs::path css = root / "icons.css";
+    Write(css, ".x-star::before { content: \"\\f186\" }\n"
+               ".x-home::before { content: \"\\ee26\" }\n"
+               ".x-star::before { content: \"\\ee2b\" }\n"
+               ".x-house::before { content: \"\\ee26\" }\n"
+               ".x-none::before { content: \"\\e000\" }\n");
+    FontAddOptions o = Options(kFixtures + "three-icons.ttf");
+    o.stylesheet = css;
+    o.name = "css";
+    const FontAddReport r = AddFontLibrary(o);
+    EXPECT_EQ(r.icons, 3u);
+    ASSERT_EQ(r.problems.size(), 2u);
+    EXPECT_EQ(r.problems[0].line, 3);
+    EXPECT_EQ(r.problems[0].what, "\"star\" appears again; its first code is kept");
+    EXPECT_EQ(r.problems[1].line, 5);
+    EXPECT_EQ(r.problems[1].what, "\"none\": the font has no glyph for U+E000");
+    // An alias shares its code's entry, as a second name.
+    const std::string expected = "{\n  \"icons\": {\n    \"f186\": {\"name\": \"star\"},\n"
+                                 "    \"ee26\": {\"name\": \"home\", \"name2\": \"house\"}\n  }\n}\n";
+    EXPECT_EQ(Read(library / "css/three-icons.json"), expected);
+
+    // A JSON of names gives the same map, a repeated member keeping its first code.
+    const fs::path json = root / "icons.json";
+    Write(json, "{\"star\": 61830, \"home\": \"ee26\",\n\"star\": 60971, \"house\": \"0xee26\"}");
+    o.stylesheet.clear();
+    o.nameMap = json;
+    o.name = "json";
+    const FontAddReport fromJson = AddFontLibrary(o);
+    ASSERT_EQ(fromJson.problems.size(), 1u);
+    EXPECT_EQ(fromJson.problems[0].line, 2);
+    EXPECT_EQ(Read(library / "json/three-icons.json"), expected);
+}
+
+TEST_F(FontLibrary, AnOpenTypeFontIsCopiedAsItShips)
+{
+    // Font Awesome ships CFF outlines as FontAwesome.otf beside its WOFF2.
+    const std::string fa = kFonts + "font-awesome/";
+    FontAddOptions otf = Options(fa + "fonts/FontAwesome.otf");
+    otf.stylesheet = fa + "css/font-awesome.css";
+    // Its family name is that of the Font Awesome that comes with the module, which a library
+    // of that name would never be shown with.
+    try {
+        AddFontLibrary(otf);
+        ADD_FAILURE() << "no error";
+    } catch (const FontLibraryError& e) {
+        EXPECT_EQ(std::string(e.what()), otf.font.string() +
+                                             ": its family name \"FontAwesome\" cannot name a library folder (a font "
+                                             "that comes with the module goes by that name); give --name");
+    }
+    EXPECT_TRUE(Entries(library).empty());
+    otf.name = "FA";
+    const FontAddReport r = AddFontLibrary(otf);
+    EXPECT_EQ(r.icons, 730u);
+    EXPECT_EQ(Read(library / "FA/FontAwesome.ttf"), Read(fa + "fonts/FontAwesome.otf"));
+    FontAddOptions woff2 = Options(fa + "fonts/fontawesome-webfont.woff2");
+    woff2.stylesheet = otf.stylesheet;
+    woff2.name = "woff2";
+    AddFontLibrary(woff2);
+    EXPECT_EQ(Read(library / "FA/FontAwesome.json"), Read(library / "woff2/fontawesome-webfont.json"));
+}
+
 TEST_F(FontLibrary, DefaultNameForceAndTheListing)
 {
     const std::string ri = kFonts + "remixicon/";
@@ -278,6 +342,13 @@ TEST_F(FontLibrary, HostileInputLeavesTheLibraryAsItWas)
     Write(badJson, "{\"home\": 61697,\n\"x\": }");
     const fs::path collection = root / "fonts.ttc";
     Write(collection, std::string("ttcf") + std::string(60, '\0'));
+    const std::string mdiCss = kFonts + "mdi/css/materialdesignicons.css";
+    const fs::path barCss = root / "bar.css";
+    Write(barCss, "/* an escaped bar */\n.x-a\\7c b::before { content: \"\\ee26\" }");
+    const fs::path noCodes = root / "codes.json";
+    Write(noCodes, "{\"home\": true, \"star\": \"zz\"}");
+    const fs::path eot = root / "icons.eot";
+    Write(eot, std::string(34, '\x01') + "LP" + std::string(100, '\0'));
     fs::create_directories(library / "Taken");
     Write(library / "Taken" / "keep.txt", "mine");
     const std::string f = kFixtures;
@@ -307,7 +378,16 @@ TEST_F(FontLibrary, HostileInputLeavesTheLibraryAsItWas)
          collection.string() + ": a font collection; give one font of it"},
         {"a stylesheet without icon rules",
          with(f + "three-icons.ttf", [&](FontAddOptions& o) { o.stylesheet = noIcons; }),
-         noIcons.string() + ": no icons: no rule \".NAME::before\" gives one character of the font"},
+         noIcons.string() + ": no icons: no rule \".NAME::before\" gives one character"},
+        {"another font's stylesheet", with(f + "three-icons.ttf", [&](FontAddOptions& o) { o.stylesheet = mdiCss; }),
+         mdiCss + ": no icons: the font has a glyph for none of its 7448 icon codes (are they another font's names?)"},
+        {"names that the module cannot hold",
+         with(f + "three-icons.ttf", [&](FontAddOptions& o) { o.stylesheet = barCss; }),
+         barCss.string() + ": no icons: every name was left out (line 2: \"a|b\": a name cannot hold a vertical bar)"},
+        {"a JSON without codes", with(f + "three-icons.ttf", [&](FontAddOptions& o) { o.nameMap = noCodes; }),
+         noCodes.string() + ": no icons: no entry gives a code point"},
+        {"an Embedded OpenType font", with(eot.string(), none),
+         eot.string() + ": an Embedded OpenType (.eot) font; give the .woff2, .woff or .ttf that ships beside it"},
         {"a JSON that does not parse", with(f + "three-icons.ttf", [&](FontAddOptions& o) { o.nameMap = badJson; }),
          badJson.string() + ": line 2: not valid JSON (expected a value)"},
         {"a name that leaves the folder", with(f + "three-icons.ttf", [](FontAddOptions& o) { o.name = "../out"; }),
@@ -316,6 +396,9 @@ TEST_F(FontLibrary, HostileInputLeavesTheLibraryAsItWas)
          "\".x\" cannot name a library folder: a hidden folder name"},
         {"a name the editor would cut", with(f + "three-icons.ttf", [](FontAddOptions& o) { o.name = "Icons 2.1"; }),
          "\"Icons 2.1\" cannot name a library folder: the editor would list it without the part after its last dot"},
+        {"the name of a font that comes with the module",
+         with(f + "three-icons.ttf", [](FontAddOptions& o) { o.name = "Material Icons"; }),
+         "\"Material Icons\" cannot name a library folder: a font that comes with the module goes by that name"},
         {"an existing library", with(f + "three-icons.ttf", [](FontAddOptions& o) { o.name = "Taken"; }),
          (library / "Taken").string() + ": already exists; give --force to replace it"},
     };
