@@ -312,6 +312,7 @@ std::vector<FontLibraryInfo> ListFontLibraries(const fs::path& fontLibrary)
     for (const fs::path& folder : folders) {
         FontLibraryInfo info;
         info.name = folder.filename().string();
+        info.builtIn = IsBuiltInFontName(info.name);
         // As the module finds them: the first .ttf and the first .json (else .ijmap), by name.
         std::vector<fs::path> files;
         for (const fs::directory_entry& e : fs::directory_iterator(folder, ec))

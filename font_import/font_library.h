@@ -43,6 +43,7 @@ struct FontLibraryInfo {
     std::string family;               // of its first .ttf; empty when it has none that opens
     std::optional<std::size_t> icons; // entries of its map; none when it has no map that reads
     bool hasMap = false;
+    bool builtIn = false; // a font that comes with the module, shown with the module's own map
 };
 
 // Every library folder, by name; hidden folders (our temporary ones too) are left out.

@@ -85,7 +85,9 @@ int CommandFontList(const Args& args)
     QList<QStringList> rows = {{QStringLiteral("LIBRARY"), QStringLiteral("ICONS"), QStringLiteral("FAMILY")}};
     for (const FontLibraryInfo& library : libraries) {
         QString icons;
-        if (!library.hasMap)
+        if (library.builtIn)
+            icons = QStringLiteral("built-in");
+        else if (!library.hasMap)
             icons = QStringLiteral("no map");
         else if (!library.icons)
             icons = QStringLiteral("unreadable map");

@@ -309,19 +309,23 @@ TEST_F(FontLibrary, DefaultNameForceAndTheListing)
 
     fs::create_directories(library / "No Map");
     fs::create_directories(library / ".hidden");
+    fs::create_directories(library / "Glyphicons Halflings"); // the module's own map, not "no map"
     Write(library / "No Map" / "readme.txt", "");
     Write(library / "loose.ttf", "");
     const std::vector<FontLibraryInfo> list = ListFontLibraries(library);
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].name, "No Map");
-    EXPECT_FALSE(list[0].hasMap);
-    EXPECT_EQ(list[0].family, "");
-    EXPECT_EQ(list[1].name, "remixicon");
-    EXPECT_EQ(list[1].icons, 3u);
-    EXPECT_EQ(list[1].family, "remixicon");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].name, "Glyphicons Halflings");
+    EXPECT_TRUE(list[0].builtIn);
+    EXPECT_EQ(list[1].name, "No Map");
+    EXPECT_FALSE(list[1].hasMap);
+    EXPECT_FALSE(list[1].builtIn);
+    EXPECT_EQ(list[1].family, "");
+    EXPECT_EQ(list[2].name, "remixicon");
+    EXPECT_EQ(list[2].icons, 3u);
+    EXPECT_EQ(list[2].family, "remixicon");
 
     RemoveFontLibrary(library, "remixicon");
-    EXPECT_EQ(Entries(library), (std::set<std::string>{".hidden", "No Map", "loose.ttf"}));
+    EXPECT_EQ(Entries(library), (std::set<std::string>{".hidden", "Glyphicons Halflings", "No Map", "loose.ttf"}));
     for (const char* name : {"remixicon", "..", "loose.ttf", "../library"})
         EXPECT_THROW(RemoveFontLibrary(library, name), FontLibraryError) << name;
     EXPECT_TRUE(fs::exists(library / "loose.ttf"));
