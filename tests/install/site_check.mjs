@@ -56,8 +56,10 @@ async function check(site, family) {
       null, { timeout: 3000 });
     assert.deepEqual(failed, []);
   } finally {
+    // Chromium now and then never finishes shutting down. The page has been checked by then, so
+    // wait a while and go on: playwright kills the browser it launched when node exits.
+    await Promise.race([browser.close(), new Promise((done) => setTimeout(done, 10000))]);
     await server.close();
-    await browser.close();
   }
 }
 
@@ -67,6 +69,7 @@ if (mode === 'material-project' && args.length === 1) {
 } else if (mode === 'check' && args.length === 2) {
   await check(args[0], args[1]);
   console.log(`site_check: ${args[0]} works in Chromium with ${args[1]} and jQuery`);
+  process.exit(0);
 } else {
   console.error('usage: site_check.mjs material-project FILE | check SITE FAMILY');
   process.exit(2);
