@@ -2,6 +2,8 @@
 // into its own tree (pugixml for XML, RapidJSON for JSON). File reading and decoding count on
 // both sides, and so does freeing the tree. Warm rows parse again and again on one thread;
 // cold rows parse once in a fresh thread each time, as the first icon of a publishing run does.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -103,18 +105,27 @@ void Warm(benchmark::State& state, const Parse& parse, const std::string& path)
 // Only the parse is timed, not starting or ending the thread.
 void Cold(benchmark::State& state, const Parse& parse, const std::string& path)
 {
+    double faults = 0;
     for (auto _ : state) {
         double seconds = 0;
         bool ok = false;
+        long faulted = 0;
         std::thread([&] {
+            rusage before{}, after{};
+            getrusage(RUSAGE_THREAD, &before);
             const auto start = std::chrono::steady_clock::now();
             ok = parse(path);
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            getrusage(RUSAGE_THREAD, &after);
+            faulted = after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt;
         }).join();
+        faults += static_cast<double>(faulted);
         if (!ok)
             state.SkipWithError("file not read or not parsed: lay out the assets first");
         state.SetIterationTime(seconds);
     }
+    // Page faults of the parse: what the memory it writes costs beyond the instructions.
+    state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
 }
 
 void Register(const std::string& file, const std::string& path, const Parse& ours, const Parse& peer)

@@ -3,9 +3,9 @@
 
 #include <cstring>
 #include <new>
-#include <typeinfo>
 
 #include "icons/text_scan.h"
+#include "icons/xml_arena.h"
 #include "platform/file_search.h"
 #include "platform/text.h"
 
@@ -30,36 +30,6 @@ inline void AssignText(std::u16string& text, std::u16string_view value)
         text.clear();
     else
         text.assign(value);
-}
-
-// Splits attribute text into name="value" pairs; only double quotes delimit values and
-// values keep their entity references.
-void ParseAttributes(std::u16string_view text, CXmlAttributes& attributes)
-{
-    attributes.Reserve(text.size() + 16);
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t eq = icons::FindChar(text, u'=', pos);
-        if (eq == std::u16string_view::npos)
-            return;
-        const std::u16string_view name = TrimView(text.substr(pos, eq - pos));
-        const std::size_t open = icons::FindChar(text, u'"', eq);
-        if (open == std::u16string_view::npos) {
-            attributes.Set(name, std::u16string_view());
-            return;
-        }
-        const std::size_t close = icons::FindChar(text, u'"', open + 1);
-        std::u16string_view value =
-            close == std::u16string_view::npos ? text.substr(open + 1) : text.substr(open + 1, close - open - 1);
-        while (!value.empty() && value.front() == u'"')
-            value.remove_prefix(1);
-        while (!value.empty() && value.back() == u'"')
-            value.remove_suffix(1);
-        attributes.Set(name, value);
-        if (close == std::u16string_view::npos)
-            return;
-        pos = close + 1;
-    }
 }
 
 enum class TagKind { skip, open, close, selfClosing };
@@ -117,6 +87,36 @@ TagKind ClassifyTag(std::u16string_view tag, bool plain, std::u16string& scratch
 
 } // namespace
 
+// Splits attribute text into name="value" pairs; only double quotes delimit values and
+// values keep their entity references.
+void CXmlDocument::ParseAttributes(std::u16string_view text, CXmlAttributes& attributes, CXmlArena* arena)
+{
+    attributes.Reserve(text.size() + 16, arena);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t eq = icons::FindChar(text, u'=', pos);
+        if (eq == std::u16string_view::npos)
+            return;
+        const std::u16string_view name = TrimView(text.substr(pos, eq - pos));
+        const std::size_t open = icons::FindChar(text, u'"', eq);
+        if (open == std::u16string_view::npos) {
+            attributes.Set(name, std::u16string_view());
+            return;
+        }
+        const std::size_t close = icons::FindChar(text, u'"', open + 1);
+        std::u16string_view value =
+            close == std::u16string_view::npos ? text.substr(open + 1) : text.substr(open + 1, close - open - 1);
+        while (!value.empty() && value.front() == u'"')
+            value.remove_prefix(1);
+        while (!value.empty() && value.back() == u'"')
+            value.remove_suffix(1);
+        attributes.Set(name, value);
+        if (close == std::u16string_view::npos)
+            return;
+        pos = close + 1;
+    }
+}
+
 CXmlAttributes::CXmlAttributes(const CXmlAttributes& other) { *this = other; }
 
 CXmlAttributes& CXmlAttributes::operator=(const CXmlAttributes& other)
@@ -137,13 +137,20 @@ CXmlAttributes& CXmlAttributes::operator=(const CXmlAttributes& other)
     return *this;
 }
 
-CXmlAttributes& CXmlAttributes::operator=(CXmlAttributes&& other) noexcept
+CXmlAttributes::CXmlAttributes(CXmlAttributes&& other) { *this = std::move(other); }
+
+CXmlAttributes& CXmlAttributes::operator=(CXmlAttributes&& other)
 {
-    if (this != &other) {
+    if (this == &other)
+        return *this;
+    if (other.m_block && other.m_block->inArena) {
+        *this = other;
+    } else {
         clear();
         m_block = other.m_block;
         other.m_block = nullptr;
     }
+    other.clear();
     return *this;
 }
 
@@ -152,35 +159,32 @@ void CXmlAttributes::clear()
     if (!m_block)
         return;
     delete m_block->index;
-    ::operator delete(m_block);
+    if (!m_block->inArena)
+        ::operator delete(m_block);
     m_block = nullptr;
 }
 
-void CXmlAttributes::ClearKeepingRoom()
-{
-    if (!m_block)
-        return;
-    delete m_block->index;
-    *m_block = Block{m_block->capacity, 0, 0, 0, nullptr};
-}
-
-void CXmlAttributes::Reserve(std::size_t units)
+void CXmlAttributes::Reserve(std::size_t units, CXmlArena* arena)
 {
     if (m_block && m_block->capacity >= units)
         return;
     std::size_t capacity = m_block ? m_block->capacity * 2 : 0;
     if (capacity < units)
         capacity = units;
-    auto* grown = static_cast<Block*>(::operator new(sizeof(Block) + capacity * sizeof(char16_t)));
+    const std::size_t bytes = sizeof(Block) + capacity * sizeof(char16_t);
+    const bool inArena = arena && !m_block;
+    auto* grown = static_cast<Block*>(inArena ? arena->Allocate(bytes, false) : ::operator new(bytes));
     if (m_block) {
         *grown = *m_block;
         if (m_block->used > 0)
             std::memcpy(grown->Data(), m_block->Data(), m_block->used * sizeof(char16_t));
-        ::operator delete(m_block);
+        if (!m_block->inArena)
+            ::operator delete(m_block);
     } else {
-        *grown = Block{0, 0, 0, 0, nullptr};
+        *grown = Block{0, 0, 0, 0, nullptr, false};
     }
     grown->capacity = capacity;
+    grown->inArena = inArena;
     m_block = grown;
 }
 
@@ -280,89 +284,12 @@ void CXmlAttributes::BuildIndex()
 
 namespace {
 
-// Nodes of finished trees, emptied but keeping the room of their short texts and child lists,
-// for the next parse on this thread: a parse then mostly fills room it already has instead of
-// allocating for every node, name and text. Pooled nodes are linked through their parent
-// field. The pool is plain data, so nodes freed after the thread's cleanup (a static document
-// destroyed at exit) find it closed and are simply deleted.
-struct NodePool {
-    CXmlNode* head;
-    std::size_t count;
-    std::size_t attributeUnits; // room of the attribute blocks kept
-    bool closed;
-};
-constexpr std::size_t kMaxPooledNodes = 4096;
-constexpr std::size_t kKeptTextUnits = 32;  // per name and text; longer ones are freed
-constexpr std::size_t kKeptChildSlots = 16; // a long child list is not kept for every node
-// The attributes of SVG glyphs (their paths) fit, about as much as the decode buffer keeps.
-constexpr std::size_t kKeptAttributeUnits = std::size_t(1) << 19;
-constexpr std::size_t kKeptBlockUnits = 4096;
-thread_local NodePool nodePool = {nullptr, 0, 0, false};
+// Every node begins with the arena it was cut from, or none for a node from the heap; the
+// header keeps the node aligned for any member.
+constexpr std::size_t kNodeHeader = alignof(std::max_align_t);
+static_assert(kNodeHeader >= sizeof(CXmlArena*), "node header");
 
-// Empties and closes the pool when the thread ends.
-struct NodePoolCloser {
-    ~NodePoolCloser()
-    {
-        nodePool.closed = true;
-        while (CXmlNode* node = nodePool.head) {
-            nodePool.head = node->parent;
-            node->parent = nullptr;
-            delete node;
-        }
-        nodePool.count = 0;
-        nodePool.attributeUnits = 0;
-    }
-    void Arm() {}
-};
-thread_local NodePoolCloser nodePoolCloser;
-
-std::unique_ptr<CXmlNode> NewNode()
-{
-    CXmlNode* node = nodePool.head;
-    if (!node)
-        return std::unique_ptr<CXmlNode>(new CXmlNode); // not value-initialised: no zeroing first
-    nodePool.head = node->parent;
-    --nodePool.count;
-    nodePool.attributeUnits -= node->attributes.Capacity();
-    node->parent = nullptr;
-    return std::unique_ptr<CXmlNode>(node);
-}
-
-void EmptyKeepingRoom(std::u16string& s)
-{
-    if (s.capacity() > kKeptTextUnits)
-        std::u16string().swap(s);
-    else
-        s.clear();
-}
-
-// Takes a node whose children have all been taken out already; a node the pool has no room
-// for is deleted.
-void Recycle(std::unique_ptr<CXmlNode> node)
-{
-    const CXmlNode& kind = *node; // typeid of a plain reference: clang warns on *node
-    if (nodePool.closed || nodePool.count >= kMaxPooledNodes || typeid(kind) != typeid(CXmlNode))
-        return;
-    if (nodePool.count == 0)
-        nodePoolCloser.Arm(); // makes sure the closer runs for this thread
-    EmptyKeepingRoom(node->name);
-    EmptyKeepingRoom(node->text);
-    const std::size_t room = node->attributes.Capacity();
-    if (room <= kKeptBlockUnits && nodePool.attributeUnits + room <= kKeptAttributeUnits) {
-        node->attributes.ClearKeepingRoom();
-        nodePool.attributeUnits += room;
-    } else {
-        node->attributes.clear();
-    }
-    if (node->children.capacity() > kKeptChildSlots)
-        std::vector<std::unique_ptr<CXmlNode>>().swap(node->children);
-    else
-        node->children.clear();
-    node->childCursor = CXmlNode::npos;
-    node->parent = nodePool.head;
-    nodePool.head = node.release();
-    ++nodePool.count;
-}
+CXmlArena*& ArenaOf(void* node) { return *reinterpret_cast<CXmlArena**>(static_cast<char*>(node) - kNodeHeader); }
 
 // Takes the trees of a child list apart with a list of its own instead of recursing through
 // the destructors, so a deep tree cannot exhaust the stack; only nodes with children of their
@@ -375,7 +302,7 @@ void ReleaseTrees(std::vector<std::unique_ptr<CXmlNode>>& children)
             if (!child)
                 continue;
             if (child->children.empty())
-                Recycle(std::move(child));
+                child.reset();
             else
                 pending.push_back(std::move(child));
         }
@@ -385,7 +312,7 @@ void ReleaseTrees(std::vector<std::unique_ptr<CXmlNode>>& children)
         std::unique_ptr<CXmlNode> node = std::move(pending.back());
         pending.pop_back();
         release(node->children);
-        Recycle(std::move(node));
+        node.reset();
     }
     children.clear();
 }
@@ -393,6 +320,32 @@ void ReleaseTrees(std::vector<std::unique_ptr<CXmlNode>>& children)
 } // namespace
 
 CXmlNode::~CXmlNode() { ReleaseTrees(children); }
+
+void* CXmlNode::operator new(std::size_t size)
+{
+    char* raw = static_cast<char*>(::operator new(kNodeHeader + size));
+    ArenaOf(raw + kNodeHeader) = nullptr;
+    return raw + kNodeHeader;
+}
+
+void* CXmlNode::operator new(std::size_t size, CXmlArena& arena)
+{
+    char* raw = static_cast<char*>(arena.Allocate(kNodeHeader + size));
+    ArenaOf(raw + kNodeHeader) = &arena;
+    return raw + kNodeHeader;
+}
+
+void CXmlNode::operator delete(void* node)
+{
+    if (!node)
+        return;
+    if (CXmlArena* arena = ArenaOf(node))
+        arena->Release();
+    else
+        ::operator delete(static_cast<char*>(node) - kNodeHeader);
+}
+
+void CXmlNode::operator delete(void* node, CXmlArena&) { operator delete(node); }
 
 std::u16string CXmlNode::GetAttribute(std::u16string_view attributeName) const
 {
@@ -408,11 +361,36 @@ void CXmlNode::DeleteChildren()
 }
 
 CXmlDocument::CXmlDocument() = default;
-CXmlDocument::~CXmlDocument() = default;
+
+CXmlDocument::~CXmlDocument()
+{
+    root.DeleteChildren();
+    if (m_arena)
+        m_arena->Retire();
+}
+
+CXmlArena& CXmlDocument::Arena()
+{
+    if (!m_arena)
+        m_arena = CXmlArena::Create();
+    return *m_arena;
+}
+
+CXmlNode* CXmlDocument::NewChild(CXmlNode* parent)
+{
+    CXmlArena& arena = Arena();
+    parent->children.push_back(std::unique_ptr<CXmlNode>(new (arena) CXmlNode));
+    return parent->children.back().get();
+}
 
 void CXmlDocument::Reset()
 {
     root.DeleteChildren();
+    // The nodes of the earlier tree that are still alive elsewhere keep its arena.
+    if (m_arena) {
+        m_arena->Retire();
+        m_arena = nullptr;
+    }
     root.name.clear();
     root.text.clear();
     // A reused document keeps nothing of the previous one.
@@ -541,16 +519,15 @@ template <class Source> void CXmlDocument::ParseFrom(const Source& source)
             if (root.name.empty()) {
                 element = &root;
             } else {
-                std::unique_ptr<CXmlNode> node = NewNode();
-                node->parent = current;
-                element = node.get();
-                current->children.push_back(std::move(node));
+                element = NewChild(current);
+                element->parent = current;
                 current = element;
                 ++depth;
             }
             element->name.assign(name);
             if (space != std::u16string_view::npos)
-                ParseAttributes(TrimView(tagString.substr(space + 1)), element->attributes);
+                ParseAttributes(TrimView(tagString.substr(space + 1)), element->attributes,
+                                element == &root ? nullptr : m_arena);
             if (kind == TagKind::open)
                 continue;
         } else if (skipped > 0) {
@@ -587,16 +564,15 @@ CXmlNode* CXmlDocument::AddChild(CXmlNode* parent, std::u16string_view name, con
 {
     if (!parent)
         parent = &root;
-    std::unique_ptr<CXmlNode> node = NewNode();
+    CXmlNode* node = NewChild(parent);
     const std::u16string_view trimmed = TrimView(name);
     if (!trimmed.empty()) // a new node's name is empty already; the JSON reader names it later
         node->name.assign(trimmed);
     if (text)
         node->text = EncodeEntities(*text, false);
     if (attributeText)
-        ParseAttributes(*attributeText, node->attributes);
-    parent->children.push_back(std::move(node));
-    return parent->children.back().get();
+        ParseAttributes(*attributeText, node->attributes, m_arena);
+    return node;
 }
 
 CXmlNode* CXmlDocument::GetFirstChild(CXmlNode* node)

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+class CXmlArena;
+
 // An element's attributes by name: exact, case-sensitive names, one value per name, no
 // significant order. A parse makes thousands of elements, so each keeps all its names and
 // values in one block (and an element without attributes none): the node stays small and
@@ -46,8 +48,10 @@ public:
     CXmlAttributes() = default;
     CXmlAttributes(const CXmlAttributes& other);
     CXmlAttributes& operator=(const CXmlAttributes& other);
-    CXmlAttributes(CXmlAttributes&& other) noexcept : m_block(other.m_block) { other.m_block = nullptr; }
-    CXmlAttributes& operator=(CXmlAttributes&& other) noexcept;
+    // Moving takes the other's block, unless that lies in a document's arena: then the
+    // attributes are copied, so that no set outlives the memory it points into.
+    CXmlAttributes(CXmlAttributes&& other);
+    CXmlAttributes& operator=(CXmlAttributes&& other);
     ~CXmlAttributes() { clear(); }
 
     const_iterator begin() const { return const_iterator(this, NextLive(0)); }
@@ -63,12 +67,14 @@ public:
     // Stores value under name, replacing an earlier value.
     void Set(std::u16string_view name, std::u16string_view value);
     // Room for about this many characters of names and values.
-    void Reserve(std::size_t units);
-    // Removes every attribute but keeps the block for new ones; Capacity is its room.
-    void ClearKeepingRoom();
-    std::size_t Capacity() const { return m_block ? m_block->capacity : 0; }
+    void Reserve(std::size_t units) { Reserve(units, nullptr); }
 
 private:
+    friend class CXmlDocument;
+    // The first block of an empty set may come from the arena of the node's document, which
+    // the node keeps alive; a block that grows later moves to the heap.
+    void Reserve(std::size_t units, CXmlArena* arena);
+
     // Each entry: a live flag, the name's and the value's lengths (two units each), the name
     // and the value. A replaced entry is marked dead and stays in place.
     static constexpr std::size_t kHeader = 5;
@@ -80,6 +86,7 @@ private:
         std::size_t count;                                      // live entries
         std::size_t entries;                                    // dead ones included: they also slow a search down
         std::unordered_map<std::u16string, std::size_t>* index; // from kIndexFrom entries on
+        bool inArena;                                           // not freed by the set
         char16_t* Data() { return reinterpret_cast<char16_t*>(this + 1); }
         const char16_t* Data() const { return reinterpret_cast<const char16_t*>(this + 1); }
     };
@@ -101,9 +108,15 @@ public:
     CXmlNode(const CXmlNode&) = delete;
     CXmlNode& operator=(const CXmlNode&) = delete;
     // Destroys the whole subtree without recursion, so a deep tree cannot exhaust the stack.
-    // Nodes come and go by the thousand with every file read: freed ones are kept, with the
-    // room of their short texts, for the next parse on the same thread.
     virtual ~CXmlNode();
+
+    // Nodes come and go by the thousand with every file read: those a document makes are cut
+    // from its arena (and each keeps the arena alive, so a node taken out of its tree stays
+    // valid after the document); nodes made with a plain new come from the heap.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, CXmlArena& arena);
+    static void operator delete(void* node);
+    static void operator delete(void* node, CXmlArena& arena);
 
     // The attribute's stored value, or the empty text.
     std::u16string GetAttribute(std::u16string_view attributeName) const;
@@ -147,6 +160,11 @@ public:
 
 private:
     template <class Source> void ParseFrom(const Source& source);
+    CXmlArena& Arena();
+    CXmlNode* NewChild(CXmlNode* parent);
+    static void ParseAttributes(std::u16string_view text, CXmlAttributes& attributes, CXmlArena* arena);
+
+    CXmlArena* m_arena = nullptr; // of the current tree; made at its first node
 };
 
 std::u16string EncodeEntities(std::u16string_view text, bool encodeQuotes);

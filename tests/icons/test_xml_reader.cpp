@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "icons/text_scan.h"
 #include "icons/xml_document.h"
@@ -145,8 +146,8 @@ TEST(XmlReader, ReuseKeepsNothingOfTheLastDocument)
     EXPECT_EQ(Utf8(Describe(doc.root)), "");
 }
 
-// Nodes of a destroyed tree are used again by later parses on the thread: none may bring
-// back a name, text, attribute, child or walk position of its earlier life.
+// The memory of a destroyed tree is used again by later parses, on any thread: no node may
+// bring back a name, text, attribute, child or walk position of an earlier one.
 TEST(XmlReader, NodesOfAnEarlierTreeComeBackEmpty)
 {
     std::u16string markup = u"<r>";
@@ -191,6 +192,51 @@ TEST(XmlReader, NodesOfAnEarlierTreeComeBackEmpty)
         }
         EXPECT_EQ(doc.root.children[1]->children[0]->parent, doc.root.children[1].get());
     }
+}
+
+// Nodes live in their document's arena, yet a subtree or an attribute set taken out of a tree
+// stays whole after the document is reset or destroyed, and may be freed on another thread.
+TEST(XmlReader, PartsTakenOutOfATreeOutliveTheDocument)
+{
+    std::unique_ptr<CXmlNode> subtree;
+    CXmlAttributes moved, copied;
+    {
+        CXmlDocument doc;
+        doc.Parse(u"<r><a k=\"1\" long=\"a value longer than any short text\"><b x=\"2\">t</b></a><c/></r>");
+        subtree = std::move(doc.root.children[0]);
+        moved = std::move(doc.root.children[1]->attributes);
+        copied = subtree->attributes;
+        doc.Parse(u"<s/>"); // a new tree, in a new arena
+        EXPECT_EQ(Utf8(Describe(doc.root)), "s");
+    }
+    std::thread([&] {
+        // Blocks given back meanwhile are written by other documents.
+        for (int i = 0; i < 50; ++i) {
+            CXmlDocument other;
+            other.Parse(u"<r><a k=\"overwritten\" long=\"overwritten overwritten overwritten\"/></r>");
+        }
+    }).join();
+    ASSERT_TRUE(subtree);
+    EXPECT_EQ(Utf8(Describe(*subtree)), "a[k=1,long=a value longer than any short text]{b[x=2](t)}");
+    EXPECT_EQ(subtree->children[0]->parent, subtree.get());
+    EXPECT_TRUE(moved.empty());
+    EXPECT_EQ(copied.Get(u"long"), u"a value longer than any short text");
+    std::thread([&subtree] { subtree.reset(); }).join();
+    EXPECT_EQ(copied.Get(u"k"), u"1");
+
+    // An attribute set moved out of a node is its own: it outlives the node.
+    CXmlAttributes kept;
+    {
+        CXmlDocument doc;
+        doc.Parse(u"<r><a k=\"v\"/></r>");
+        kept = std::move(doc.root.children[0]->attributes);
+        EXPECT_TRUE(doc.root.children[0]->attributes.empty());
+    }
+    CXmlDocument reuse;
+    reuse.Parse(u"<r><a k=\"other\"/></r>");
+    EXPECT_EQ(kept.Get(u"k"), u"v");
+    kept.Set(u"n", u"w"); // grows on the heap
+    EXPECT_EQ(kept.size(), 2u);
 }
 
 TEST(XmlReader, AddChildEncodesTextAndSplitsAttributes)

@@ -1,0 +1,42 @@
+// The memory of one document's tree: its nodes and their attribute blocks are cut from large
+// blocks, one after the other, and the blocks go back together when the document and every
+// node taken from it are gone. Freed blocks wait in a small cache shared by all threads, so a
+// parse on a new thread writes to memory the process already has instead of faulting in
+// fresh pages.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+class CXmlArena {
+public:
+    // A new arena holding one reference, its owner's.
+    static CXmlArena* Create();
+
+    CXmlArena(const CXmlArena&) = delete;
+    CXmlArena& operator=(const CXmlArena&) = delete;
+
+    // Room for bytes, aligned for any type, taking one reference for it unless something
+    // that holds one already (a node, for its attribute block) keeps the room alive. Only the
+    // owner allocates, from one thread at a time.
+    void* Allocate(std::size_t bytes, bool takeReference = true);
+    // Drops count references; the last one gives the blocks back and deletes the arena.
+    // Any thread may release.
+    void Release(std::size_t count = 1);
+    // The owner is done with the arena: its own reference goes, and so do the references it
+    // took ahead for later allocations.
+    void Retire() { Release(1 + m_prepaid); }
+
+    struct Block; // the header of each block
+
+private:
+    CXmlArena() = default;
+    ~CXmlArena();
+    void NewBlock();
+
+    std::atomic<std::size_t> m_references{1};
+    std::size_t m_prepaid = 0; // references taken but not yet handed to an allocation
+    Block* m_blocks = nullptr;
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+};
