@@ -1,6 +1,7 @@
 // The JSON reader: a flat token list of positions (no text copied), then the node tree.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "icons/text_scan.h"
@@ -24,7 +25,6 @@ struct JsonToken {
 // takes four tokens): such a text is refused as invalid, so that the token list and the tree,
 // and with them the memory a hostile file can take, stay bounded.
 constexpr std::size_t kMaxTokens = 1 << 21;
-constexpr std::size_t kKeptTokens = 1 << 16;
 
 // What tokenising a text gives; the values are ParseJson's results.
 enum JsonResult : int {
@@ -327,19 +327,7 @@ int CXmlDocument::ParseJson(std::u16string_view text)
     if (text.size() > static_cast<std::size_t>(INT32_MAX - 1))
         return -2;
 
-    // Icon maps are read again for every glyph lookup: the token list keeps its room from one
-    // parse to the next, unless it grew far beyond an icon map's.
-    thread_local std::vector<JsonToken> tokenBuffer;
-    struct KeepSmall {
-        std::vector<JsonToken>& tokens;
-        ~KeepSmall()
-        {
-            if (tokens.capacity() > kKeptTokens)
-                std::vector<JsonToken>().swap(tokens);
-        }
-    } keepSmall{tokenBuffer};
-    std::vector<JsonToken>& tokens = tokenBuffer;
-    tokens.clear();
+    std::vector<JsonToken> tokens;
     tokens.reserve(std::min(text.size() / 6, kMaxTokens) + 16); // about what icon maps need
     const int result = Tokenise(text, tokens);
     if (result != 0)
@@ -355,10 +343,12 @@ int CXmlDocument::LoadJsonFile(std::u16string_view path)
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes))
         return -2;
-    thread_local std::u16string text; // as the token list, kept for the next map
-    icons::DecodeFileBytes(bytes, false, text);
-    const int result = ParseJson(text);
-    if (text.capacity() > (std::size_t(1) << 20))
-        std::u16string().swap(text);
+    std::string_view view(bytes);
+    view = view.substr(0, view.find('\0'));
+    // Not zeroed first: DecodeBytes writes every unit it gives, and UTF-8 never gives more
+    // units than bytes.
+    const std::unique_ptr<char16_t[]> text(new char16_t[view.size()]);
+    const char16_t* end = icons::DecodeBytes(view, false, text.get());
+    const int result = ParseJson(std::u16string_view(text.get(), static_cast<std::size_t>(end - text.get())));
     return result;
 }

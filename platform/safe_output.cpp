@@ -363,9 +363,10 @@ bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize, s
             have += static_cast<std::size_t>(n);
         }
         data.resize(have);
-        std::vector<char> piece(64 * 1024);
+        // Mostly this read only finds the end: a small piece on the stack, not zeroed room.
+        char piece[4096];
         while (data.size() <= maxSize) {
-            const ssize_t n = readSome(piece.data(), piece.size());
+            const ssize_t n = readSome(piece, sizeof piece);
             if (n < 0) {
                 error = Reason(errno);
                 close(fd);
@@ -373,7 +374,7 @@ bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize, s
             }
             if (n == 0)
                 break;
-            data.append(piece.data(), static_cast<std::size_t>(n));
+            data.append(piece, static_cast<std::size_t>(n));
         }
     } catch (const std::bad_alloc&) {
         error = "not enough memory to read it";
