@@ -116,6 +116,16 @@ private:
     fs::path m_path;
 };
 
+// The module reads a map file's strings without decoding their escapes and decodes character
+// references ("&amp;") in them, so a name must need no escape and hold no '&' to be read back
+// as it was written.
+bool NameReadsBack(const std::string& name)
+{
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        return c == '"' || c == '\\' || c == '&' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+}
+
 // The entries of the map: names that the module can hold, each once with its first code, on a
 // glyph of the font. What is left out is told with its line.
 std::vector<IconName> MapEntries(const IconNames& names, const FontFace& face, bool reportRepeats,
@@ -129,6 +139,9 @@ std::vector<IconName> MapEntries(const IconNames& names, const FontFace& face, b
             problems.push_back({icon.line, "an empty name"});
         } else if (icon.name.find('|') != std::string::npos) {
             problems.push_back({icon.line, quoted + ": a name cannot hold a vertical bar"});
+        } else if (!NameReadsBack(icon.name)) {
+            problems.push_back(
+                {icon.line, quoted + ": a name cannot hold a quote, a backslash, an ampersand or a control character"});
         } else if (seen.count(icon.name)) {
             if (reportRepeats)
                 problems.push_back({icon.line, quoted + " appears again; its first code is kept"});

@@ -144,3 +144,27 @@ write("fuzz_glyph_outline", "material_subset", outline_seed(1, 0, subset_font(MI
 write("fuzz_glyph_outline", "glyphicons_full", outline_seed(2, 0, read(GH)))
 big = bytes([0x82]) + struct.pack("<i", 2147483647) + bytes([1]) + subset_font(GH, [0x2A, 0xE001])
 write("fuzz_glyph_outline", "huge_icon_size", big)
+
+# --- font add's readers: the small fonts of the tests in each form, a stylesheet, a name list --
+FIXTURES = "tests/fixtures/fonts"
+
+
+def fixture(name):
+    with open(os.path.join(FIXTURES, name), "rb") as f:
+        return f.read()
+
+
+write("fuzz_font_import", "woff", b"\x00" + fixture("three-icons.woff"))
+write("fuzz_font_import", "woff2", b"\x01" + fixture("three-icons.woff2"))
+write("fuzz_font_import", "ttf", b"\x02" + fixture("three-icons.ttf"))
+write("fuzz_font_import", "ttf-no-names", b"\x02" + fixture("no-glyph-names.ttf"))
+write("fuzz_font_import", "css", b"\x03" + rb"""@font-face { font-family: "x"; src: url("x.woff2") }
+.x-home::before, .x-house:before { content: "\ee26" }
+@media print { .x-star::before { content: "\F186 " !important } }
+/* .x-gone::before { content: "\e000" } */
+.x-one\.five::before { content: '\e001' }
+.x-two::before { content: "ab" }
+""")
+write("fuzz_font_import", "json", b"\x04" + rb"""{"alarm": 61697, "home": "ee26", "star": "0xF186", "u": "U+E001", "bad": "zz",
+ "x": [1, {"y": 2}], "say \"hi\"\u00e9": 61698}
+""")

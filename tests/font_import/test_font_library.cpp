@@ -235,17 +235,22 @@ TEST_F(FontLibrary, NamesKeepTheirOrderAndTheirFirstCode)
                ".x-home::before { content: \"\\ee26\" }\n"
                ".x-star::before { content: \"\\ee2b\" }\n"
                ".x-house::before { content: \"\\ee26\" }\n"
-               ".x-none::before { content: \"\\e000\" }\n");
+               ".x-none::before { content: \"\\e000\" }\n"
+               ".x-say\\22 hi::before { content: \"\\ee2b\" }\n");
     FontAddOptions o = Options(kFixtures + "three-icons.ttf");
     o.stylesheet = css;
     o.name = "css";
     const FontAddReport r = AddFontLibrary(o);
     EXPECT_EQ(r.icons, 3u);
-    ASSERT_EQ(r.problems.size(), 2u);
+    ASSERT_EQ(r.problems.size(), 3u);
     EXPECT_EQ(r.problems[0].line, 3);
     EXPECT_EQ(r.problems[0].what, "\"star\" appears again; its first code is kept");
     EXPECT_EQ(r.problems[1].line, 5);
     EXPECT_EQ(r.problems[1].what, "\"none\": the font has no glyph for U+E000");
+    // The module reads a map's strings as they stand, escapes and all, and decodes "&amp;".
+    EXPECT_EQ(r.problems[2].line, 6);
+    EXPECT_EQ(r.problems[2].what,
+              "\"say\"hi\": a name cannot hold a quote, a backslash, an ampersand or a control character");
     // An alias shares its code's entry, as a second name.
     const std::string expected = "{\n  \"icons\": {\n    \"f186\": {\"name\": \"star\"},\n"
                                  "    \"ee26\": {\"name\": \"home\", \"name2\": \"house\"}\n  }\n}\n";
