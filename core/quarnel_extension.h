@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/menu_item.h"
@@ -153,10 +154,11 @@ public:
     QnStringMap glyphCache;
     // While GetHtml runs, the icon map that inline SVG read, with the library folder and name
     // it is of: read once for the whole menu, not once per item, and read afresh by the next
-    // call, so a map changed on the disk is seen.
+    // call, so a map changed on the disk is seen. Kept as each name's code (of its first
+    // entry), so that an icon is found without a walk over the map.
     bool inlineSvgMapHeld = false;
     QnString inlineSvgMapKey;
-    QnStringArray inlineSvgMap;
+    std::unordered_map<QnString, QnString> inlineSvgCodes;
 
 private:
     CLinkIndex linkIndex;

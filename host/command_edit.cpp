@@ -26,7 +26,7 @@ int CommandEdit(const Args& args)
     session.lockProject(args.positional.front());
     session.loadProject(args.positional.front());
     ProjectObject& object = session.selectObject(args);
-    ExtensionPtr ext = session.openObject(object);
+    ExtensionPtr ext = session.openObject(object, HostSession::Use::propertySheet);
 
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -85,7 +86,8 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
     for (const ProjectBreakpoint& b : breakpoints)
         page.breakpoints.append(PublishedBreakpoint{b.maxWidth, QString()});
     QnStringArray resources;
-    QStringList libraries;
+    QStringList libraries; // in the order of first use
+    QSet<QString> seenLibraries;
     // One object at a time: each holds its own parsed site structure and icon map.
     for (const ProjectObject& o : project.objects) {
         ExtensionPtr ext = session.openObject(o);
@@ -105,8 +107,10 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
                            breakpoints[i].buttonSize);
         ext->IncludeResource(resources);
         const QString library = QString::fromStdU16String(ext->GetFontLibrary());
-        if (!library.isEmpty() && !libraries.contains(library))
+        if (!library.isEmpty() && !seenLibraries.contains(library)) {
+            seenLibraries.insert(library);
             libraries << library;
+        }
         page.objects.append(out);
     }
 

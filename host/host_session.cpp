@@ -128,7 +128,7 @@ ExtensionPtr HostSession::createObject()
     return ExtensionPtr(raw, ExtensionDeleter{m_module.destroy});
 }
 
-ExtensionPtr HostSession::openObject(const ProjectObject& object)
+ExtensionPtr HostSession::openObject(const ProjectObject& object, Use use)
 {
     ExtensionPtr ext = createObject();
     CArchive ar(reinterpret_cast<const std::uint8_t*>(object.record.constData()),
@@ -147,7 +147,7 @@ ExtensionPtr HostSession::openObject(const ProjectObject& object)
         folders.push_back(f.toStdU16String());
     ext->SetPublishFolders(folders);
     ext->SetFontLibraryFolder(m_fontLibrary.toStdU16String(), m_fontAwesome.toStdU16String());
-    if (!m_project.siteStructure.isEmpty())
+    if (use == Use::propertySheet && !m_project.siteStructure.isEmpty())
         ext->SetSiteStructure(QnStringView(reinterpret_cast<const char16_t*>(m_project.siteStructure.utf16()),
                                            static_cast<std::size_t>(m_project.siteStructure.size()))); // no copy
     return ext;

@@ -68,10 +68,14 @@ public:
 
     // A new object with the module's defaults.
     ExtensionPtr createObject();
+    // What an opened object is for. Only the property sheet reads the site structure (its
+    // page picker), and the module parses it whole when it is handed over, so other commands
+    // leave it out: a large site would otherwise be parsed once for every object.
+    enum class Use { output, propertySheet };
     // An object loaded from a project object's record, with the host's settings handed
-    // over (id, rect, publish folders, font folders, site structure); throws HostError when
-    // the module's loader rejects the record.
-    ExtensionPtr openObject(const ProjectObject& object);
+    // over (id, rect, publish folders, font folders, and for the property sheet the site
+    // structure); throws HostError when the module's loader rejects the record.
+    ExtensionPtr openObject(const ProjectObject& object, Use use = Use::output);
     // Stores the object's record back into the project object.
     void storeObject(IQuarnelExtension& extension, ProjectObject& object);
 

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <climits>
 #include <cmath>
@@ -86,6 +87,21 @@ QString ElementIdClash(const QVector<ProjectObject>& objects)
     return {};
 }
 
+// Why the breakpoints cannot be published, or empty. The module tells a breakpoint by its id,
+// so two with one id would get the same rules twice for every object (a project of 16 MB
+// could ask for gigabytes of stylesheet that way).
+QString BreakpointClash(const QVector<ProjectBreakpoint>& breakpoints)
+{
+    QSet<int> ids;
+    ids.reserve(breakpoints.size());
+    for (const ProjectBreakpoint& b : breakpoints) {
+        if (ids.contains(b.id))
+            return QStringLiteral("breakpoints: two breakpoints have the id %1").arg(b.id);
+        ids.insert(b.id);
+    }
+    return {};
+}
+
 QJsonObject Without(QJsonObject o, const char* const* keys, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
@@ -142,6 +158,9 @@ bool Project::load(const QString& path)
             return fail(QStringLiteral("a breakpoint needs integer \"id\", \"maxWidth\" and \"buttonSize\""));
         breakpoints.push_back({o.value("id").toInt(), o.value("maxWidth").toInt(), o.value("buttonSize").toInt()});
     }
+    const QString breakpointClash = BreakpointClash(breakpoints);
+    if (!breakpointClash.isEmpty())
+        return fail(breakpointClash);
     publishFolders.clear();
     for (const QJsonValue& v : top.value("publishFolders").toArray()) {
         if (!v.isString())
@@ -222,7 +241,9 @@ bool Project::save(const QString& path)
     // What is saved must open again.
     if (recordBytes > kMaxRecordBytes)
         return fail(QStringLiteral("not saved: %1; the file is unchanged").arg(RecordsTooLarge(recordBytes)));
-    const QString clash = ElementIdClash(objects);
+    QString clash = BreakpointClash(breakpoints);
+    if (clash.isEmpty())
+        clash = ElementIdClash(objects);
     if (!clash.isEmpty())
         return fail(QStringLiteral("not saved: %1; the file is unchanged").arg(clash));
     QByteArray bytes;

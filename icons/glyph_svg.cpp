@@ -333,16 +333,16 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
         } else {
             const QnString mapKey = fontLibraryFolder + QnString(1, u'\0') + iconFontName;
             if (!inlineSvgMapHeld || mapKey != inlineSvgMapKey) {
-                inlineSvgMap.clear();
-                GetIconFontMap(iconFontName, inlineSvgMap);
+                inlineSvgCodes.clear();
+                QnStringArray map;
+                GetIconFontMap(iconFontName, map);
+                inlineSvgCodes.reserve(map.size());
+                for (const QnString& entry : map) // the first entry of a name counts
+                    inlineSvgCodes.emplace(ExtractField(entry, 0, u'|'), ExtractField(entry, 1, u'|'));
                 inlineSvgMapKey = mapKey;
             }
-            character = QnString(1, char16_t(0xF100));
-            for (const QnString& entry : inlineSvgMap)
-                if (ExtractField(entry, 0, u'|') == icon) {
-                    character = MapCodeGlyph(ExtractField(entry, 1, u'|'));
-                    break;
-                }
+            const auto found = inlineSvgCodes.find(QnString(icon));
+            character = found == inlineSvgCodes.end() ? QnString(1, char16_t(0xF100)) : MapCodeGlyph(found->second);
         }
         fontPath = GetIconFontFileName(iconFontName);
     }

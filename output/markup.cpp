@@ -47,7 +47,7 @@ QnString CQuarnelExtension::GetHtml(QnStringView)
         {
             object.inlineSvgMapHeld = false;
             object.inlineSvgMapKey.clear();
-            QnStringArray().swap(object.inlineSvgMap);
+            std::unordered_map<QnString, QnString>().swap(object.inlineSvgCodes);
         }
     } hold(*this);
     const bool fontAwesome = IsFontAwesome(iconFontName);

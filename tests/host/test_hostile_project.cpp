@@ -31,7 +31,8 @@ enum Command : unsigned {
     publish = 32,
     preview = 64,
     setLink = 128,
-    everyCommand = 255,
+    exportJson = 512,
+    everyCommand = 255 | exportJson,
     // The property sheet waits for its user once a project loads, so edit runs only where
     // the project must be refused.
     edit = 256,
@@ -53,6 +54,7 @@ QList<QStringList> Commands(const QString& project, const QTemporaryDir& dir, un
         {publish, {"publish", project, "--out", dir.filePath("site")}},
         {preview, {"preview", project, "--out", dir.filePath("preview.png")}},
         {setLink, {"set-link", project, "0", "https://example.test/"}},
+        {exportJson, {"export", project, "--out", dir.filePath("menu.json")}},
         {edit, {"edit", project}}};
     QList<QStringList> chosen;
     for (const auto& [bit, args] : all)
@@ -230,12 +232,11 @@ TEST(HostileProject, LargeButValidRecordsStayWithinMemory)
     QTemporaryDir dir;
     const QString project = dir.filePath("large.qnp");
 
-    // 10 000 items of one level. (Listing links asks for each by its number, and each
-    // answer walks the menu, so "links" is quadratic and left out at this size.)
+    // 10 000 items of one level.
     Record many;
     many.items.assign(10000, Record::Item{});
     WriteAll(project, hostile::Project(many.Bytes()));
-    CheckCommands(everyCommand & ~links, project, dir, Expect::works, "10 000 items");
+    CheckCommands(everyCommand, project, dir, Expect::works, "10 000 items");
 
     // One caption that takes nearly all the room the records of a project have.
     Record longText;
@@ -429,8 +430,8 @@ TEST(HostileProject, TheLargestProjectStaysWithinMemory)
 
         const std::string what = std::to_string(r.items.size()) + " items, " +
                                  QString::fromStdU16String(c.library).toStdString() + (c.svg ? ", inline SVG" : "");
-        CheckCommands(c.svg ? html | publish : info | css | html | publish | preview, project, dir, Expect::works,
-                      what.c_str());
+        // (Any change of a link takes the records beyond their bound.)
+        CheckCommands(everyCommand & ~setLink, project, dir, Expect::works, what.c_str());
     }
 }
 
@@ -674,6 +675,8 @@ TEST(HostileProject, FieldsOfTheWrongTypeAreRefusedAndUnknownKeysKept)
         {"rect of 2^31", edited("rect", QJsonArray{2147483648.0, 0, 10, 10}, true), "\"rect\" must be four integers"},
         {"maxWidth beyond int", edited("breakpoints", withBreakpoint("maxWidth", 1e10), false), "integer"},
         {"buttonSize below int", edited("breakpoints", withBreakpoint("buttonSize", -2147483649.0), false), "integer"},
+        {"two breakpoints of one id", edited("breakpoints", QJsonArray{breakpoint, breakpoint}, false),
+         "breakpoints: two breakpoints have the id 0"},
     };
     for (const auto& c : cases) {
         WriteAll(project, c.bytes);
