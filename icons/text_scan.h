@@ -75,6 +75,12 @@ inline const char16_t* FindUnit(const char16_t* p, const char16_t* end, char16_t
             return p + __builtin_ctz(mask);
         p += 16;
     }
+    if (end - p >= 8) {
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), vc));
+        if (mask != 0)
+            return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+        p += 8;
+    }
 #endif
     for (; p < end; ++p)
         if (*p == c)

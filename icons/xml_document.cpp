@@ -291,18 +291,56 @@ static_assert(kNodeHeader >= sizeof(CXmlArena*), "node header");
 
 CXmlArena*& ArenaOf(void* node) { return *reinterpret_cast<CXmlArena**>(static_cast<char*>(node) - kNodeHeader); }
 
+// The arena references of destroyed nodes, given back in one step per run of nodes from the
+// same arena rather than one shared count change per node.
+class ArenaReleases {
+public:
+    ArenaReleases() = default;
+    ArenaReleases(const ArenaReleases&) = delete;
+    ArenaReleases& operator=(const ArenaReleases&) = delete;
+    ~ArenaReleases() { Flush(); }
+
+    void Destroy(std::unique_ptr<CXmlNode>& owner)
+    {
+        CXmlNode* node = owner.release();
+        CXmlArena* arena = ArenaOf(node);
+        if (!arena) {
+            delete node;
+            return;
+        }
+        node->~CXmlNode(); // only the document makes arena nodes, all of them plain CXmlNode
+        if (arena != m_arena) {
+            Flush();
+            m_arena = arena;
+        }
+        ++m_count;
+    }
+
+private:
+    void Flush()
+    {
+        if (m_count > 0)
+            m_arena->Release(m_count);
+        m_count = 0;
+    }
+
+    CXmlArena* m_arena = nullptr;
+    std::size_t m_count = 0;
+};
+
 // Takes the trees of a child list apart with a list of its own instead of recursing through
 // the destructors, so a deep tree cannot exhaust the stack; only nodes with children of their
 // own wait in the list.
 void ReleaseTrees(std::vector<std::unique_ptr<CXmlNode>>& children)
 {
+    ArenaReleases releases;
     std::vector<std::unique_ptr<CXmlNode>> pending;
-    const auto release = [&pending](std::vector<std::unique_ptr<CXmlNode>>& list) {
+    const auto release = [&pending, &releases](std::vector<std::unique_ptr<CXmlNode>>& list) {
         for (auto& child : list) {
             if (!child)
                 continue;
             if (child->children.empty())
-                child.reset();
+                releases.Destroy(child);
             else
                 pending.push_back(std::move(child));
         }
@@ -312,7 +350,7 @@ void ReleaseTrees(std::vector<std::unique_ptr<CXmlNode>>& children)
         std::unique_ptr<CXmlNode> node = std::move(pending.back());
         pending.pop_back();
         release(node->children);
-        node.reset();
+        releases.Destroy(node);
     }
     children.clear();
 }
