@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds with clang, AddressSanitizer, UndefinedBehaviorSanitizer (float-cast-overflow added)
-# and leak checking, and runs the core suites, the host suites (module and qnhost, the
-# hostile-project and hostile-publish runs of a sanitized qnhost included); any report fails
-# the run. The Qt editor suites and the browser run are left to the ordinary build.
+# and leak checking, and runs the core suites (font import included), the host suites (module
+# and qnhost, the hostile-project and hostile-publish runs of a sanitized qnhost included); any
+# report fails the run. The Qt editor suites and the browser run are left to the ordinary build.
 #   VELQUOR_SANITIZE_BUILD=DIR picks the build folder (default build-sanitize).
 #   VELQUOR_JOBS=N the parallel jobs (default: the processors).
 set -euo pipefail
@@ -15,7 +15,7 @@ if [ ! -f "$B/build.ninja" ] || ! grep -q 'CMAKE_CXX_COMPILER:.*clang' "$B/CMake
   CC=clang CXX=clang++ cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELQUOR_SANITIZE=ON \
         -DVELQUOR_BENCH=OFF -DVELQUOR_MANUAL=OFF >/dev/null
 fi
-cmake --build "$B" -j"$J" --target tests_platform tests_core tests_icons tests_output tests_preview \
+cmake --build "$B" -j"$J" --target tests_platform tests_core tests_icons tests_output tests_preview tests_font_import \
       tests_module tests_host qnhost velquor_module
 # halt_on_error with abort makes every report a failed test, leaks included; qnhost runs as a
 # child of the host tests with the same options, so a report there fails its test too.
