@@ -156,6 +156,22 @@ TEST_F(FontCommands, AddListRemove)
     EXPECT_EQ(Entries(library), QStringList{"Material Design Icons"});
 }
 
+TEST_F(FontCommands, TheSummaryNamesTwentyRulesAndCountsTheRest)
+{
+    QByteArray css = ".x-home::before { content: \"\\ee26\" }\n";
+    for (int i = 0; i < 22; ++i)
+        css += QByteArray(".x-a") + QByteArray::number(i) + "::before { content: \"ab\" }\n";
+    const QString path = dir.filePath("icons.css");
+    hostile::WriteAll(path, css);
+    const QnhostRun r = Font({"add", kFixtures + "three-icons.ttf", "--css", path, "--name", "Three"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QString expected = library + "/Three: 1 icon from the stylesheet (class prefix \"x-\")\nleft out 22 rules:\n";
+    for (int i = 0; i < 20; ++i)
+        expected += QStringLiteral("  line %1: .x-a%2::before: content is not one character\n").arg(i + 2).arg(i);
+    expected += "  and 2 more\n";
+    EXPECT_EQ(r.out.toStdString(), expected.toStdString());
+}
+
 TEST_F(FontCommands, HostileInputIsOneLineAndLeavesNothing)
 {
     const QString big = dir.filePath("big.css");
