@@ -38,13 +38,13 @@ def write_string(out, text):
     out += data
 
 
-def record(items, library="Font Awesome", svg=0, icon="at", text="", breakpoints=(-1,)):
+def record(items, library="Font Awesome", svg=0, icon="at", text="", breakpoints=(-1,), url=""):
     """A record in the persisted layout: `items` top-level items without children, and rules
     for the breakpoints of the given ids."""
     out = bytearray(struct.pack("<ii", 100, 1))
     write_count(out, items)
     for _ in range(items):
-        for s in (text, "", "", icon, ""):
+        for s in (text, url, "", icon, ""):
             write_string(out, s)
         out += struct.pack("<II", 0xFF000000, 0xFF000000)
         write_count(out, 0)
@@ -91,24 +91,18 @@ def many_objects(library, svg):
     return [rec] * (MAX_RECORD_BYTES // len(rec))
 
 
-def fill_breakpoints(records):
-    """The file filled up to its limit with breakpoints."""
-    base = len(project(records, 1000))
-    count = 1000 + (MAX_PROJECT_SIZE - base) * 1000 // (base - len(project(records, 0)) + 1)
-    data = project(records, count)
-    while len(data) > MAX_PROJECT_SIZE:
-        count -= 1 + (len(data) - MAX_PROJECT_SIZE) // 40
-        data = project(records, count)
-    return data
+MAX_LIST_ENTRIES = 1000
 
 
 def breakpoint_rules():
-    """One object with rules for as many breakpoints as the records may hold, and the file
-    filled with breakpoints of those ids and more."""
-    count = MAX_RECORD_BYTES // 30
-    while len(record(1, breakpoints=range(count))) > MAX_RECORD_BYTES:
-        count -= 100
-    return fill_breakpoints([record(1, breakpoints=range(count))])
+    """One object with rules for as many breakpoints as a project may have."""
+    return project([record(1, breakpoints=range(MAX_LIST_ENTRIES))], MAX_LIST_ENTRIES)
+
+
+def most_settings(records):
+    """The most breakpoints and publish folders a project may have."""
+    return project(records, MAX_LIST_ENTRIES,
+                   folders=["x%d|folder%d" % (i, i) for i in range(MAX_LIST_ENTRIES - 1)] + ["pdf|files"])
 
 
 def fill_site(records):
@@ -125,9 +119,10 @@ def cases():
     yield "one object, inline SVG (library font)", project(largest_single(gly, 1))
     yield "many objects, font icons", project(many_objects(fa, 0))
     yield "many objects, inline SVG (library font)", project(many_objects(gly, 1))
-    yield "many objects, 16 MB of breakpoints", fill_breakpoints(many_objects(fa, 0))
-    yield "one object, 16 MB of breakpoints", fill_breakpoints([record(1)])
-    yield "one object, rules for 15 000 breakpoints", breakpoint_rules()
+    yield "many objects, 1000 breakpoints and publish folders", most_settings(many_objects(fa, 0))
+    yield "many objects with a linked file, 1000 publish folders", most_settings(
+        [record(1, url="file:///nonexistent/r.pdf")] * (MAX_RECORD_BYTES // len(record(1, url="file:///nonexistent/r.pdf"))))
+    yield "one object, rules for 1000 breakpoints", breakpoint_rules()
     yield "one object, 16 MB site structure", fill_site([record(1)])
     yield "many objects, 16 MB site structure", fill_site(many_objects(fa, 0))
 

@@ -95,9 +95,9 @@ void CQuarnelExtension::SetID(int newId) { id = newId; }
 
 void CQuarnelExtension::SetPublishFolders(const QnStringArray& folders)
 {
-    publishFolders.clear();
-    for (const auto& f : folders)
-        publishFolders.push_back(f);
+    publishFolders.assign(folders.begin(), folders.end());
+    publishFolderIndex.clear();
+    publishFolderIndexBuilt = false;
 }
 
 void CQuarnelExtension::SetFontLibraryFolder(QnStringView folder, QnStringView fontAwesomeFolder)

@@ -120,6 +120,11 @@ public:
     CXmlDocument siteStructure;
     std::vector<CMenuItem> menuItems;
     QnStringArray publishFolders;
+    // Each lower-case extension's folder (the last entry of an extension counts), made from
+    // publishFolders when a linked file first asks, so that a link finds its folder without a
+    // walk over the list and objects without linked files never index it.
+    std::unordered_map<QnString, QnString> publishFolderIndex;
+    bool publishFolderIndexBuilt = false;
     COLORREF itemIconColor{};
     COLORREF itemBackgroundColor{};
     int itemBackgroundAlpha{};

@@ -142,10 +142,14 @@ ExtensionPtr HostSession::openObject(const ProjectObject& object, Use use)
     }
     ext->SetID(object.id);
     ext->Move(&object.rect);
-    QnStringArray folders;
-    for (const QString& f : m_project.publishFolders)
-        folders.push_back(f.toStdU16String());
-    ext->SetPublishFolders(folders);
+    // Converted once for all objects (the lists compare at once while they share their data).
+    if (m_publishFoldersOf != m_project.publishFolders || m_publishFolders.empty()) {
+        m_publishFoldersOf = m_project.publishFolders;
+        m_publishFolders.clear();
+        for (const QString& f : m_project.publishFolders)
+            m_publishFolders.push_back(f.toStdU16String());
+    }
+    ext->SetPublishFolders(m_publishFolders);
     ext->SetFontLibraryFolder(m_fontLibrary.toStdU16String(), m_fontAwesome.toStdU16String());
     if (use == Use::propertySheet && !m_project.siteStructure.isEmpty())
         ext->SetSiteStructure(QnStringView(reinterpret_cast<const char16_t*>(m_project.siteStructure.utf16()),

@@ -91,4 +91,7 @@ private:
     QString m_projectPath;
     QString m_fontLibrary;
     QString m_fontAwesome;
+    // The project's publish folders as the module takes them, and the list they were made of.
+    QStringList m_publishFoldersOf;
+    QnStringArray m_publishFolders;
 };

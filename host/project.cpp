@@ -87,11 +87,24 @@ QString ElementIdClash(const QVector<ProjectObject>& objects)
     return {};
 }
 
-// Why the breakpoints cannot be published, or empty. The module tells a breakpoint by its id,
-// so two with one id would get the same rules twice for every object (a project of 16 MB
-// could ask for gigabytes of stylesheet that way).
-QString BreakpointClash(const QVector<ProjectBreakpoint>& breakpoints)
+// Every object is handed the project's breakpoints and publish folders, and publishing asks
+// each object for each breakpoint's rules, so their work grows with objects times entries.
+// Real sites have a handful of each; this bound keeps a project of thousands of objects
+// linear in them.
+constexpr int kMaxListEntries = 1000;
+
+// Why the breakpoints and publish folders cannot be published, or empty. The module tells a
+// breakpoint by its id, so two with one id would get the same rules twice for every object (a
+// project of 16 MB could ask for gigabytes of stylesheet that way).
+QString SettingsProblem(const QVector<ProjectBreakpoint>& breakpoints, const QStringList& publishFolders)
 {
+    for (const auto& [key, count] :
+         {std::pair{"breakpoints", breakpoints.size()}, std::pair{"publishFolders", publishFolders.size()}})
+        if (count > kMaxListEntries)
+            return QStringLiteral("%1: %2 entries, more than the %3 a project may have")
+                .arg(QLatin1String(key))
+                .arg(count)
+                .arg(kMaxListEntries);
     QSet<int> ids;
     ids.reserve(breakpoints.size());
     for (const ProjectBreakpoint& b : breakpoints) {
@@ -158,15 +171,15 @@ bool Project::load(const QString& path)
             return fail(QStringLiteral("a breakpoint needs integer \"id\", \"maxWidth\" and \"buttonSize\""));
         breakpoints.push_back({o.value("id").toInt(), o.value("maxWidth").toInt(), o.value("buttonSize").toInt()});
     }
-    const QString breakpointClash = BreakpointClash(breakpoints);
-    if (!breakpointClash.isEmpty())
-        return fail(breakpointClash);
     publishFolders.clear();
     for (const QJsonValue& v : top.value("publishFolders").toArray()) {
         if (!v.isString())
             return fail(QStringLiteral("\"publishFolders\" must hold strings"));
         publishFolders << v.toString();
     }
+    const QString settingsProblem = SettingsProblem(breakpoints, publishFolders);
+    if (!settingsProblem.isEmpty())
+        return fail(settingsProblem);
     siteStructure = top.value("siteStructure").toString();
 
     // Optional texts: absent means the default; present, each must be a non-empty string.
@@ -241,7 +254,7 @@ bool Project::save(const QString& path)
     // What is saved must open again.
     if (recordBytes > kMaxRecordBytes)
         return fail(QStringLiteral("not saved: %1; the file is unchanged").arg(RecordsTooLarge(recordBytes)));
-    QString clash = BreakpointClash(breakpoints);
+    QString clash = SettingsProblem(breakpoints, publishFolders);
     if (clash.isEmpty())
         clash = ElementIdClash(objects);
     if (!clash.isEmpty())

@@ -53,12 +53,16 @@ QnString CQuarnelExtension::GetPublishSubFolder(QnStringView path)
     QnString extension = platform::ToLower(component.substr(stop + 1));
     platform::ReplaceAll(extension, u".", u"");
 
-    QnString folder;
-    for (const QnString& entry : publishFolders) {
-        const QnString lower = platform::ToLower(entry);
-        if (ExtractField(lower, 0, u'|') == extension)
-            folder = ExtractField(lower, 1, u'|');
+    if (!publishFolderIndexBuilt) {
+        publishFolderIndex.clear();
+        for (const QnString& entry : publishFolders) {
+            const QnString lower = platform::ToLower(entry);
+            publishFolderIndex[ExtractField(lower, 0, u'|')] = ExtractField(lower, 1, u'|');
+        }
+        publishFolderIndexBuilt = true;
     }
+    const auto found = publishFolderIndex.find(extension);
+    const QnString folder = found == publishFolderIndex.end() ? QnString() : found->second;
     // A folder entry is one name inside the publish folder; anything that would climb out of
     // it or into another tree publishes the file beside the page instead.
     if (!folder.empty() && !platform::IsPlainName(folder))

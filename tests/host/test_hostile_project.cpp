@@ -657,6 +657,13 @@ TEST(HostileProject, FieldsOfTheWrongTypeAreRefusedAndUnknownKeysKept)
         b.insert(field, v);
         return QJsonArray{b};
     };
+    QJsonArray manyBreakpoints, manyFolders;
+    for (int i = 0; i < 1001; ++i) {
+        QJsonObject b = breakpoint;
+        b.insert("id", i);
+        manyBreakpoints.append(b);
+        manyFolders.append(QString("x%1|files").arg(i));
+    }
     const struct {
         const char* what;
         QByteArray bytes;
@@ -677,6 +684,10 @@ TEST(HostileProject, FieldsOfTheWrongTypeAreRefusedAndUnknownKeysKept)
         {"buttonSize below int", edited("breakpoints", withBreakpoint("buttonSize", -2147483649.0), false), "integer"},
         {"two breakpoints of one id", edited("breakpoints", QJsonArray{breakpoint, breakpoint}, false),
          "breakpoints: two breakpoints have the id 0"},
+        {"1 001 breakpoints", edited("breakpoints", manyBreakpoints, false),
+         "breakpoints: 1001 entries, more than the 1000"},
+        {"1 001 publish folders", edited("publishFolders", manyFolders, false),
+         "publishFolders: 1001 entries, more than the 1000"},
     };
     for (const auto& c : cases) {
         WriteAll(project, c.bytes);
@@ -688,6 +699,12 @@ TEST(HostileProject, FieldsOfTheWrongTypeAreRefusedAndUnknownKeysKept)
     // The limits themselves load.
     WriteAll(project, edited("rect", QJsonArray{-2147483648.0, 2147483647, 0, 0}, true));
     EXPECT_EQ(Qnhost({"info", project}, dir.path()).exitCode, 0);
+    manyBreakpoints.removeLast();
+    manyFolders.removeLast();
+    WriteAll(project, edited("breakpoints", manyBreakpoints, false));
+    EXPECT_EQ(Qnhost({"publish", project, "--out", dir.filePath("site")}, dir.path()).exitCode, 0);
+    WriteAll(project, edited("publishFolders", manyFolders, false));
+    EXPECT_EQ(Qnhost({"publish", project, "--out", dir.filePath("site")}, dir.path()).exitCode, 0);
 
     // Keys of other tools survive a change, at the top and in an object.
     WriteAll(project, ProjectOfObjects({"A", "B"}, {{"otherTool", QJsonObject{{"zoom", 2}}}},
