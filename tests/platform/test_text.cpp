@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,6 +48,10 @@ TEST(FileSearch, NameOrderAndExtensionWithoutCase)
     std::filesystem::create_directories(dir / "b.ttf"); // a folder named like a font
     for (const char* name : {"c.TTF", "a.ttf", "notes.txt"})
         std::ofstream(dir / name) << "x";
+    // Neither a FIFO, nor a device, nor a link to nothing is a file to list.
+    ASSERT_EQ(::mkfifo((dir / "fifo.ttf").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir / "null.ttf");
+    std::filesystem::create_symlink(dir / "missing.ttf", dir / "dangling.ttf");
     const std::u16string prefix = FromSystem(dir.string()) + u"\\"; // a backslash counts as separator
     const auto fonts = FindFiles(prefix, u".ttf");
     ASSERT_EQ(fonts.size(), 3u);
