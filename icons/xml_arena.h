@@ -24,8 +24,15 @@ public:
     // Any thread may release.
     void Release(std::size_t count = 1);
     // The owner is done with the arena: its own reference goes, and so do the references it
-    // took ahead for later allocations.
-    void Retire() { Release(1 + m_prepaid); }
+    // took ahead for later allocations. What is still alive of it keeps it; room asked for
+    // after this comes from the heap (see Retired).
+    void Retire()
+    {
+        m_retired = true;
+        Release(1 + m_prepaid);
+    }
+    // True once the owner is done: no one may allocate from it any more.
+    bool Retired() const { return m_retired; }
 
     struct Block; // the header of each block
 
@@ -36,6 +43,7 @@ private:
 
     std::atomic<std::size_t> m_references{1};
     std::size_t m_prepaid = 0; // references taken but not yet handed to an allocation
+    bool m_retired = false;
     Block* m_blocks = nullptr;
     char* m_next = nullptr;
     char* m_end = nullptr;

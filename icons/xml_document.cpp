@@ -331,11 +331,11 @@ private:
 // Takes the trees of a child list apart with a list of its own instead of recursing through
 // the destructors, so a deep tree cannot exhaust the stack; only nodes with children of their
 // own wait in the list.
-void ReleaseTrees(std::vector<std::unique_ptr<CXmlNode>>& children)
+void ReleaseTrees(CXmlNode::ChildList& children)
 {
     ArenaReleases releases;
     std::vector<std::unique_ptr<CXmlNode>> pending;
-    const auto release = [&pending, &releases](std::vector<std::unique_ptr<CXmlNode>>& list) {
+    const auto release = [&pending, &releases](CXmlNode::ChildList& list) {
         for (auto& child : list) {
             if (!child)
                 continue;
@@ -358,6 +358,23 @@ void ReleaseTrees(std::vector<std::unique_ptr<CXmlNode>>& children)
 } // namespace
 
 CXmlNode::~CXmlNode() { ReleaseTrees(children); }
+
+void* XmlChildListRoom(CXmlArena* arena, std::size_t bytes)
+{
+    if (arena && arena->Retired())
+        arena = nullptr;
+    char* raw = static_cast<char*>(arena ? arena->Allocate(kNodeHeader + bytes) : ::operator new(kNodeHeader + bytes));
+    ArenaOf(raw + kNodeHeader) = arena;
+    return raw + kNodeHeader;
+}
+
+void FreeXmlChildListRoom(void* room) noexcept
+{
+    if (CXmlArena* arena = ArenaOf(room))
+        arena->Release();
+    else
+        ::operator delete(static_cast<char*>(room) - kNodeHeader);
+}
 
 void* CXmlNode::operator new(std::size_t size)
 {
@@ -418,7 +435,9 @@ CXmlNode* CXmlDocument::NewChild(CXmlNode* parent)
 {
     CXmlArena& arena = Arena();
     parent->children.push_back(std::unique_ptr<CXmlNode>(new (arena) CXmlNode));
-    return parent->children.back().get();
+    CXmlNode* node = parent->children.back().get();
+    node->children = CXmlNode::ChildList(CXmlChildAllocator<std::unique_ptr<CXmlNode>>(&arena));
+    return node;
 }
 
 void CXmlDocument::Reset()

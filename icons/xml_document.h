@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -102,6 +104,39 @@ private:
     Block* m_block = nullptr;
 };
 
+// Room for one list of child nodes; arena null or retired gives heap room. Room from an arena
+// keeps it alive until it is freed.
+void* XmlChildListRoom(CXmlArena* arena, std::size_t bytes);
+void FreeXmlChildListRoom(void* room) noexcept;
+
+// The allocator of child lists: the lists of a document's nodes take their room from its
+// arena, and the room goes with a list that is moved or swapped.
+template <class T> class CXmlChildAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    CXmlChildAllocator() noexcept = default;
+    explicit CXmlChildAllocator(CXmlArena* arena) noexcept : m_arena(arena) {}
+    template <class U> CXmlChildAllocator(const CXmlChildAllocator<U>& other) noexcept : m_arena(other.Arena()) {}
+
+    T* allocate(std::size_t n)
+    {
+        if (n > static_cast<std::size_t>(-1) / 2 / sizeof(T))
+            throw std::bad_alloc();
+        return static_cast<T*>(XmlChildListRoom(m_arena, n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t) noexcept { FreeXmlChildListRoom(p); }
+    CXmlArena* Arena() const noexcept { return m_arena; }
+
+    friend bool operator==(const CXmlChildAllocator& a, const CXmlChildAllocator& b) { return a.m_arena == b.m_arena; }
+    friend bool operator!=(const CXmlChildAllocator& a, const CXmlChildAllocator& b) { return a.m_arena != b.m_arena; }
+
+private:
+    CXmlArena* m_arena = nullptr;
+};
+
 class CXmlNode {
 public:
     CXmlNode() = default;
@@ -127,7 +162,8 @@ public:
 
     std::u16string name;
     CXmlAttributes attributes;
-    std::vector<std::unique_ptr<CXmlNode>> children;
+    using ChildList = std::vector<std::unique_ptr<CXmlNode>, CXmlChildAllocator<std::unique_ptr<CXmlNode>>>;
+    ChildList children;
     CXmlNode* parent = nullptr;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::size_t childCursor = npos; // index of the next child of the current walk

@@ -200,14 +200,21 @@ TEST(XmlReader, PartsTakenOutOfATreeOutliveTheDocument)
 {
     std::unique_ptr<CXmlNode> subtree;
     CXmlAttributes moved, copied;
+    CXmlNode::ChildList list;
     {
         CXmlDocument doc;
-        doc.Parse(u"<r><a k=\"1\" long=\"a value longer than any short text\"><b x=\"2\">t</b></a><c/></r>");
+        doc.Parse(u"<r><a k=\"1\" long=\"a value longer than any short text\"><b x=\"2\">t</b></a><c/>"
+                  u"<d><e/><f/></d></r>");
         subtree = std::move(doc.root.children[0]);
         moved = std::move(doc.root.children[1]->attributes);
         copied = subtree->attributes;
+        list = std::move(doc.root.children[2]->children);
         doc.Parse(u"<s/>"); // a new tree, in a new arena
         EXPECT_EQ(Utf8(Describe(doc.root)), "s");
+        // A list of the earlier tree that grows now takes its room from the heap.
+        for (int i = 0; i < 40; ++i)
+            subtree->children.push_back(std::make_unique<CXmlNode>());
+        subtree->children.resize(1);
     }
     std::thread([&] {
         // Blocks given back meanwhile are written by other documents.
@@ -219,6 +226,8 @@ TEST(XmlReader, PartsTakenOutOfATreeOutliveTheDocument)
     ASSERT_TRUE(subtree);
     EXPECT_EQ(Utf8(Describe(*subtree)), "a[k=1,long=a value longer than any short text]{b[x=2](t)}");
     EXPECT_EQ(subtree->children[0]->parent, subtree.get());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]->name, u"f");
     EXPECT_TRUE(moved.empty());
     EXPECT_EQ(copied.Get(u"long"), u"a value longer than any short text");
     std::thread([&subtree] { subtree.reset(); }).join();
