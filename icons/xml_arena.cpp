@@ -7,11 +7,8 @@
 
 namespace {
 
-constexpr std::size_t kAlign = alignof(std::max_align_t);
-constexpr std::size_t kBlockBytes = std::size_t(64) << 10;
-// A request above this gets a block of its own, so that the room left in the current block
-// is not wasted.
-constexpr std::size_t kOwnBlockFrom = kBlockBytes / 4;
+constexpr std::size_t kAlign = CXmlArena::kAlign;
+constexpr std::size_t kBlockBytes = CXmlArena::kBlockBytes;
 // The blocks of about two large icon fonts read at the same time; more are freed.
 constexpr std::size_t kMaxCachedBlocks = 64;
 // References are taken from the shared count this many at a time.
@@ -86,7 +83,7 @@ CXmlArena::~CXmlArena()
     }
 }
 
-void* CXmlArena::Allocate(std::size_t bytes, bool takeReference)
+void* CXmlArena::AllocateSlowly(std::size_t bytes, bool takeReference)
 {
     if (bytes > SIZE_MAX / 2)
         throw std::bad_alloc();

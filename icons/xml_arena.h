@@ -19,7 +19,19 @@ public:
     // Room for bytes, aligned for any type, taking one reference for it unless something
     // that holds one already (a node, for its attribute block) keeps the room alive. Only the
     // owner allocates, from one thread at a time.
-    void* Allocate(std::size_t bytes, bool takeReference = true);
+    void* Allocate(std::size_t bytes, bool takeReference = true)
+    {
+        // Most requests fit the current block and a reference taken ahead.
+        const std::size_t rounded = (bytes + kAlign - 1) & ~(kAlign - 1);
+        if (bytes - 1 < kOwnBlockFrom && rounded <= static_cast<std::size_t>(m_end - m_next) &&
+            (!takeReference || m_prepaid > 0)) {
+            void* room = m_next;
+            m_next += rounded;
+            m_prepaid -= takeReference ? 1 : 0;
+            return room;
+        }
+        return AllocateSlowly(bytes, takeReference);
+    }
     // Drops count references; the last one gives the blocks back and deletes the arena.
     // Any thread may release.
     void Release(std::size_t count = 1);
@@ -36,7 +48,14 @@ public:
 
     struct Block; // the header of each block
 
+    static constexpr std::size_t kAlign = alignof(std::max_align_t);
+    static constexpr std::size_t kBlockBytes = std::size_t(64) << 10;
+    // A request above this gets a block of its own, so that the room left in the current
+    // block is not wasted.
+    static constexpr std::size_t kOwnBlockFrom = kBlockBytes / 4;
+
 private:
+    void* AllocateSlowly(std::size_t bytes, bool takeReference);
     CXmlArena() = default;
     ~CXmlArena();
     void NewBlock();
