@@ -244,13 +244,14 @@ void CXmlAttributes::Set(std::u16string_view name, std::u16string_view value)
 {
     if (name.size() > 0xFFFFFFFFu || value.size() > 0xFFFFFFFFu)
         return; // beyond what a length field holds; no text of the module comes near
-    const std::size_t old = OffsetOf(name);
+    const std::size_t old = m_block && m_block->entries > 0 ? OffsetOf(name) : Used();
     if (old != Used()) {
         m_block->Data()[old] = 0;
         --m_block->count;
     }
     const std::size_t needed = Used() + kHeader + name.size() + value.size();
-    Reserve(needed);
+    if (!m_block || m_block->capacity < needed)
+        Reserve(needed);
     Block& b = *m_block;
     const std::size_t offset = b.used;
     char16_t* p = b.Data() + offset;
@@ -357,7 +358,11 @@ void ReleaseTrees(CXmlNode::ChildList& children)
 
 } // namespace
 
-CXmlNode::~CXmlNode() { ReleaseTrees(children); }
+CXmlNode::~CXmlNode()
+{
+    if (!children.empty())
+        ReleaseTrees(children);
+}
 
 void* XmlChildListRoom(CXmlArena* arena, std::size_t bytes)
 {
@@ -434,10 +439,8 @@ CXmlArena& CXmlDocument::Arena()
 CXmlNode* CXmlDocument::NewChild(CXmlNode* parent)
 {
     CXmlArena& arena = Arena();
-    parent->children.push_back(std::unique_ptr<CXmlNode>(new (arena) CXmlNode));
-    CXmlNode* node = parent->children.back().get();
-    node->children = CXmlNode::ChildList(CXmlChildAllocator<std::unique_ptr<CXmlNode>>(&arena));
-    return node;
+    parent->children.push_back(std::unique_ptr<CXmlNode>(new (arena) CXmlNode(&arena)));
+    return parent->children.back().get();
 }
 
 void CXmlDocument::Reset()
@@ -475,6 +478,11 @@ public:
     {
         return m_text.substr(begin, end - begin);
     }
+    // The slice without white space at its ends.
+    std::u16string_view TrimmedSlice(std::size_t begin, std::size_t end, std::vector<char16_t>& buffer) const
+    {
+        return TrimView(Slice(begin, end, buffer));
+    }
 
 private:
     std::u16string_view m_text;
@@ -501,6 +509,17 @@ public:
             buffer.resize(end - begin);
         const char16_t* last = icons::DecodeBytes(m_bytes.substr(begin, end - begin), true, buffer.data());
         return std::u16string_view(buffer.data(), static_cast<std::size_t>(last - buffer.data()));
+    }
+    // The slice without white space at its ends. White space bytes decode to white space or
+    // to nothing, so those at the ends are passed over before decoding: the text between two
+    // tags is mostly only white space, which then needs no decoding at all.
+    std::u16string_view TrimmedSlice(std::size_t begin, std::size_t end, std::vector<char16_t>& buffer) const
+    {
+        while (begin < end && IsTrimSpace(static_cast<unsigned char>(m_bytes[begin])))
+            ++begin;
+        while (end > begin && IsTrimSpace(static_cast<unsigned char>(m_bytes[end - 1])))
+            --end;
+        return begin == end ? std::u16string_view() : TrimView(Slice(begin, end, buffer));
     }
 
 private:
@@ -537,7 +556,7 @@ template <class Source> void CXmlDocument::ParseFrom(const Source& source)
                     strayText.append(source.Slice(textStart, i, textBuffer));
                     AssignText(current->text, TrimView(strayText));
                 } else {
-                    AssignText(current->text, TrimView(source.Slice(textStart, i, textBuffer)));
+                    AssignText(current->text, source.TrimmedSlice(textStart, i, textBuffer));
                 }
             }
             hasStrayText = false;

@@ -168,6 +168,11 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::size_t childCursor = npos; // index of the next child of the current walk
     std::u16string text;
+
+private:
+    friend class CXmlDocument;
+    // A document's node, whose child list takes its room from the document's arena.
+    explicit CXmlNode(CXmlArena* arena) : children(CXmlChildAllocator<std::unique_ptr<CXmlNode>>(arena)) {}
 };
 
 class CXmlDocument {

@@ -338,7 +338,7 @@ TEST_F(XmlFileTest, LoadFileReadsAsParseReadsTheDecodedText)
     }
     const std::string pieces[] = {"<",    ">",       "/",    "!",    "?",     " ",    "=",    "\"",
                                   "a",    "bc",      "\n",   "\r",   "\t",    "\xC3", "\xA9", "\xE2\x82\xAC",
-                                  "\xFF", "<a b=\"", "</a>", "<x/>", "&amp;", "  "};
+                                  "\xFF", "<a b=\"", "</a>", "<x/>", "&amp;", "  ",   "\v",   "\f"};
     std::mt19937 random(7);
     for (int n = 0; n < 400; ++n) {
         std::string bytes;
