@@ -340,10 +340,11 @@ int CXmlDocument::ParseJson(std::u16string_view text)
 
 int CXmlDocument::LoadJsonFile(std::u16string_view path)
 {
-    std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes))
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    if (!platform::ReadWholeFile(path, bytes, size))
         return -2;
-    std::string_view view(bytes);
+    std::string_view view(bytes.get(), size);
     view = view.substr(0, view.find('\0'));
     // Not zeroed first: DecodeBytes writes every unit it gives, and UTF-8 never gives more
     // units than bytes.

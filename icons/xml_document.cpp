@@ -626,10 +626,11 @@ int CXmlDocument::Parse(std::u16string_view markup)
 
 int CXmlDocument::LoadFile(std::u16string_view path)
 {
-    std::string bytes;
-    if (!platform::ReadWholeFile(path, bytes))
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    if (!platform::ReadWholeFile(path, bytes, size))
         return 0;
-    std::string_view text(bytes);
+    std::string_view text(bytes.get(), size);
     text = text.substr(0, text.find('\0'));
     ParseFrom(FileSource(text));
     return 1;

@@ -74,6 +74,12 @@ bool ReadWholeFile(std::u16string_view path, std::string& bytes, std::uint64_t m
     return ReadRegularFile(ToFsPath(path), maxSize, bytes, error);
 }
 
+bool ReadWholeFile(std::u16string_view path, std::unique_ptr<char[]>& bytes, std::size_t& size, std::uint64_t maxSize)
+{
+    std::string error;
+    return ReadRegularFile(ToFsPath(path), maxSize, bytes, size, error);
+}
+
 bool IsRegularFile(std::u16string_view path, std::uint64_t maxSize)
 {
     std::uint64_t size = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ constexpr std::uint64_t kMaxFontFileSize = 64ull * 1024 * 1024;
 // that whatever its size claims; false when it is no regular file, is larger, or cannot be
 // read. A FIFO or device is never opened for reading, so this never waits.
 bool ReadWholeFile(std::u16string_view path, std::string& bytes, std::uint64_t maxSize = kMaxReadFileSize);
+// The same into room that is not zeroed first; size gets the number of bytes read.
+bool ReadWholeFile(std::u16string_view path, std::unique_ptr<char[]>& bytes, std::size_t& size,
+                   std::uint64_t maxSize = kMaxReadFileSize);
 
 // Whether path is, after following links, a regular file of at most maxSize bytes. Every
 // reader that hands a path on (to FreeType, to Qt) asks this first.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -332,13 +333,58 @@ int OpenRegularFile(const std::filesystem::path& path, std::uint64_t maxSize, st
     return fd;
 }
 
-bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize, std::string& bytes, std::string& error)
+namespace {
+
+// Where a read puts a file's bytes: a string, or room that is not zeroed before the read
+// writes it.
+class StringRoom {
+public:
+    char* Resize(std::size_t size)
+    {
+        m_bytes.resize(size);
+        return m_bytes.data();
+    }
+    void Truncate(std::size_t size) { m_bytes.resize(size); }
+    void Append(const char* piece, std::size_t size) { m_bytes.append(piece, size); }
+    std::size_t size() const { return m_bytes.size(); }
+    std::string m_bytes;
+};
+
+class RawRoom {
+public:
+    char* Resize(std::size_t size)
+    {
+        m_bytes.reset(new char[size == 0 ? 1 : size]);
+        m_size = m_capacity = size;
+        return m_bytes.get();
+    }
+    void Truncate(std::size_t size) { m_size = size; }
+    void Append(const char* piece, std::size_t size)
+    {
+        if (m_capacity - m_size < size) {
+            const std::size_t capacity = std::max(m_capacity * 2, m_size + size);
+            std::unique_ptr<char[]> grown(new char[capacity]);
+            if (m_size > 0)
+                std::memcpy(grown.get(), m_bytes.get(), m_size);
+            m_bytes = std::move(grown);
+            m_capacity = capacity;
+        }
+        std::memcpy(m_bytes.get() + m_size, piece, size);
+        m_size += size;
+    }
+    std::size_t size() const { return m_size; }
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+template <class Room>
+bool ReadRegular(const std::filesystem::path& path, std::uint64_t maxSize, Room& data, std::string& error)
 {
     std::uint64_t size = 0;
     const int fd = OpenRegularFile(path, maxSize, size, error);
     if (fd < 0)
         return false;
-    std::string data;
     auto readSome = [&](char* into, std::size_t room) {
         for (;;) {
             const ssize_t n = read(fd, into, room);
@@ -349,10 +395,10 @@ bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize, s
     try {
         // The size of the opened file in one read, then whatever it still gives, up to one
         // byte more than the limit, which tells a file that grew past it.
-        data.resize(static_cast<std::size_t>(size));
+        char* const into = data.Resize(static_cast<std::size_t>(size));
         std::size_t have = 0;
         while (have < data.size()) {
-            const ssize_t n = readSome(data.data() + have, data.size() - have);
+            const ssize_t n = readSome(into + have, data.size() - have);
             if (n < 0) {
                 error = Reason(errno);
                 close(fd);
@@ -362,7 +408,7 @@ bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize, s
                 break;
             have += static_cast<std::size_t>(n);
         }
-        data.resize(have);
+        data.Truncate(have);
         // Mostly this read only finds the end: a small piece on the stack, not zeroed room.
         char piece[4096];
         while (data.size() <= maxSize) {
@@ -374,7 +420,7 @@ bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize, s
             }
             if (n == 0)
                 break;
-            data.append(piece, static_cast<std::size_t>(n));
+            data.Append(piece, static_cast<std::size_t>(n));
         }
     } catch (const std::bad_alloc&) {
         error = "not enough memory to read it";
@@ -386,7 +432,28 @@ bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize, s
         error = "grew beyond " + std::to_string(maxSize) + " bytes while it was read";
         return false;
     }
-    bytes.swap(data);
+    return true;
+}
+
+} // namespace
+
+bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize, std::string& bytes, std::string& error)
+{
+    StringRoom data;
+    if (!ReadRegular(path, maxSize, data, error))
+        return false;
+    bytes.swap(data.m_bytes);
+    return true;
+}
+
+bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize, std::unique_ptr<char[]>& bytes,
+                     std::size_t& size, std::string& error)
+{
+    RawRoom data;
+    if (!ReadRegular(path, maxSize, data, error))
+        return false;
+    bytes = std::move(data.m_bytes);
+    size = data.m_size;
     return true;
 }
 

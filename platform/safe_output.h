@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -93,5 +94,9 @@ int OpenRegularFile(const std::filesystem::path& path, std::uint64_t maxSize, st
 // Reads the regular file path whole when it holds at most maxSize bytes, reading no further
 // than that whatever the file claims. false with error set.
 bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize, std::string& bytes, std::string& error);
+// The same into room that is not zeroed first (a reader of large files saves writing them
+// twice); size gets the number of bytes read.
+bool ReadRegularFile(const std::filesystem::path& path, std::uint64_t maxSize, std::unique_ptr<char[]>& bytes,
+                     std::size_t& size, std::string& error);
 
 } // namespace platform
