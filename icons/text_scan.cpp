@@ -47,6 +47,29 @@ char16_t* DecodeBytes(std::string_view bytes, bool dropLineBreaks, char16_t* out
                 }
                 continue;
             }
+        } else if (size - i >= 8) {
+            // The same for eight, so that the end of a tag or text is not gone through byte by
+            // byte. Eight units are written, never more than the bytes still to come.
+            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
+            if ((_mm_movemask_epi8(v) & 0xFF) == 0) {
+                const int breaks =
+                    !dropLineBreaks
+                        ? 0
+                        : _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))) &
+                              0xFF;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+                if (breaks == 0) {
+                    o += 8;
+                    i += 8;
+                } else {
+                    const int at = __builtin_ctz(static_cast<unsigned>(breaks));
+                    o += at;
+                    i += static_cast<std::size_t>(at) + 1;
+                }
+                continue;
+            }
         }
 #endif
         const unsigned char b = s[i];
