@@ -81,6 +81,17 @@ void BM_CssPlainWriter(benchmark::State& state)
     std::vector<std::u16string_view> lines;
     for (std::size_t at = 0, end; (end = text.find(u"\r\n", at)) != QnString::npos; at = end + 2)
         lines.push_back(std::u16string_view(text).substr(at, end - at));
+    {
+        std::u16string same;
+        for (std::u16string_view line : lines) {
+            same += line;
+            same += u"\r\n";
+        }
+        if (same != text) {
+            state.SkipWithError("the plain writer does not write the stylesheet's text");
+            return;
+        }
+    }
     for (auto _ : state) {
         std::u16string out;
         out.reserve(text.size());

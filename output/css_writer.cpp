@@ -1,6 +1,9 @@
 #include "output/css_writer.h"
 
+#include <charconv>
+
 #include "core/text_helpers.h"
+#include "output/output_helpers.h"
 
 void CssWriter::Line(std::u16string_view text)
 {
@@ -34,3 +37,40 @@ void CssWriter::Decl(std::u16string_view declaration)
 void CssWriter::End() { Line(u"}"); }
 
 std::u16string Px(int n) { return FormatInt(n) + u"px"; }
+
+void CssBufferedText::PutUnsigned(std::size_t n)
+{
+    char digits[24];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    char16_t* p = Room(sizeof digits);
+    for (const char* d = digits; d != end; ++d)
+        *p++ = static_cast<char16_t>(*d);
+    m_used = static_cast<std::size_t>(p - m_room);
+}
+
+void CssBufferedText::PutDecimal(double x, int digits)
+{
+    char room[kDecimalRoom];
+    std::string spill;
+    const std::string_view text = DecimalText(x, digits, room, spill);
+    if (text.size() > kRoom) {
+        Put(FormatDecimal(x, digits));
+        return;
+    }
+    char16_t* p = Room(text.size());
+    for (const char c : text)
+        *p++ = static_cast<char16_t>(c);
+    m_used = static_cast<std::size_t>(p - m_room);
+}
+
+void CssBufferedText::PutColor(COLORREF c)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    char16_t* p = Room(7);
+    *p++ = u'#';
+    for (const int v : {GetRValue(c), GetGValue(c), GetBValue(c)}) {
+        *p++ = static_cast<char16_t>(kDigits[(v >> 4) & 0xF]);
+        *p++ = static_cast<char16_t>(kDigits[v & 0xF]);
+    }
+    m_used = static_cast<std::size_t>(p - m_room);
+}

@@ -124,18 +124,16 @@ std::u16string ColorToRgba(COLORREF c, int alpha)
     return text;
 }
 
-std::u16string FormatDecimal(double x, int digits)
+std::string_view DecimalText(double x, int digits, char (&room)[kDecimalRoom], std::string& spill)
 {
     if (digits < 0)
         digits = 6; // as "%.*f" takes a negative precision
-    char exact[48];
-    std::string other;
-    const char* begin = exact;
-    const char* end = FixedExact(x, digits, exact);
+    const char* begin = room;
+    const char* end = FixedExact(x, digits, room);
     if (!end) {
-        other = Fixed(x, digits);
-        begin = other.data();
-        end = begin + other.size();
+        spill = Fixed(x, digits);
+        begin = spill.data();
+        end = begin + spill.size();
     }
     const char* const stop = std::find(begin, end, '.');
     if (stop != end) {
@@ -144,5 +142,13 @@ std::u16string FormatDecimal(double x, int digits)
         if (end == stop + 1)
             end = stop; // no fraction left: the full stop goes too
     }
-    return Widen(begin, end);
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
+
+std::u16string FormatDecimal(double x, int digits)
+{
+    char room[kDecimalRoom];
+    std::string spill;
+    const std::string_view text = DecimalText(x, digits, room, spill);
+    return Widen(text.data(), text.data() + text.size());
 }

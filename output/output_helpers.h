@@ -12,6 +12,10 @@ std::u16string ColorToHex(COLORREF c);
 std::u16string ColorToRgba(COLORREF c, int alpha);
 // x with the given decimals, trailing zeros and a trailing full stop removed.
 std::u16string FormatDecimal(double x, int digits);
+// FormatDecimal's text in ASCII, without a string made for it: written in room for the numbers
+// a stylesheet holds, in spill for the rest (huge, tiny, not finite).
+constexpr std::size_t kDecimalRoom = 48;
+std::string_view DecimalText(double x, int digits, char (&room)[kDecimalRoom], std::string& spill);
 // Creates the folder and its missing parents; whether the last creation succeeded.
 bool CreateFolderPath(std::u16string_view path);
 // The text after the last path separator, or the whole path.

@@ -143,32 +143,36 @@ QnString CQuarnelExtension::GetCSS()
     css.End();
 
     // Item k of n on a circle of 35 % of the wheel, the first at the top, then clockwise.
+    // One rule or two per item, gathered before they are appended.
     const std::size_t n = menuItems.size();
-    QnString child;
-    QnString value;
-    for (std::size_t k = 0; k < n; ++k) {
-        const CMenuItem& item = menuItems[k];
-        const double theta =
-            -1.5707963267948966 - (static_cast<double>(k) * (1.0 / static_cast<double>(n))) * 6.283185307179586;
-        const double left = 50 - 35 * std::cos(theta);
-        const double top = 35 * std::sin(theta) + 50;
-        child = u"#$ID$-menu .menu-item:nth-child(";
-        child += FormatInt(static_cast<int>(k + 1));
-        child += u')';
-        css.Begin(child);
-        value = FormatDecimal(left, 4);
-        value += u'%';
-        css.Decl(u"left", value);
-        value = FormatDecimal(top, 4);
-        value += u'%';
-        css.Decl(u"top", value);
-        if (item.itemColor != kNoColor)
-            css.Decl(u"color", ColorToHex(item.itemColor));
-        css.End();
-        if (item.itemHoverColor != kNoColor) {
-            css.Begin(child + u":hover");
-            css.Decl(u"color", ColorToHex(item.itemHoverColor));
-            css.End();
+    {
+        CssBufferedText items(text);
+        for (std::size_t k = 0; k < n; ++k) {
+            const CMenuItem& item = menuItems[k];
+            const double theta =
+                -1.5707963267948966 - (static_cast<double>(k) * (1.0 / static_cast<double>(n))) * 6.283185307179586;
+            const double left = 50 - 35 * std::cos(theta);
+            const double top = 35 * std::sin(theta) + 50;
+            items.Put(u"#$ID$-menu .menu-item:nth-child(");
+            items.PutUnsigned(k + 1);
+            items.Put(u")\r\n{\r\n   left: ");
+            items.PutDecimal(left, 4);
+            items.Put(u"%;\r\n   top: ");
+            items.PutDecimal(top, 4);
+            items.Put(u"%;\r\n");
+            if (item.itemColor != kNoColor) {
+                items.Put(u"   color: ");
+                items.PutColor(item.itemColor);
+                items.Put(u";\r\n");
+            }
+            items.Put(u"}\r\n");
+            if (item.itemHoverColor != kNoColor) {
+                items.Put(u"#$ID$-menu .menu-item:nth-child(");
+                items.PutUnsigned(k + 1);
+                items.Put(u"):hover\r\n{\r\n   color: ");
+                items.PutColor(item.itemHoverColor);
+                items.Put(u";\r\n}\r\n");
+            }
         }
     }
 
