@@ -19,8 +19,27 @@ char16_t* DecodeBytes(std::string_view bytes, bool dropLineBreaks, char16_t* out
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Compared as signed bytes, everything below this needs a closer look: every byte of 0x80
+    // and above, and, when line breaks go, every control byte up to '\r' (tab and line breaks
+    // among them). Other bytes are copied as they are.
+    const __m128i plainFrom = _mm_set1_epi8(dropLineBreaks ? '\x0E' : '\0');
+#endif
     while (i < size) {
 #if defined(__SSE2__)
+        // A run of plain bytes, the bulk of any file, is widened sixteen at a time with one
+        // test each; the first sixteen holding anything else go to the steps below.
+        while (size - i >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if (_mm_movemask_epi8(_mm_cmplt_epi8(v, plainFrom)) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+            o += 16;
+            i += 16;
+        }
+        if (i >= size)
+            break;
         // Sixteen plain ASCII bytes are widened at once. With a line break among them (SVG
         // fonts wrap their paths every line) only the units before the first break are kept,
         // the others being written again later, and the scan goes on past the break.

@@ -308,6 +308,47 @@ TEST_F(XmlFileTest, LineBreaksVanishAtEveryPosition)
     }
 }
 
+// The decoder against the rule it implements, one byte at a time: ASCII kept (line breaks and
+// tabs deleted when asked), each run of other bytes decoded on its own. Every kind of byte
+// is put at every position of runs longer than the decoder's steps, with and without the
+// deletion.
+TEST(TextDecoder, GivesWhatDecodingByteByByteGives)
+{
+    const auto reference = [](const std::string& bytes, bool dropLineBreaks) {
+        std::u16string out;
+        for (std::size_t i = 0; i < bytes.size();) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b < 0x80) {
+                if (!dropLineBreaks || (b != '\n' && b != '\r' && b != '\t'))
+                    out.push_back(b);
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < bytes.size() && static_cast<unsigned char>(bytes[j]) >= 0x80)
+                ++j;
+            out += platform::FromSystem(std::string_view(bytes).substr(i, j - i));
+            i = j;
+        }
+        return out;
+    };
+    const std::string plain = "<glyph d=\"M0 0h512v512H0z\" unicode=\"&#xe84d;\"/> 0123456789";
+    for (const std::string& odd :
+         std::initializer_list<std::string>{"\n", "\r\n", "\t", "\v", "\f", std::string(1, '\0'), "\x01", "\x0D\x0E",
+                                            "\x1F", "\x7F", "\xC3\xA9", "\xE2\x82\xAC", "\xFF", "\xC3\n\xA9"}) {
+        for (std::size_t at = 0; at <= plain.size(); ++at) {
+            std::string bytes = plain;
+            bytes.insert(at, odd);
+            for (const bool drop : {false, true}) {
+                std::u16string out(bytes.size(), u'?');
+                const char16_t* end = icons::DecodeBytes(bytes, drop, out.data());
+                out.resize(static_cast<std::size_t>(end - out.data()));
+                ASSERT_EQ(out, reference(bytes, drop)) << "at " << at << (drop ? " dropping" : "");
+            }
+        }
+    }
+}
+
 TEST_F(XmlFileTest, LoadFileDecodesTheSystemCodePage)
 {
     CXmlDocument doc;
