@@ -37,9 +37,16 @@ void AddUnique(QnStringArray& list, std::u16string_view text)
 
 std::u16string IconClassName(std::u16string_view icon)
 {
-    std::u16string out(icon);
-    for (auto& c : out)
-        if (c == u' ' || c == u'.')
-            c = u'-';
+    std::u16string out;
+    AppendIconClassName(out, icon);
     return out;
+}
+
+void AppendIconClassName(std::u16string& out, std::u16string_view icon)
+{
+    const std::size_t from = out.size();
+    out += icon;
+    for (std::size_t i = from; i < out.size(); ++i)
+        if (out[i] == u' ' || out[i] == u'.')
+            out[i] = u'-';
 }

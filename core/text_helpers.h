@@ -14,3 +14,5 @@ std::u16string ExtractField(std::u16string_view text, int n, char16_t separator)
 void AddUnique(QnStringArray& list, std::u16string_view text);
 // The icon name with every space and full stop made a hyphen.
 std::u16string IconClassName(std::u16string_view icon);
+// The same appended to out.
+void AppendIconClassName(std::u16string& out, std::u16string_view icon);

@@ -57,6 +57,12 @@ void AppendMapFile(const QnString& path, QnStringArray& list)
     CXmlDocument doc;
     if (doc.LoadJsonFile(path) != 0)
         return;
+    // Room for one name per code, as maps have, given once.
+    std::size_t codes = 0;
+    for (const auto& icons : doc.root.children)
+        if (platform::EqualsNoCase(icons->name, u"icons"))
+            codes += icons->children.size();
+    list.reserve(list.size() + codes);
     for (const auto& icons : doc.root.children) {
         if (!platform::EqualsNoCase(icons->name, u"icons"))
             continue;

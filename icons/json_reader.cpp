@@ -350,6 +350,7 @@ int CXmlDocument::LoadJsonFile(std::u16string_view path)
     // units than bytes.
     const std::unique_ptr<char16_t[]> text(new char16_t[view.size()]);
     const char16_t* end = icons::DecodeBytes(view, false, text.get());
-    const int result = ParseJson(std::u16string_view(text.get(), static_cast<std::size_t>(end - text.get())));
-    return result;
+    // The bytes are done with: the token list may take their room.
+    bytes.reset();
+    return ParseJson(std::u16string_view(text.get(), static_cast<std::size_t>(end - text.get())));
 }

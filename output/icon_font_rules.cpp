@@ -35,8 +35,8 @@ CGlyphCodeIndex::CGlyphCodeIndex(const QnStringArray& map)
     }
 }
 
-std::u16string CGlyphCodeIndex::ContentValue(std::u16string_view icon) const
+std::u16string_view CGlyphCodeIndex::Codes(std::u16string_view icon) const
 {
     const auto found = codes.find(icon);
-    return u"\"\\" + (found == codes.end() ? std::u16string() : found->second) + u"\"";
+    return found == codes.end() ? std::u16string_view() : std::u16string_view(found->second);
 }

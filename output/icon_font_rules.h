@@ -20,7 +20,9 @@ std::u16string GlyphContentValue(const QnStringArray& map, std::u16string_view i
 class CGlyphCodeIndex {
 public:
     explicit CGlyphCodeIndex(const QnStringArray& map);
-    std::u16string ContentValue(std::u16string_view icon) const;
+    // The codes of icon's entries one after another, as GlyphContentValue puts them between
+    // its quote and backslash and its closing quote; empty when the map has none.
+    std::u16string_view Codes(std::u16string_view icon) const;
 
 private:
     std::unordered_map<std::u16string_view, std::u16string> codes;

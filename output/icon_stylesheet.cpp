@@ -46,9 +46,22 @@ QnString CQuarnelExtension::GetIconCSS(QnStringArray& icons, int size, int spaci
     QnStringArray map;
     GetIconFontMap(iconFontName, map);
     const CGlyphCodeIndex codes(map);
+    // The rules' room at once, so that the text is not moved as it grows: each rule is its
+    // selector line, "{", the content line and "}", about 40 units besides the name and codes.
+    std::size_t room = text.size();
+    for (const QnString& icon : icons)
+        room += 48 + icon.size();
+    text.reserve(room);
+    QnString selector, value;
     for (const QnString& icon : icons) {
-        css.Begin(u"#$ID$ ." + IconClassName(icon) + u":before");
-        css.Decl(u"content", codes.ContentValue(icon));
+        selector.assign(u"#$ID$ .");
+        AppendIconClassName(selector, icon);
+        selector += u":before";
+        value.assign(u"\"\\");
+        value += codes.Codes(icon);
+        value += u'"';
+        css.Begin(selector);
+        css.Decl(u"content", value);
         css.End();
     }
     return text;
