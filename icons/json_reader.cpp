@@ -282,6 +282,16 @@ private:
         return u"unknown";
     }
 
+    // A node's strings are mostly still empty here, and appending to an empty string costs
+    // less than the general replace that assign goes through.
+    static void Store(std::u16string& to, std::u16string_view chars)
+    {
+        if (to.empty())
+            to.append(chars);
+        else
+            to.assign(chars);
+    }
+
     // Builds a leaf at once and gives the tokens it consumed; a container is pushed (-1).
     std::int32_t Enter(std::int32_t index, CXmlNode* node)
     {
@@ -291,11 +301,11 @@ private:
         switch (tok.type) {
         case primitiveType:
             if (tok.size == 0 && node)
-                node->text.assign(Chars(tok));
+                Store(node->text, Chars(tok));
             return 1;
         case stringType:
             if (node)
-                (tok.size > 0 ? node->name : node->text).assign(Chars(tok));
+                Store(tok.size > 0 ? node->name : node->text, Chars(tok));
             return 1;
         case objectType:
         case arrayType:

@@ -24,10 +24,13 @@ inline std::u16string_view TrimView(std::u16string_view s)
 }
 
 // Most texts between the tags of a file are only white space: those need no copy at all.
+// Appending to an empty string costs less than the general replace that assign goes through.
 inline void AssignText(std::u16string& text, std::u16string_view value)
 {
     if (value.empty())
         text.clear();
+    else if (text.empty())
+        text.append(value);
     else
         text.assign(value);
 }
@@ -600,7 +603,7 @@ template <class Source> void CXmlDocument::ParseFrom(const Source& source)
                 current = element;
                 ++depth;
             }
-            element->name.assign(name);
+            element->name.append(name); // still empty: a new node, or the root before its name
             if (space != std::u16string_view::npos)
                 ParseAttributes(TrimView(tagString.substr(space + 1)), element->attributes,
                                 element == &root ? nullptr : m_arena);
