@@ -200,6 +200,16 @@ JsonResult Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
     return open.empty() ? jsonComplete : jsonLeftOpen;
 }
 
+// A node's strings are mostly still empty when a value is stored, and appending to an empty
+// string costs less than the general replace that assign goes through.
+void Store(std::u16string& to, std::u16string_view chars)
+{
+    if (to.empty())
+        to.append(chars);
+    else
+        to.assign(chars);
+}
+
 // Builds the tree from token 0 the way a recursive walk over the token sizes would, with
 // an explicit stack: token sizes of malformed input can chain siblings into any depth.
 class TreeBuilder {
@@ -282,16 +292,6 @@ private:
         return u"unknown";
     }
 
-    // A node's strings are mostly still empty here, and appending to an empty string costs
-    // less than the general replace that assign goes through.
-    static void Store(std::u16string& to, std::u16string_view chars)
-    {
-        if (to.empty())
-            to.append(chars);
-        else
-            to.assign(chars);
-    }
-
     // Builds a leaf at once and gives the tokens it consumed; a container is pushed (-1).
     std::int32_t Enter(std::int32_t index, CXmlNode* node)
     {
@@ -326,6 +326,151 @@ private:
     std::vector<Frame> m_stack;
 };
 
+// The common case in one pass, with no token list: plain JSON (values where JSON has them,
+// separated and closed as JSON separates and closes them, no comments, nothing after the
+// first value) builds the tree straight from the text, the tree the token walk builds from
+// it. Any other text gives false, with part of a tree built: the caller drops that and takes
+// the token list, whose walk gives every other text its tree and result.
+class DirectBuilder {
+public:
+    DirectBuilder(CXmlDocument& doc, std::u16string_view text)
+        : m_doc(doc), m_text(text), m_size(static_cast<std::int32_t>(text.size()))
+    {
+    }
+
+    bool Build(CXmlNode* root)
+    {
+        SkipSpace();
+        if (m_at >= m_size || !StartValue(root, kUnknown))
+            return false;
+        while (!m_open.empty()) {
+            SkipSpace();
+            if (m_at >= m_size)
+                return false;
+            const char16_t c = m_text[static_cast<std::size_t>(m_at)];
+            Open& top = m_open.back();
+            if (c == (top.array ? u']' : u'}')) {
+                ++m_at;
+                m_open.pop_back();
+                continue;
+            }
+            if (!top.first) {
+                if (c != u',')
+                    return false;
+                ++m_at;
+                SkipSpace();
+            }
+            top.first = false;
+            if (top.array) {
+                // Each element is a child named after the array's key ("unknown" without one).
+                CXmlNode* child = m_doc.AddChild(top.node, top.elementName, nullptr, nullptr);
+                if (!StartValue(child, kUnknown))
+                    return false;
+                continue;
+            }
+            std::u16string_view key;
+            if (!String(key))
+                return false;
+            SkipSpace();
+            if (m_at >= m_size || m_text[static_cast<std::size_t>(m_at)] != u':')
+                return false;
+            ++m_at;
+            SkipSpace();
+            if (m_at < m_size && m_text[static_cast<std::size_t>(m_at)] == u'[') {
+                // An array value gets no node: its elements join the object's node.
+                CXmlNode* node = top.node;
+                ++m_at;
+                m_open.push_back(Open{node, true, true, key});
+                continue;
+            }
+            CXmlNode* child = m_doc.AddChild(top.node, std::u16string_view(), nullptr, nullptr);
+            Store(child->name, key);
+            if (!StartValue(child, kUnknown))
+                return false;
+        }
+        SkipSpace();
+        return m_at == m_size;
+    }
+
+private:
+    static constexpr std::u16string_view kUnknown = u"unknown";
+
+    struct Open {
+        CXmlNode* node; // where members go, or the node whose children the elements become
+        bool array;
+        bool first; // nothing read inside yet
+        std::u16string_view elementName;
+    };
+
+    void SkipSpace()
+    {
+        while (m_at < m_size) {
+            const char16_t c = m_text[static_cast<std::size_t>(m_at)];
+            if (c != u' ' && c != u'\n' && c != u'\r' && c != u'\t')
+                return;
+            ++m_at;
+        }
+    }
+
+    // The string at m_at, without its quotes and with its escapes as they stand.
+    bool String(std::u16string_view& chars)
+    {
+        std::int32_t end = m_at;
+        if (m_at >= m_size || m_text[static_cast<std::size_t>(m_at)] != u'"' ||
+            ScanString(m_text, m_at, end) != StringScan::closed)
+            return false;
+        chars = m_text.substr(static_cast<std::size_t>(m_at + 1), static_cast<std::size_t>(end - m_at - 1));
+        m_at = end + 1;
+        return true;
+    }
+
+    // The value at m_at for node: a string or primitive is its text, a container is opened.
+    bool StartValue(CXmlNode* node, std::u16string_view elementName)
+    {
+        if (m_at >= m_size)
+            return false;
+        const char16_t c = m_text[static_cast<std::size_t>(m_at)];
+        switch (c) {
+        case u'{':
+        case u'[':
+            ++m_at;
+            m_open.push_back(Open{node, c == u'[', true, elementName});
+            return true;
+        case u'"': {
+            std::u16string_view chars;
+            if (!String(chars))
+                return false;
+            Store(node->text, chars);
+            return true;
+        }
+        case u'}':
+        case u']':
+        case u':':
+        case u',':
+        case u'/':
+        case u' ':
+        case u'\t':
+        case u'\r':
+        case u'\n':
+            return false;
+        default: {
+            std::int32_t end = m_at;
+            if (!ScanPrimitive(m_text, m_at, end))
+                return false;
+            Store(node->text, m_text.substr(static_cast<std::size_t>(m_at), static_cast<std::size_t>(end - m_at)));
+            m_at = end;
+            return true;
+        }
+        }
+    }
+
+    CXmlDocument& m_doc;
+    std::u16string_view m_text;
+    const std::int32_t m_size;
+    std::int32_t m_at = 0;
+    std::vector<Open> m_open;
+};
+
 } // namespace
 
 int CXmlDocument::ParseJson(std::u16string_view text)
@@ -336,6 +481,16 @@ int CXmlDocument::ParseJson(std::u16string_view text)
     // Token positions are 32-bit, as in the token record; longer text cannot be indexed.
     if (text.size() > static_cast<std::size_t>(INT32_MAX - 1))
         return -2;
+
+    // Every value takes at least one character, so a text this short cannot hold more values
+    // than the token list allows, and the one pass needs no count. A longer one is left to the
+    // token list, which refuses too many values before any tree is built.
+    if (text.size() <= kMaxTokens) {
+        root.name = u"JSON";
+        if (DirectBuilder(*this, text).Build(&root))
+            return 0;
+        Reset();
+    }
 
     std::vector<JsonToken> tokens;
     tokens.reserve(std::min(text.size() / 6, kMaxTokens) + 16); // about what icon maps need

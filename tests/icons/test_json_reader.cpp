@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "icons/xml_document.h"
@@ -113,6 +114,42 @@ TEST(JsonReader, FailedParseLeavesAnEmptyTree)
     // the text ends at its first zero character
     EXPECT_EQ(doc.ParseJson(std::u16string(u"{\"a\": 1}\0{\"b\": 2", 17)), 0);
     EXPECT_EQ(Utf8(Describe(doc.root)), "JSON{a(1)}");
+}
+
+// Plain JSON is built in one pass; anything else (here a comment after the value) takes the
+// token list. Both must give the same tree: random documents of every kind of value, keys
+// with spaces (trimmed only where they name array elements), escapes and empty containers.
+TEST(JsonReader, PlainJsonGivesWhatTheTokenWalkGives)
+{
+    std::mt19937 rng(11);
+    const char16_t* keys[] = {u"\"a\"", u"\" b \"", u"\"\"", u"\"e84d\"", u"\"x\\\"y\"", u"\"\\u00e9\""};
+    const char16_t* texts[] = {u"\"3d Rotation\"", u"\"\"", u"\"a\\nb\"", u"1", u"-2.5e3", u"true", u"null", u"a:b"};
+    const char16_t* spaces[] = {u"", u" ", u"\n  ", u"\t\r\n"};
+    const auto space = [&] { return std::u16string(spaces[rng() % std::size(spaces)]); };
+    std::function<std::u16string(int)> value = [&](int depth) {
+        const unsigned kind = depth > 4 ? 3 : rng() % 4;
+        std::u16string out;
+        if (kind == 3)
+            return std::u16string(texts[rng() % std::size(texts)]);
+        const bool array = kind == 2;
+        out += array ? u"[" : u"{";
+        const unsigned members = rng() % 4;
+        for (unsigned m = 0; m < members; ++m) {
+            out += (m ? u"," : u"") + space();
+            if (!array)
+                out += keys[rng() % std::size(keys)] + space() + u":" + space();
+            out += value(depth + 1) + space();
+        }
+        out += array ? u"]" : u"}";
+        return out;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::u16string json = space() + value(0) + space();
+        CXmlDocument plain, general;
+        ASSERT_EQ(plain.ParseJson(json), 0) << Utf8(json);
+        ASSERT_EQ(general.ParseJson(json + u"\n// end"), 0) << Utf8(json);
+        ASSERT_EQ(Utf8(Describe(plain.root)), Utf8(Describe(general.root))) << Utf8(json);
+    }
 }
 
 TEST(JsonReader, DeepNestingAndLongChains)
