@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ struct OutlinePoint {
 // held to it, so that no later step overflows an int.
 constexpr double kCoordinateLimit = 1e8;
 
-int RoundToInt(double v)
+[[gnu::always_inline]] inline int RoundToInt(double v)
 {
     if (!(v > -kCoordinateLimit)) // NaN too
         v = -kCoordinateLimit;
@@ -50,6 +51,8 @@ int RoundToInt(double v)
     // floor(v + 0.5) without a library call: truncation, one down for a negative fraction.
     const double t = v + 0.5;
     const int truncated = static_cast<int>(t);
+    if (t >= 0) // most points: truncation is already the floor
+        return truncated;
     return truncated - (t < static_cast<double>(truncated) ? 1 : 0);
 }
 
@@ -62,7 +65,9 @@ struct OutlineBuilder {
     double curY = 0;
     std::size_t figureStart = 0;
     bool inFigure = false;
-    std::vector<OutlinePoint> points;
+    std::vector<OutlinePoint>& points;
+
+    explicit OutlineBuilder(std::vector<OutlinePoint>& room) : points(room) { points.clear(); }
 
     void Map(const FT_Vector* v, double& x, double& y) const
     {
@@ -70,7 +75,15 @@ struct OutlineBuilder {
         y = baseline - static_cast<double>(v->y) * scale;
     }
 
-    void Add(double x, double y, std::uint8_t type) { points.push_back({RoundToInt(x), RoundToInt(y), type}); }
+    // Written field by field in its place: a point put together first and then copied is read
+    // back wider than it was written, which stalls the processor on every point.
+    [[gnu::always_inline]] void Add(double x, double y, std::uint8_t type)
+    {
+        OutlinePoint& point = points.emplace_back();
+        point.x = RoundToInt(x);
+        point.y = RoundToInt(y);
+        point.type = type;
+    }
 
     // A figure is closed by a flag on its last point; a final straight line back to the
     // start point is implied by that flag and left out.
@@ -151,19 +164,47 @@ FT_UInt GlyphIndex(FT_Face face, char32_t character)
     return index;
 }
 
-// The glyph laid out at em size emSize, centred in the layout box, with its top-left corner
-// moved to the origin. Empty when the font or the glyph cannot be loaded.
-std::vector<OutlinePoint> RawOutline(const QnString& fontPath, char32_t character, int emSize)
+// Where the points of a glyph end up: moved so that its top-left corner is at the origin (but
+// by no more than the layout box), then, when it is narrower than the box of the icon, centred
+// in that box in both directions. The same arithmetic as moving and centring the points in
+// place, done as each point is written.
+struct Placement {
+    int shiftX = 0;
+    int shiftY = 0;
+    bool centre = false;
+    float dx = 0;
+    float dy = 0;
+
+    // floor(v + 0.5f) for the values a placed point takes (well inside the int range).
+    static int FloorHalfUp(float v)
+    {
+        const float t = v + 0.5f;
+        const int truncated = static_cast<int>(t);
+        if (t >= 0)
+            return truncated;
+        return truncated - (t < static_cast<float>(truncated) ? 1 : 0);
+    }
+    int X(int x) const { return centre ? FloorHalfUp(static_cast<float>(x - shiftX) + dx) : x - shiftX; }
+    int Y(int y) const { return centre ? FloorHalfUp(static_cast<float>(y - shiftY) + dy) : y - shiftY; }
+};
+
+// The glyph laid out at em size emSize in points (in room of the caller's), centred in the
+// layout box, with where its points go in the icon's box. No points when the font or the glyph
+// cannot be loaded.
+Placement RawOutline(const QnString& fontPath, char32_t character, int emSize, int box,
+                     std::vector<OutlinePoint>& points)
 {
-    std::vector<OutlinePoint> points;
-    icons::WithFontFace(fontPath, [&](FT_Face face) {
+    OutlineBuilder b(points);
+    // Small enough a capture for std::function to hold without allocating.
+    icons::WithFontFace(fontPath, [&b, character, emSize](FT_Face face) {
         if (FT_IS_SCALABLE(face) && face->units_per_EM > 0 &&
             FT_Load_Glyph(face, GlyphIndex(face, character),
                           FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
             face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-            OutlineBuilder b;
-            // A quadratic segment becomes three points, so no glyph needs more.
-            b.points.reserve(3 * static_cast<std::size_t>(face->glyph->outline.n_points) + 1);
+            // A quadratic segment becomes three points, and a contour of them only one more.
+            const FT_Outline& outline = face->glyph->outline;
+            const auto count = [](long n) { return static_cast<std::size_t>(n > 0 ? n : 0); };
+            b.points.reserve(3 * count(outline.n_points) + count(outline.n_contours) + 1);
             b.scale = static_cast<double>(emSize) / face->units_per_EM;
             const double advance = static_cast<double>(face->glyph->metrics.horiAdvance) * b.scale;
             const double lineHeight = static_cast<double>(face->ascender - face->descender) * b.scale;
@@ -174,28 +215,16 @@ std::vector<OutlinePoint> RawOutline(const QnString& fontPath, char32_t characte
             funcs.line_to = &OutlineBuilder::LineTo;
             funcs.conic_to = &OutlineBuilder::ConicTo;
             funcs.cubic_to = &OutlineBuilder::CubicTo;
-            if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &b) == 0) {
+            if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &b) == 0)
                 b.CloseFigure();
-                points = std::move(b.points);
-            }
+            else
+                b.points.clear();
         }
     });
 
-    int minX = 1000, minY = 1000;
-    for (const OutlinePoint& p : points) {
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-    }
-    for (OutlinePoint& p : points) {
-        p.x -= minX;
-        p.y -= minY;
-    }
-    return points;
-}
-
-// A glyph narrower than the box is centred in it, in both directions.
-void CentreInBox(std::vector<OutlinePoint>& points, int box)
-{
+    Placement placement;
+    if (points.empty())
+        return placement;
     int minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
     for (const OutlinePoint& p : points) {
         minX = std::min(minX, p.x);
@@ -203,16 +232,16 @@ void CentreInBox(std::vector<OutlinePoint>& points, int box)
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
+    placement.shiftX = std::min(1000, minX);
+    placement.shiftY = std::min(1000, minY);
     const int w = maxX - minX;
     const int h = maxY - minY;
-    if (w >= box)
-        return;
-    const float dx = static_cast<float>(box - w) / 2.0f;
-    const float dy = static_cast<float>(box - h) / 2.0f;
-    for (OutlinePoint& p : points) {
-        p.x = static_cast<int>(std::floor(static_cast<float>(p.x) + dx + 0.5f));
-        p.y = static_cast<int>(std::floor(static_cast<float>(p.y) + dy + 0.5f));
+    if (w < box) {
+        placement.centre = true;
+        placement.dx = static_cast<float>(box - w) / 2.0f;
+        placement.dy = static_cast<float>(box - h) / 2.0f;
     }
+    return placement;
 }
 
 // Writes the path text into room reserved for it: the text is ASCII, and no point takes more
@@ -223,13 +252,13 @@ struct PathWriter {
     char16_t* p;
 
     void Put(char16_t c) { *p++ = c; }
-    void Put(const char16_t* text)
+    template <std::size_t N> void Put(const char16_t (&text)[N])
     {
-        while (*text)
-            *p++ = *text++;
+        std::memcpy(p, text, (N - 1) * sizeof(char16_t));
+        p += N - 1;
     }
     // As "%d" writes it.
-    void Int(int v)
+    [[gnu::always_inline]] void Int(int v)
     {
         unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
         if (v < 0)
@@ -239,6 +268,32 @@ struct PathWriter {
             "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
             "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
             "8081828384858687888990919293949596979899";
+        // Coordinates have four digits or fewer; their pairs are stored two units at once.
+        static constexpr char16_t kPairs16[] =
+            u"00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+            u"40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+            u"8081828384858687888990919293949596979899";
+        const auto pair = [this](unsigned twoDigits) {
+            std::memcpy(p, kPairs16 + 2 * twoDigits, 2 * sizeof(char16_t));
+            p += 2;
+        };
+        if (u < 10) {
+            *p++ = static_cast<char16_t>(u'0' + u);
+            return;
+        }
+        if (u < 100) {
+            pair(u);
+            return;
+        }
+        if (u < 10000) {
+            const unsigned high = u / 100;
+            if (high < 10)
+                *p++ = static_cast<char16_t>(u'0' + high);
+            else
+                pair(high);
+            pair(u % 100);
+            return;
+        }
         int length = 1;
         for (unsigned rest = u; rest >= 10; rest /= 10)
             ++length;
@@ -258,21 +313,47 @@ struct PathWriter {
         }
         p = end;
     }
-    // "x y"
-    void Point(const OutlinePoint& point)
+    // "x y", where the placement puts the point
+    [[gnu::always_inline]] void Point(const OutlinePoint& point, const Placement& at)
     {
-        Int(point.x);
+        Int(at.X(point.x));
         Put(u' ');
-        Int(point.y);
+        Int(at.Y(point.y));
     }
 };
 
-// Appends the path data of the points to d.
-void AppendPathData(std::u16string& d, const std::vector<OutlinePoint>& points)
+// Room the path text of a glyph is written into, kept by each thread between icons (a large
+// one is given back).
+struct PathRoom {
+    static constexpr std::size_t kKept = std::size_t{1} << 16;
+
+    std::vector<OutlinePoint> points;
+    std::unique_ptr<char16_t[]> text; // left unfilled: clearing it would cost more than writing
+    std::size_t textSize = 0;
+
+    char16_t* Text(std::size_t size)
+    {
+        if (size > textSize) {
+            text.reset(new char16_t[size]);
+            textSize = size;
+        }
+        return text.get();
+    }
+    void GiveBackLarge()
+    {
+        if (points.capacity() > kKept)
+            std::vector<OutlinePoint>().swap(points);
+        if (textSize > PathWriter::kMaxPointText * kKept) {
+            text.reset();
+            textSize = 0;
+        }
+    }
+};
+
+// Writes the path data of the points, placed, into room; returns its end.
+char16_t* WritePathData(char16_t* room, const std::vector<OutlinePoint>& points, const Placement& at)
 {
-    // Room left unfilled: clearing it would cost more than writing the path.
-    const std::unique_ptr<char16_t[]> room(new char16_t[PathWriter::kMaxPointText * points.size() + 1]);
-    PathWriter w{room.get()};
+    PathWriter w{room};
     bool figureOpen = false;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (i > 0)
@@ -282,16 +363,16 @@ void AppendPathData(std::u16string& d, const std::vector<OutlinePoint>& points)
             if (figureOpen)
                 w.Put(u"Z ");
             w.Put(u'M');
-            w.Point(points[i]);
+            w.Point(points[i], at);
             figureOpen = true;
             break;
         case kLine:
             w.Put(u'L');
-            w.Point(points[i]);
+            w.Point(points[i], at);
             break;
         case kLine | kCloseFlag:
             w.Put(u'L');
-            w.Point(points[i]);
+            w.Point(points[i], at);
             w.Put(u"Z ");
             figureOpen = false;
             break;
@@ -300,18 +381,18 @@ void AppendPathData(std::u16string& d, const std::vector<OutlinePoint>& points)
             if (i + 2 >= points.size())
                 break;
             w.Put(u'C');
-            w.Point(points[i]);
+            w.Point(points[i], at);
             w.Put(u", ");
-            w.Point(points[i + 1]);
+            w.Point(points[i + 1], at);
             w.Put(u", ");
-            w.Point(points[i + 2]);
+            w.Point(points[i + 2], at);
             i += 2;
             break;
         default:
             break;
         }
     }
-    d.append(room.get(), static_cast<std::size_t>(w.p - room.get()));
+    return w.p;
 }
 
 } // namespace
@@ -349,29 +430,36 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
 
     // A font exists only at a positive em size: a size of 0 (as a breakpoint entry that is not a
     // number loads) or below gives no outline, not a collapsed or mirrored one.
-    std::vector<OutlinePoint> points;
-    if (!character.empty() && box > 0) {
-        points = RawOutline(fontPath, GlyphCodePoint(character), box);
-        if (!points.empty())
-            CentreInBox(points, box);
-    }
+    thread_local PathRoom room;
+    Placement placement;
+    room.points.clear();
+    if (!character.empty() && box > 0)
+        placement = RawOutline(fontPath, GlyphCodePoint(character), box, box, room.points);
+    char16_t* const path = room.Text(PathWriter::kMaxPointText * room.points.size() + 1);
+    const std::size_t pathLength = static_cast<std::size_t>(WritePathData(path, room.points, placement) - path);
 
-    // Written in one string, the path data straight into its place.
+    // Written in one string of the size it takes.
+    static constexpr char16_t kOpen[] = u"<svg class=\"";
+    static constexpr char16_t kViewBox[] = u"\" viewBox=\"0 0 ";
+    static constexpr char16_t kHead[] = u"\" version=\"1.1\" xmlns=\"http://www.w3.org/2000/svg\">\r\n"
+                                        u"   <g transform=\"scale(1)\">\r\n"
+                                        u"   <path d=\"";
+    static constexpr char16_t kTail[] = u"\"/>\r\n"
+                                        u"   </g>\r\n"
+                                        u"</svg>\r\n";
     const QnString size = FormatInt(box);
     QnString svg;
-    svg.reserve(200 + className.size() + 12 * points.size());
-    svg += u"<svg class=\"";
+    svg.reserve(std::size(kOpen) + className.size() + std::size(kViewBox) + 2 * size.size() + 1 + std::size(kHead) +
+                pathLength + std::size(kTail));
+    svg.append(kOpen, std::size(kOpen) - 1);
     svg += className;
-    svg += u"\" viewBox=\"0 0 ";
+    svg.append(kViewBox, std::size(kViewBox) - 1);
     svg += size;
     svg += u' ';
     svg += size;
-    svg += u"\" version=\"1.1\" xmlns=\"http://www.w3.org/2000/svg\">\r\n"
-           u"   <g transform=\"scale(1)\">\r\n"
-           u"   <path d=\"";
-    AppendPathData(svg, points);
-    svg += u"\"/>\r\n"
-           u"   </g>\r\n"
-           u"</svg>\r\n";
+    svg.append(kHead, std::size(kHead) - 1);
+    svg.append(path, pathLength);
+    svg.append(kTail, std::size(kTail) - 1);
+    room.GiveBackLarge();
     return svg;
 }
