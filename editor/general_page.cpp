@@ -225,8 +225,7 @@ void CGeneralPage::InitDialog()
     writeControls();
 
     InsertRoot();
-    for (const CMenuItem& item : items)
-        InsertItem(root, item);
+    InsertItems(root, items.data(), items.size());
     root->setExpanded(true);
     UpdateMoveButtons();
     pasteButton->setEnabled(IsMenuOnClipboard());
@@ -272,19 +271,30 @@ void CGeneralPage::InsertRoot()
     tree->addTopLevelItem(root);
 }
 
-void CGeneralPage::InsertItem(QTreeWidgetItem* parent, const CMenuItem& item)
+void CGeneralPage::InsertItems(QTreeWidgetItem* parent, const CMenuItem* sources, std::size_t count)
 {
+    // Each subtree is made while no view sees it, and all of them are given to parent at once:
+    // the tree's model then announces one insertion instead of one per row.
+    QList<QTreeWidgetItem*> made;
+    made.reserve(static_cast<qsizetype>(count));
     // Children by an explicit stack, so that any depth a record allows is shown.
-    std::vector<std::pair<QTreeWidgetItem*, const CMenuItem*>> pending{{parent, &item}};
-    while (!pending.empty()) {
-        auto [under, source] = pending.back();
-        pending.pop_back();
-        auto* treeItem = new CMenuTreeItem(*source);
-        treeItem->setIcon(0, itemImage);
-        under->addChild(treeItem);
-        for (auto child = source->children.rbegin(); child != source->children.rend(); ++child)
-            pending.push_back({treeItem, &*child});
+    std::vector<std::pair<QTreeWidgetItem*, const CMenuItem*>> pending;
+    for (std::size_t i = 0; i < count; ++i) {
+        pending.push_back({nullptr, &sources[i]});
+        while (!pending.empty()) {
+            auto [under, source] = pending.back();
+            pending.pop_back();
+            auto* treeItem = new CMenuTreeItem(*source);
+            treeItem->setIcon(0, itemImage);
+            if (under)
+                under->addChild(treeItem);
+            else
+                made.push_back(treeItem);
+            for (auto child = source->children.rbegin(); child != source->children.rend(); ++child)
+                pending.push_back({treeItem, &*child});
+        }
     }
+    parent->addChildren(made);
 }
 
 QString CGeneralPage::NewItemCaption() const
@@ -343,7 +353,7 @@ void CGeneralPage::OnAdd()
         return;
     CMenuItem item;
     TakeDialogValues(dialog, item);
-    InsertItem(root, item);
+    InsertItems(root, &item, 1);
     root->setExpanded(true);
 }
 
@@ -417,10 +427,8 @@ void CGeneralPage::OnPaste()
     tree->clear();
     items.clear();
     InsertRoot();
-    for (CMenuItem& item : MenuFromClipboardRecords(records)) {
-        InsertItem(root, item);
-        items.push_back(std::move(item));
-    }
+    items = MenuFromClipboardRecords(records);
+    InsertItems(root, items.data(), items.size());
     root->setExpanded(true);
     UpdateMoveButtons();
 }

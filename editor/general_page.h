@@ -61,7 +61,8 @@ private:
     void BuildLayout();
     void InitDialog();
     void InsertRoot();
-    void InsertItem(QTreeWidgetItem* parent, const CMenuItem& item);
+    // Appends the items with their children to parent's children.
+    void InsertItems(QTreeWidgetItem* parent, const CMenuItem* sources, std::size_t count);
     void FillFontList();
     void UpdateMoveButtons();
     void OnAdd();
