@@ -30,9 +30,11 @@ constexpr int kRootImage = 31718;
 constexpr int kItemImage = 31717;
 
 // A tree item that carries its menu item (without children: those are the child tree items).
+// Until the row is given a caption or picture of its own, it shows the item's text and the
+// page's shared picture, read when Qt asks: opening a large menu then stores neither per row.
 class CMenuTreeItem : public QTreeWidgetItem {
 public:
-    explicit CMenuTreeItem(const CMenuItem& source)
+    CMenuTreeItem(const CMenuItem& source, const QIcon& picture) : picture(picture)
     {
         item.text = source.text;
         item.url = source.url;
@@ -41,9 +43,24 @@ public:
         item.extraText = source.extraText;
         item.itemColor = source.itemColor;
         item.itemHoverColor = source.itemHoverColor;
-        setText(0, QString::fromStdU16String(item.text));
     }
+
+    QVariant data(int column, int role) const override
+    {
+        QVariant value = QTreeWidgetItem::data(column, role);
+        if (column != 0 || value.isValid())
+            return value;
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return QString::fromStdU16String(item.text);
+        if (role == Qt::DecorationRole)
+            return picture;
+        return value;
+    }
+
     CMenuItem item;
+
+private:
+    QIcon picture;
 };
 
 CMenuTreeItem* MenuItemOf(QTreeWidgetItem* treeItem) { return static_cast<CMenuTreeItem*>(treeItem); }
@@ -284,8 +301,7 @@ void CGeneralPage::InsertItems(QTreeWidgetItem* parent, const CMenuItem* sources
         while (!pending.empty()) {
             auto [under, source] = pending.back();
             pending.pop_back();
-            auto* treeItem = new CMenuTreeItem(*source);
-            treeItem->setIcon(0, itemImage);
+            auto* treeItem = new CMenuTreeItem(*source, itemImage);
             if (under)
                 under->addChild(treeItem);
             else
