@@ -2,7 +2,8 @@
 //   stylesheet      GetCSS beside a plain writer appending the same lines to a string;
 //   icon stylesheet the rules of a Material Icons menu with every icon of the font, and of
 //                   library fonts whose maps grow with their menus;
-//   inline SVG      GetIconSVG for one glyph beside bare FreeType with the face kept open
+//   inline SVG      GetIconSVG for one glyph, alone and as a menu's markup draws 100 of them,
+//                   beside bare FreeType with the face kept open
 //                   (load the glyph, walk its outline) and beside fontTools' SVGPathPen
 //                   (Debian's python3-fonttools) with the font kept open, and loading the
 //                   font for every glyph as a second row.
@@ -22,6 +23,7 @@
 #include "bench/bench_support.h"
 #include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
+#include "icons/face_cache.h"
 #include "icons/icon_tables.h"
 #include "platform/text.h"
 
@@ -167,6 +169,27 @@ void BM_IconSvg(benchmark::State& state)
 }
 BENCHMARK(BM_IconSvg)->Name("svg/ours")->Unit(benchmark::kMicrosecond);
 
+// The glyphs of a menu of 100 items as GetHtml draws them: the font file is checked once for
+// the menu, not per glyph. The ratio divides by the 100 glyphs.
+constexpr int kMenuGlyphs = 100;
+void BM_IconSvgInMenu(benchmark::State& state)
+{
+    CQuarnelExtension ext;
+    ext.SetFontLibraryFolder(
+        u"",
+        std::u16string(kFontAwesomeFolder, kFontAwesomeFolder + std::char_traits<char>::length(kFontAwesomeFolder)));
+    if (ext.GetIconSVG(kIcon, u"c").find(u"d=\"M") == QnString::npos) {
+        state.SkipWithError("no outline: lay out the assets first");
+        return;
+    }
+    for (auto _ : state) {
+        const icons::FaceCheckScope menu;
+        for (int i = 0; i < kMenuGlyphs; ++i)
+            benchmark::DoNotOptimize(ext.GetIconSVG(kIcon, u"c"));
+    }
+}
+BENCHMARK(BM_IconSvgInMenu)->Name("svg/ours_menu_of_100")->Unit(benchmark::kMicrosecond);
+
 // What no glyph-to-SVG code can beat: the glyph loaded from a face kept open and its outline
 // walked once into a list of points.
 struct Points {
@@ -294,7 +317,10 @@ int main(int argc, char** argv)
             {"GetCSS for 1 000 items over the plain writer", "css/ours/1000", "css/plain_writer/1000", 2.0},
             {"icon stylesheet, n icons of an n-entry map, 4 000 over 1 000 (4 when linear)", "icon_css/library/4000",
              "icon_css/library/1000", 4.8},
-            {"inline SVG per glyph over bare FreeType with an open face", "svg/ours", "svg/freetype_open_face", 2.0},
+            {"inline SVG per glyph of a menu (GetHtml's case) over bare FreeType with an open face",
+             "svg/ours_menu_of_100", "svg/freetype_open_face", 2.0, kMenuGlyphs},
+            {"inline SVG, one glyph per call, over bare FreeType with an open face", "svg/ours",
+             "svg/freetype_open_face", 2.0},
             {"inline SVG per glyph over fontTools with the font open", "svg/ours", "svg/fonttools_open_font", 0.1},
             {"inline SVG per glyph over fontTools loading the font per glyph", "svg/ours",
              "svg/fonttools_load_per_glyph", 0.1},

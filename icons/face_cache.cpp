@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -61,6 +64,7 @@ public:
     const FileStamp stamp;
     std::mutex inUse; // a face is not safe to use from two threads at once
     FT_Face face = nullptr;
+    std::uint64_t checkedIn = 0; // the check scope that last found the file unchanged (cache lock)
 
 private:
     const std::string bytes;
@@ -70,22 +74,39 @@ private:
 std::mutex g_cacheMutex;
 std::list<std::shared_ptr<CachedFace>> g_cache; // most recently used first
 
+std::atomic<std::uint64_t> g_nextScope{1};
+thread_local std::uint64_t t_scope = 0; // 0: outside any check scope
+thread_local int t_scopeDepth = 0;
+
+bool SamePath(const std::u16string& a, std::u16string_view b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 // The face for the file as it is now, read again when it changed; null when it is no font.
 std::shared_ptr<CachedFace> FaceFor(std::u16string_view path)
 {
+    const std::uint64_t scope = t_scope;
     // The name in the file system is made once per file, not per glyph.
-    std::string fsPath;
+    std::shared_ptr<CachedFace> known;
     {
         const std::lock_guard<std::mutex> lock(g_cacheMutex);
-        for (const auto& entry : g_cache)
-            if (entry->path == path) {
-                fsPath = entry->fsPath;
+        for (auto it = g_cache.begin(); it != g_cache.end(); ++it)
+            if (SamePath((*it)->path, path)) {
+                if (scope != 0 && (*it)->checkedIn == scope) {
+                    g_cache.splice(g_cache.begin(), g_cache, it);
+                    return g_cache.front();
+                }
+                known = *it;
                 break;
             }
     }
-    if (fsPath.empty())
-        fsPath = platform::ToFsPath(path).string();
-    const auto samePath = [&](const std::shared_ptr<CachedFace>& entry) { return entry->path == path; };
+    std::string made;
+    if (!known)
+        made = platform::ToFsPath(path).string();
+    const std::string* const name = known ? &known->fsPath : &made; // known keeps its entry alive
+    const std::string& fsPath = *name;
+    const auto samePath = [&](const std::shared_ptr<CachedFace>& entry) { return SamePath(entry->path, path); };
 
     struct stat st {};
     if (::stat(fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -97,9 +118,10 @@ std::shared_ptr<CachedFace> FaceFor(std::u16string_view path)
     {
         const std::lock_guard<std::mutex> lock(g_cacheMutex);
         for (auto it = g_cache.begin(); it != g_cache.end(); ++it) {
-            if ((*it)->path != path)
+            if (!SamePath((*it)->path, path))
                 continue;
             if ((*it)->stamp == now) {
+                (*it)->checkedIn = scope;
                 g_cache.splice(g_cache.begin(), g_cache, it);
                 return g_cache.front();
             }
@@ -134,6 +156,7 @@ std::shared_ptr<CachedFace> FaceFor(std::u16string_view path)
     auto entry = std::make_shared<CachedFace>(std::u16string(path), fsPath, FileStamp::Of(st), std::move(bytes));
     if (!entry->face)
         return nullptr;
+    entry->checkedIn = scope;
 
     const std::lock_guard<std::mutex> lock(g_cacheMutex);
     g_cache.remove_if(samePath);
@@ -155,6 +178,18 @@ bool WithFontFace(std::u16string_view path, const std::function<void(FT_Face)>& 
     const std::lock_guard<std::mutex> lock(entry->inUse);
     use(entry->face);
     return true;
+}
+
+FaceCheckScope::FaceCheckScope()
+{
+    if (t_scopeDepth++ == 0)
+        t_scope = g_nextScope.fetch_add(1, std::memory_order_relaxed);
+}
+
+FaceCheckScope::~FaceCheckScope()
+{
+    if (--t_scopeDepth == 0)
+        t_scope = 0;
 }
 
 void ClearFaceCache()

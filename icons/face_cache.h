@@ -21,6 +21,19 @@ bool WithFontFace(std::u16string_view path, const std::function<void(FT_Face)>& 
 // The number of faces kept at most; the least recently used goes first.
 constexpr std::size_t kFaceCacheSize = 8;
 
+// While one lives on a thread, a font file is checked against its face once, at the first
+// call of the thread in that scope, instead of on every call: for a caller that draws many
+// glyphs for one answer, such as a menu's markup, where a file that changes halfway would give
+// a mixed answer anyway. A later scope, or a call outside any, checks again, so no change made
+// before a call is missed. Scopes nest; the outermost one counts.
+class FaceCheckScope {
+public:
+    FaceCheckScope();
+    ~FaceCheckScope();
+    FaceCheckScope(const FaceCheckScope&) = delete;
+    FaceCheckScope& operator=(const FaceCheckScope&) = delete;
+};
+
 // Drops every face that no call is using (for tests and for hosts that want the memory back).
 void ClearFaceCache();
 

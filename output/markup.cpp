@@ -1,6 +1,7 @@
 // The menu's markup, and file links rewritten to their place in the published site.
 #include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
+#include "icons/face_cache.h"
 #include "icons/icon_font_discovery.h"
 #include "output/output_helpers.h"
 #include "platform/text.h"
@@ -50,6 +51,8 @@ QnString CQuarnelExtension::GetHtml(QnStringView)
             std::unordered_map<QnString, QnString>().swap(object.inlineSvgCodes);
         }
     } hold(*this);
+    // ... and one check of the font file against its face kept open.
+    const icons::FaceCheckScope faceCheck;
     const bool fontAwesome = IsFontAwesome(iconFontName);
     QnString html = u"<div id=\"$ID$\">\r\n<div id=\"$ID$-menu\">\r\n";
     for (const CMenuItem& item : menuItems) {

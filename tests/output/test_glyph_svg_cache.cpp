@@ -154,3 +154,54 @@ TEST(GlyphSvgCache, ThreadsAndMoreFontsThanTheCacheKeeps)
     for (std::size_t t = 0; t < wrong.size(); ++t)
         EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
+
+// A menu's markup checks the font file once, not per glyph; every separate call still sees
+// the file as it is when the call starts, and a scope sees it as at its first glyph.
+TEST(GlyphSvgCache, OneCheckPerMenuAndAgainForTheNext)
+{
+    TempFolder folder("svg-cache-scope");
+    const fs::path font = folder.path / "fontawesome-webfont.ttf";
+    const fs::path other = folder.path / "other.ttf";
+    fs::create_directory(folder.path / "material");
+    fs::copy_file(kMaterialTtf, folder.path / "material" / "fontawesome-webfont.ttf");
+    CQuarnelExtension material;
+    UseFontAwesomeFrom(material, folder.path / "material");
+    const std::string replaced = PathOf(material, u"envelope");
+
+    fs::copy_file(kFontAwesomeTtf, font);
+    CQuarnelExtension e;
+    UseFontAwesomeFrom(e, folder.path);
+    const std::string envelope = PathOf(e, u"envelope");
+    ASSERT_NE(envelope, replaced);
+
+    {
+        const icons::FaceCheckScope scope;
+        EXPECT_EQ(PathOf(e, u"envelope"), envelope);
+        fs::copy_file(kMaterialTtf, other);
+        fs::rename(other, font);
+        const icons::FaceCheckScope nested;
+        EXPECT_EQ(PathOf(e, u"envelope"), envelope); // checked at the scope's first glyph
+    }
+    EXPECT_EQ(PathOf(e, u"envelope"), replaced);
+
+    // Separate markup calls: each sees the font as it is, replaced or gone.
+    e.inlineSvgIcons = true;
+    e.buttonIcon = u"envelope";
+    CMenuItem item;
+    item.icon = u"envelope";
+    e.menuItems = {item, item};
+    const auto pathsIn = [](const std::string& html, const std::string& path) {
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = html.find(" d=\"" + path + "\"", at)) != std::string::npos; ++at)
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(pathsIn(U8(e.GetHtml(u"")), replaced), 3u);
+    fs::copy_file(kFontAwesomeTtf, other);
+    fs::rename(other, font);
+    EXPECT_EQ(pathsIn(U8(e.GetHtml(u"")), envelope), 3u);
+    fs::remove(font);
+    EXPECT_EQ(pathsIn(U8(e.GetHtml(u"")), ""), 3u);
+    fs::copy_file(kMaterialTtf, font);
+    EXPECT_EQ(pathsIn(U8(e.GetHtml(u"")), replaced), 3u);
+}
