@@ -157,10 +157,8 @@ CXmlAttributes& CXmlAttributes::operator=(CXmlAttributes&& other)
     return *this;
 }
 
-void CXmlAttributes::clear()
+void CXmlAttributes::Free()
 {
-    if (!m_block)
-        return;
     delete m_block->index;
     if (!m_block->inArena)
         ::operator delete(m_block);

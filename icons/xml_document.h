@@ -60,7 +60,11 @@ public:
     const_iterator end() const { return const_iterator(this, Used()); }
     std::size_t size() const { return m_block ? m_block->count : 0; }
     bool empty() const { return size() == 0; }
-    void clear();
+    void clear()
+    {
+        if (m_block) // most nodes have no attributes: nothing to free
+            Free();
+    }
 
     const_iterator find(std::u16string_view name) const { return const_iterator(this, OffsetOf(name)); }
     std::size_t count(std::u16string_view name) const { return OffsetOf(name) == Used() ? 0 : 1; }
@@ -100,6 +104,7 @@ private:
     std::size_t NextLive(std::size_t offset) const;
     value_type EntryAt(std::size_t offset) const;
     void BuildIndex();
+    void Free();
 
     Block* m_block = nullptr;
 };
