@@ -27,8 +27,21 @@ char16_t* DecodeBytes(std::string_view bytes, bool dropLineBreaks, char16_t* out
 #endif
     while (i < size) {
 #if defined(__SSE2__)
-        // A run of plain bytes, the bulk of any file, is widened sixteen at a time with one
-        // test each; the first sixteen holding anything else go to the steps below.
+        // A run of plain bytes, the bulk of any file, is widened thirty-two and then sixteen
+        // at a time with one test each; the first sixteen holding anything else go to the
+        // steps below.
+        while (size - i >= 32) {
+            const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 16));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v0, plainFrom), _mm_cmplt_epi8(v1, plainFrom))) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v0, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v0, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_unpacklo_epi8(v1, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 24), _mm_unpackhi_epi8(v1, _mm_setzero_si128()));
+            o += 32;
+            i += 32;
+        }
         while (size - i >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             if (_mm_movemask_epi8(_mm_cmplt_epi8(v, plainFrom)) != 0)
