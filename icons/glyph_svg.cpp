@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -36,6 +35,48 @@ struct OutlinePoint {
     int x;
     int y;
     std::uint8_t type;
+};
+
+// The points of an outline in room that is kept from one glyph to the next. Adding a point
+// is inline: the walk adds one for every coordinate pair FreeType reports.
+class PointList {
+public:
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    std::size_t capacity() const { return m_capacity; }
+    void clear() { m_size = 0; }
+    const OutlinePoint* begin() const { return m_data.get(); }
+    const OutlinePoint* end() const { return m_data.get() + m_size; }
+    OutlinePoint& operator[](std::size_t i) { return m_data[i]; }
+    const OutlinePoint& operator[](std::size_t i) const { return m_data[i]; }
+    OutlinePoint& back() { return m_data[m_size - 1]; }
+    void pop_back() { --m_size; }
+    // A new point at the end, its fields to be set by the caller.
+    OutlinePoint& Add()
+    {
+        if (m_size == m_capacity)
+            Reserve(2 * m_capacity + 16);
+        return m_data[m_size++];
+    }
+    void Reserve(std::size_t n)
+    {
+        if (n <= m_capacity)
+            return;
+        std::unique_ptr<OutlinePoint[]> bigger(new OutlinePoint[n]);
+        std::copy(begin(), end(), bigger.get());
+        m_data = std::move(bigger);
+        m_capacity = n;
+    }
+    void Release()
+    {
+        m_data.reset();
+        m_size = m_capacity = 0;
+    }
+
+private:
+    std::unique_ptr<OutlinePoint[]> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };
 
 // Coordinates of a real glyph stay far below this; a broken font or a hostile icon size is
@@ -65,9 +106,9 @@ struct OutlineBuilder {
     double curY = 0;
     std::size_t figureStart = 0;
     bool inFigure = false;
-    std::vector<OutlinePoint>& points;
+    PointList& points;
 
-    explicit OutlineBuilder(std::vector<OutlinePoint>& room) : points(room) { points.clear(); }
+    explicit OutlineBuilder(PointList& room) : points(room) { points.clear(); }
 
     void Map(const FT_Vector* v, double& x, double& y) const
     {
@@ -79,7 +120,7 @@ struct OutlineBuilder {
     // back wider than it was written, which stalls the processor on every point.
     [[gnu::always_inline]] void Add(double x, double y, std::uint8_t type)
     {
-        OutlinePoint& point = points.emplace_back();
+        OutlinePoint& point = points.Add();
         point.x = RoundToInt(x);
         point.y = RoundToInt(y);
         point.type = type;
@@ -191,8 +232,7 @@ struct Placement {
 // The glyph laid out at em size emSize in points (in room of the caller's), centred in the
 // layout box, with where its points go in the icon's box. No points when the font or the glyph
 // cannot be loaded.
-Placement RawOutline(const QnString& fontPath, char32_t character, int emSize, int box,
-                     std::vector<OutlinePoint>& points)
+Placement RawOutline(const QnString& fontPath, char32_t character, int emSize, int box, PointList& points)
 {
     OutlineBuilder b(points);
     // Small enough a capture for std::function to hold without allocating.
@@ -204,7 +244,7 @@ Placement RawOutline(const QnString& fontPath, char32_t character, int emSize, i
             // A quadratic segment becomes three points, and a contour of them only one more.
             const FT_Outline& outline = face->glyph->outline;
             const auto count = [](long n) { return static_cast<std::size_t>(n > 0 ? n : 0); };
-            b.points.reserve(3 * count(outline.n_points) + count(outline.n_contours) + 1);
+            b.points.Reserve(3 * count(outline.n_points) + count(outline.n_contours) + 1);
             b.scale = static_cast<double>(emSize) / face->units_per_EM;
             const double advance = static_cast<double>(face->glyph->metrics.horiAdvance) * b.scale;
             const double lineHeight = static_cast<double>(face->ascender - face->descender) * b.scale;
@@ -327,7 +367,7 @@ struct PathWriter {
 struct PathRoom {
     static constexpr std::size_t kKept = std::size_t{1} << 16;
 
-    std::vector<OutlinePoint> points;
+    PointList points;
     std::unique_ptr<char16_t[]> text; // left unfilled: clearing it would cost more than writing
     std::size_t textSize = 0;
 
@@ -342,7 +382,7 @@ struct PathRoom {
     void GiveBackLarge()
     {
         if (points.capacity() > kKept)
-            std::vector<OutlinePoint>().swap(points);
+            points.Release();
         if (textSize > PathWriter::kMaxPointText * kKept) {
             text.reset();
             textSize = 0;
@@ -351,7 +391,7 @@ struct PathRoom {
 };
 
 // Writes the path data of the points, placed, into room; returns its end.
-char16_t* WritePathData(char16_t* room, const std::vector<OutlinePoint>& points, const Placement& at)
+char16_t* WritePathData(char16_t* room, const PointList& points, const Placement& at)
 {
     PathWriter w{room};
     bool figureOpen = false;
