@@ -363,7 +363,7 @@ public:
             top.first = false;
             if (top.array) {
                 // Each element is a child named after the array's key ("unknown" without one).
-                CXmlNode* child = m_doc.AddChild(top.node, top.elementName, nullptr, nullptr);
+                CXmlNode* child = NewChild(top.node, top.elementName);
                 if (!StartValue(child, kUnknown))
                     return false;
                 continue;
@@ -383,7 +383,7 @@ public:
                 m_open.push_back(Open{node, true, true, key});
                 continue;
             }
-            CXmlNode* child = m_doc.AddChild(top.node, std::u16string_view(), nullptr, nullptr);
+            CXmlNode* child = NewChild(top.node, std::u16string_view());
             Store(child->name, key);
             if (!StartValue(child, kUnknown))
                 return false;
@@ -401,6 +401,15 @@ private:
         bool first; // nothing read inside yet
         std::u16string_view elementName;
     };
+
+    // A child of node. Most nodes of a map get one child: the room for the first is taken
+    // straight, which costs less than push_back's general growth and gives the same capacity.
+    CXmlNode* NewChild(CXmlNode* node, std::u16string_view name)
+    {
+        if (node->children.capacity() == 0)
+            node->children.reserve(1);
+        return m_doc.AddChild(node, name, nullptr, nullptr);
+    }
 
     void SkipSpace()
     {
