@@ -154,16 +154,24 @@ void BM_IconCssLibrary(benchmark::State& state)
 }
 BENCHMARK(BM_IconCssLibrary)->Name("icon_css/library")->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
-void BM_IconSvg(benchmark::State& state)
+// An object drawing Font Awesome's glyphs as inline SVG; false (the row skipped) when the
+// assets are not laid out.
+bool ReadyForInlineSvg(CQuarnelExtension& ext, benchmark::State& state)
 {
-    CQuarnelExtension ext;
     ext.SetFontLibraryFolder(
         u"",
         std::u16string(kFontAwesomeFolder, kFontAwesomeFolder + std::char_traits<char>::length(kFontAwesomeFolder)));
-    if (ext.GetIconSVG(kIcon, u"c").find(u"d=\"M") == QnString::npos) {
-        state.SkipWithError("no outline: lay out the assets first");
+    if (ext.GetIconSVG(kIcon, u"c").find(u"d=\"M") != QnString::npos)
+        return true;
+    state.SkipWithError("no outline: lay out the assets first");
+    return false;
+}
+
+void BM_IconSvg(benchmark::State& state)
+{
+    CQuarnelExtension ext;
+    if (!ReadyForInlineSvg(ext, state))
         return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(ext.GetIconSVG(kIcon, u"c"));
 }
@@ -175,13 +183,8 @@ constexpr int kMenuGlyphs = 100;
 void BM_IconSvgInMenu(benchmark::State& state)
 {
     CQuarnelExtension ext;
-    ext.SetFontLibraryFolder(
-        u"",
-        std::u16string(kFontAwesomeFolder, kFontAwesomeFolder + std::char_traits<char>::length(kFontAwesomeFolder)));
-    if (ext.GetIconSVG(kIcon, u"c").find(u"d=\"M") == QnString::npos) {
-        state.SkipWithError("no outline: lay out the assets first");
+    if (!ReadyForInlineSvg(ext, state))
         return;
-    }
     for (auto _ : state) {
         const icons::FaceCheckScope menu;
         for (int i = 0; i < kMenuGlyphs; ++i)

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "font_import/json_scan.h"
+#include "font_import/utf8.h"
 
 namespace {
 
@@ -31,16 +32,6 @@ std::string CodeKey(char32_t code)
     char buf[16];
     std::snprintf(buf, sizeof buf, "%04x", static_cast<unsigned>(code));
     return buf;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -97,7 +88,7 @@ std::optional<std::size_t> CountIconMapNames(std::string_view text)
         return json.Take('}');
     };
     const bool valid = members([&](const std::string& top) {
-        if (!EqualsNoCase(top, "icons") || json.Peek() != '{')
+        if (!utf8::EqualsKeyword(top, "icons") || json.Peek() != '{')
             return json.Skip();
         return members([&](const std::string&) {
             if (json.Peek() != '{')

@@ -32,16 +32,6 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if ((a[i] | 0x20) != (b[i] | 0x20))
-            return false;
-    return true;
-}
-
 // Past the comment that starts at text[i] ("/*"), counting its lines.
 std::size_t SkipComment(std::string_view text, std::size_t i, int& line)
 {
@@ -198,7 +188,7 @@ bool ContentString(std::string_view value, std::u32string& characters)
 {
     value = Trim(value);
     const std::size_t bang = value.rfind('!');
-    if (bang != std::string_view::npos && EqualsNoCase(Trim(value.substr(bang + 1)), "important"))
+    if (bang != std::string_view::npos && utf8::EqualsKeyword(Trim(value.substr(bang + 1)), "important"))
         value = Trim(value.substr(0, bang));
     if (value.size() < 2 || (value.front() != '"' && value.front() != '\'') || value.back() != value.front())
         return false;
@@ -250,7 +240,7 @@ bool BeforeClassName(std::string_view selector, std::string& name)
     if (name.empty() || rest.empty() || rest[0] != ':')
         return false;
     rest.remove_prefix(rest.size() > 1 && rest[1] == ':' ? 2 : 1);
-    return EqualsNoCase(rest, "before");
+    return utf8::EqualsKeyword(rest, "before");
 }
 
 // The value of the rule's last `content` declaration; false when it has none.
@@ -261,7 +251,7 @@ bool ContentDeclaration(std::string_view body, std::string& value)
         const std::size_t colon = declaration.find(':');
         if (colon == std::string::npos)
             continue;
-        if (EqualsNoCase(Trim(std::string_view(declaration).substr(0, colon)), "content")) {
+        if (utf8::EqualsKeyword(Trim(std::string_view(declaration).substr(0, colon)), "content")) {
             value = declaration.substr(colon + 1);
             found = true;
         }

@@ -59,4 +59,15 @@ inline char32_t Next(std::string_view text, std::size_t& i)
     return cp;
 }
 
+// Whether text is the ASCII keyword (letters only), in any case.
+inline bool EqualsKeyword(std::string_view text, std::string_view keyword)
+{
+    if (text.size() != keyword.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((text[i] | 0x20) != (keyword[i] | 0x20))
+            return false;
+    return true;
+}
+
 } // namespace utf8

@@ -9,38 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include <quarnel/codepage.h>
 #include <quarnel/extension.h>
 
 namespace {
-
-// UTF-16 from the module to UTF-8 for the terminal; a lone surrogate becomes U+FFFD.
-std::string Utf8(QnStringView text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else if (c >= 0xD800 && c <= 0xDFFF)
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 // GetToolbarText and GetDescription fill a buffer and return the text's length or, when the
 // text did not fit, the capacity (the buffer then holds capacity - 1 characters).
@@ -53,7 +25,8 @@ std::string CallText(int (*get)(char16_t*, int))
         n = 0;
     if (n > capacity - 1)
         n = capacity - 1;
-    return Utf8(QnStringView(buffer, static_cast<std::size_t>(n)));
+    // UTF-16 from the module to UTF-8 for the terminal; a lone surrogate becomes U+FFFD.
+    return quarnel::EncodeUtf8(QnStringView(buffer, static_cast<std::size_t>(n)));
 }
 
 template <typename Function> Function Resolve(void* module, const char* name)
@@ -96,7 +69,7 @@ int main(int argc, char** argv)
         dlclose(module);
         return 1;
     }
-    const std::string markup = Utf8(object->GetHtml(u""));
+    const std::string markup = quarnel::EncodeUtf8(object->GetHtml(u""));
     destroy(object);
     std::printf("markup of a new object:\n");
     std::fwrite(markup.data(), 1, markup.size(), stdout);

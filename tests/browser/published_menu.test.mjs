@@ -5,7 +5,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  defaultSettings, launchBrowser, openSite as openSiteIn, publishProject, qnhost, qnhostResult, tempFolder,
+  defaultSettings, inkInFamily, launchBrowser, openSite as openSiteIn, publishProject, qnhost, qnhostResult, tempFolder,
 } from './site_helpers.mjs';
 
 let browser;
@@ -33,23 +33,6 @@ function itemPosition(k, n) {
   const theta = -Math.PI / 2 - (k * (1 / n)) * 2 * Math.PI;
   return { left: 50 - 35 * Math.cos(theta), top: 35 * Math.sin(theta) + 50 };
 }
-
-// Ink of a character drawn on a canvas in the given family, and whether it differs from the
-// same character in a family that does not exist (the fallback).
-const drawnInFamily = (page, family, character) => page.evaluate(([f, c]) => {
-  const draw = (font) => {
-    const canvas = document.createElement('canvas');
-    canvas.width = canvas.height = 48;
-    const g = canvas.getContext('2d');
-    g.font = font;
-    g.textBaseline = 'top';
-    g.fillText(c, 4, 4);
-    return Array.from(g.getImageData(0, 0, 48, 48).data.filter((_, i) => i % 4 === 3));
-  };
-  const own = draw(`32px "${f}"`);
-  const fallback = draw('32px "no such family"');
-  return { ink: own.filter((a) => a > 0).length, differs: own.some((a, i) => a !== fallback[i]) };
-}, [family, character]);
 
 async function linkCentres(page) {
   return page.$$eval('#Velquor1-menu a.menu-item', (links) => links.map((a) => {
@@ -128,7 +111,7 @@ describe('default menu', () => {
       assert.match(glyph.family, /FontAwesome/);
       assert.equal(glyph.content, '"\uf0e0"');
       assert.ok(glyph.fontOk);
-      const drawn = await drawnInFamily(page, 'FontAwesome', '\uf0e0');
+      const drawn = await inkInFamily(page, 'FontAwesome', '\uf0e0');
       assert.ok(drawn.ink > 100 && drawn.differs, JSON.stringify(drawn));
     } finally {
       await close();
@@ -157,7 +140,7 @@ describe('menus of other settings', () => {
       })));
       assert.deepEqual(icons.map((i) => i.content), ['"\ue855"', '"\ue88a"', '"\ue158"', '"\ue5d2"']);
       for (const i of icons) assert.match(i.family, /Material Icons/);
-      const drawn = await drawnInFamily(page, 'Material Icons', '\ue855');
+      const drawn = await inkInFamily(page, 'Material Icons', '\ue855');
       assert.ok(drawn.ink > 100 && drawn.differs, JSON.stringify(drawn));
       // Every Material Icons glyph is one em wide: the items at 24 px, the button at 32 px.
       assert.deepEqual(icons.map((i) => Math.round(i.width)), [24, 24, 24, 32]);

@@ -10,16 +10,15 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "core/module_registration.h"
 #include "platform/clipboard.h"
+#include "tests/modal_dialog.h"
 
 namespace editor_test {
 
@@ -65,30 +64,6 @@ inline void Click(QWidget* root, int id)
     ASSERT_NE(button, nullptr) << id;
     ASSERT_TRUE(button->isEnabled()) << id;
     button->click();
-}
-
-// Runs open, which shows a modal dialog of type D; drive works on that dialog and normally
-// closes it. A dialog left open is cancelled, so a failing test never hangs.
-template <typename D> bool WithModal(const std::function<void()>& open, const std::function<void(D&)>& drive)
-{
-    bool driven = false;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer.stop();
-        driven = true;
-        QPointer<D> guard(dialog);
-        drive(*dialog);
-        if (guard && guard->isVisible())
-            guard->reject();
-    });
-    timer.start();
-    open();
-    timer.stop();
-    return driven;
 }
 
 // Closes the next message box (or other modal dialog) that open shows; its text goes to text.

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 
-import { defaultSettings, encodeRecord, launchBrowser, serve } from '../browser/site_helpers.mjs';
+import { defaultSettings, encodeRecord, inkInFamily, launchBrowser, serve } from '../browser/site_helpers.mjs';
 
 function materialProject(file) {
   const s = defaultSettings();
@@ -34,21 +34,9 @@ async function check(site, family) {
     assert.ok(fonts.some((f) => f.family.replace(/["']/g, '') === family && f.status === 'loaded'),
       `${family} is not loaded: ${JSON.stringify(fonts)}`);
     // The button's icon drawn in the family differs from the same text in the fallback font.
-    const drawn = await page.$eval('#Velquor1-button i', (i, f) => {
-      const c = getComputedStyle(i, '::before').content.replace(/^"|"$/g, '');
-      const ink = (font) => {
-        const canvas = document.createElement('canvas');
-        canvas.width = canvas.height = 48;
-        const g = canvas.getContext('2d');
-        g.font = font;
-        g.textBaseline = 'top';
-        g.fillText(c, 4, 4);
-        return Array.from(g.getImageData(0, 0, 48, 48).data.filter((_, k) => k % 4 === 3));
-      };
-      const own = ink(`32px "${f}"`);
-      const fallback = ink('32px "no such family"');
-      return { ink: own.filter((a) => a > 0).length, differs: own.some((a, k) => a !== fallback[k]) };
-    }, family);
+    const icon = await page.$eval('#Velquor1-button i',
+      (i) => getComputedStyle(i, '::before').content.replace(/^"|"$/g, ''));
+    const drawn = await inkInFamily(page, family, icon);
     assert.ok(drawn.ink > 100 && drawn.differs, `the icon is not drawn in ${family}: ${JSON.stringify(drawn)}`);
 
     await page.click('#Velquor1-button');

@@ -9,11 +9,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "host/edit_session.h"
 #include "host/edit_window.h"
+#include "tests/modal_dialog.h"
 
 namespace {
 
@@ -21,21 +21,12 @@ namespace {
 QStringList FontListOfSheet(const std::function<void()>& open)
 {
     QStringList entries;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!sheet)
-            return;
-        timer.stop();
-        for (QComboBox* box : sheet->findChildren<QComboBox*>())
+    WithModal<QDialog>(open, [&](QDialog& sheet) {
+        for (QComboBox* box : sheet.findChildren<QComboBox*>())
             if (box->property("controlId").toInt() == 276) // the General page's font list
                 for (int i = 0; i < box->count(); ++i)
                     entries << box->itemText(i);
-        sheet->reject();
     });
-    timer.start();
-    open();
     return entries;
 }
 

@@ -21,6 +21,7 @@
 
 #include "host/commands.h"
 #include "quarnel/extension.h"
+#include "tests/modal_dialog.h"
 
 namespace {
 
@@ -53,27 +54,6 @@ void ClickId(QWidget* root, int id)
     auto* button = qobject_cast<QAbstractButton*>(FindById(root, id));
     ASSERT_NE(button, nullptr) << id;
     button->click();
-}
-
-// Runs open, which shows the module's sheet modally; drive gets it and should close it.
-bool WithSheet(const std::function<void()>& open, const std::function<void(QDialog&)>& drive)
-{
-    bool driven = false;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!sheet)
-            return;
-        timer.stop();
-        driven = true;
-        drive(*sheet);
-        if (sheet->isVisible())
-            sheet->reject();
-    });
-    timer.start();
-    open();
-    return driven;
 }
 
 // Deletes the first menu item and closes the sheet with OK (1) or Cancel (2).
@@ -129,24 +109,24 @@ TEST_F(PropertiesModuleTest, PropertiesShowsTheSheetAndOkWritesBack)
     QWidget host;
     host.setWindowTitle(QStringLiteral("host"));
     host.show();
-    EXPECT_TRUE(WithSheet([&] { object->Properties(&host); },
-                          [&](QDialog& sheet) {
-                              EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Velquor"));
-                              EXPECT_EQ(sheet.parentWidget(), &host);
-                              auto* tabs = sheet.findChild<QTabWidget*>();
-                              ASSERT_NE(tabs, nullptr);
-                              EXPECT_EQ(tabs->tabText(0), QStringLiteral("General"));
-                              EXPECT_EQ(tabs->tabText(1), QStringLiteral("Style"));
-                              auto* tree = qobject_cast<QTreeWidget*>(FindById(&sheet, 345));
-                              ASSERT_NE(tree, nullptr);
-                              EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Menu"));
-                              EXPECT_EQ(tree->topLevelItem(0)->childCount(), links);
-                              DeleteFirstItemAndClose(sheet, 1);
-                          }));
+    EXPECT_TRUE(WithModal<QDialog>([&] { object->Properties(&host); },
+                                   [&](QDialog& sheet) {
+                                       EXPECT_EQ(sheet.windowTitle(), QStringLiteral("Velquor"));
+                                       EXPECT_EQ(sheet.parentWidget(), &host);
+                                       auto* tabs = sheet.findChild<QTabWidget*>();
+                                       ASSERT_NE(tabs, nullptr);
+                                       EXPECT_EQ(tabs->tabText(0), QStringLiteral("General"));
+                                       EXPECT_EQ(tabs->tabText(1), QStringLiteral("Style"));
+                                       auto* tree = qobject_cast<QTreeWidget*>(FindById(&sheet, 345));
+                                       ASSERT_NE(tree, nullptr);
+                                       EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Menu"));
+                                       EXPECT_EQ(tree->topLevelItem(0)->childCount(), links);
+                                       DeleteFirstItemAndClose(sheet, 1);
+                                   }));
     EXPECT_EQ(object->GetURLCount(), links - 1);
 
-    EXPECT_TRUE(
-        WithSheet([&] { object->Properties(nullptr); }, [](QDialog& sheet) { DeleteFirstItemAndClose(sheet, 2); }));
+    EXPECT_TRUE(WithModal<QDialog>([&] { object->Properties(nullptr); },
+                                   [](QDialog& sheet) { DeleteFirstItemAndClose(sheet, 2); }));
     EXPECT_EQ(object->GetURLCount(), links - 1);
 }
 
@@ -154,7 +134,7 @@ TEST_F(PropertiesModuleTest, HelpOpensTheManualBesideTheModule)
 {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-    EXPECT_TRUE(WithSheet([&] { object->Properties(nullptr); }, [](QDialog& sheet) { ClickId(&sheet, 9); }));
+    EXPECT_TRUE(WithModal<QDialog>([&] { object->Properties(nullptr); }, [](QDialog& sheet) { ClickId(&sheet, 9); }));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(catcher.urls.size(), 1);
     const QFileInfo module(ModuleUnderTest());
@@ -193,10 +173,10 @@ TEST_F(PropertiesModuleTest, QnhostEditSavesAfterOkAndLeavesTheFileAfterCancel)
         EXPECT_EQ(CommandEdit(edit), 0);
     };
     const QByteArray before = FileHash(project);
-    EXPECT_TRUE(WithSheet(editAndCloseTheWindow, [](QDialog& sheet) { DeleteFirstItemAndClose(sheet, 2); }));
+    EXPECT_TRUE(WithModal<QDialog>(editAndCloseTheWindow, [](QDialog& sheet) { DeleteFirstItemAndClose(sheet, 2); }));
     EXPECT_EQ(FileHash(project), before);
 
-    EXPECT_TRUE(WithSheet(editAndCloseTheWindow, [](QDialog& sheet) {
+    EXPECT_TRUE(WithModal<QDialog>(editAndCloseTheWindow, [](QDialog& sheet) {
         EXPECT_EQ(sheet.parentWidget()->windowTitle(), QStringLiteral("Velquor1 - site.qnp - qnhost"));
         DeleteFirstItemAndClose(sheet, 1);
     }));
