@@ -24,14 +24,6 @@ MenuRecord RecordOf(const QByteArray& bytes, const QString& where)
     }
 }
 
-QByteArray RecordBytes(IQuarnelExtension& extension)
-{
-    std::vector<std::uint8_t> bytes;
-    CArchive ar(bytes);
-    extension.Serialize(ar);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
-
 // The wheel's diameter as the object's record gives it, within what a page can show; a record
 // that cannot be read counts as the default wheel.
 qint64 WheelOf(const QByteArray& record, const RECT& rect)

@@ -5,18 +5,6 @@
 #include "host/commands.h"
 #include "host/font_registration.h"
 
-namespace {
-
-std::vector<std::uint8_t> RecordOf(IQuarnelExtension& extension)
-{
-    std::vector<std::uint8_t> bytes;
-    CArchive ar(bytes);
-    extension.Serialize(ar);
-    return bytes;
-}
-
-} // namespace
-
 EditSession::EditSession(HostSession& session, ProjectObject& object, IQuarnelExtension& extension, const bool& stopped)
     : m_session(session), m_object(object), m_extension(extension), m_stopped(stopped)
 {
@@ -35,12 +23,12 @@ void EditSession::OpenSheet(QWidget* parent)
 
     // Compared with the object as it was before this sheet, not with the file's bytes, so that
     // nothing but the sheet's own changes can make a difference.
-    const std::vector<std::uint8_t> before = RecordOf(m_extension);
+    const QByteArray before = RecordBytes(m_extension);
     m_extension.Properties(parent);
     if (m_stopped)
         throw HostError{
             QStringLiteral("edit: stopped; the sheet's changes were not saved to %1").arg(m_session.projectPath()), 1};
-    if (RecordOf(m_extension) == before) {
+    if (RecordBytes(m_extension) == before) {
         WriteOut(QStringLiteral("%1: object %2 unchanged\n").arg(m_session.projectPath(), m_object.name));
         return;
     }

@@ -159,8 +159,13 @@ ExtensionPtr HostSession::openObject(const ProjectObject& object, Use use)
 
 void HostSession::storeObject(IQuarnelExtension& extension, ProjectObject& object)
 {
+    object.record = RecordBytes(extension);
+}
+
+QByteArray RecordBytes(IQuarnelExtension& extension)
+{
     std::vector<std::uint8_t> bytes;
     CArchive ar(bytes);
     extension.Serialize(ar);
-    object.record = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }

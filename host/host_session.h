@@ -95,3 +95,6 @@ private:
     QStringList m_publishFoldersOf;
     QnStringArray m_publishFolders;
 };
+
+// The object's record as its Serialize stores it.
+QByteArray RecordBytes(IQuarnelExtension& extension);
