@@ -88,6 +88,24 @@ inline const char16_t* FindUnit(const char16_t* p, const char16_t* end, char16_t
     return end;
 }
 
+// The same over bytes, sixteen at a time.
+inline const char* FindUnit(const char* p, const char* end, char c)
+{
+#if defined(__SSE2__)
+    const __m128i vc = _mm_set1_epi8(c);
+    while (end - p >= 16) {
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), vc));
+        if (mask != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == c)
+            return p;
+    return end;
+}
+
 // Position of c in s at or after pos; npos when there is none.
 inline std::size_t FindChar(std::u16string_view s, char16_t c, std::size_t pos)
 {

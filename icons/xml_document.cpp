@@ -13,6 +13,20 @@ namespace {
 
 inline bool IsTrimSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
+inline char16_t UnitOf(char16_t c) { return c; }
+inline char16_t UnitOf(char c) { return static_cast<unsigned char>(c); }
+
+// [begin, end) without white space at its ends. Over a file's bytes this gives what trimming
+// the decoded characters gives: white space bytes decode to white space or to nothing, and
+// every other byte to a character that is not white space.
+template <class Char> inline void Trim(const Char*& begin, const Char*& end)
+{
+    while (begin < end && IsTrimSpace(UnitOf(*begin)))
+        ++begin;
+    while (end > begin && IsTrimSpace(UnitOf(end[-1])))
+        --end;
+}
+
 inline std::u16string_view TrimView(std::u16string_view s)
 {
     std::size_t b = 0, e = s.size();
@@ -34,6 +48,9 @@ inline void AssignText(std::u16string& text, std::u16string_view value)
     else
         text.assign(value);
 }
+
+// Units a decoder may write past the end of a piece: room for them is kept after every piece.
+constexpr std::size_t kDecodeSlack = 16;
 
 enum class TagKind { skip, open, close, selfClosing };
 
@@ -91,33 +108,78 @@ TagKind ClassifyTag(std::u16string_view tag, bool plain, std::u16string& scratch
 } // namespace
 
 // Splits attribute text into name="value" pairs; only double quotes delimit values and
-// values keep their entity references.
+// values keep their entity references. Each name and value is written once, straight into
+// the attribute block.
+template <class Char, class Put>
+void CXmlDocument::ParseAttributes(const Char* begin, const Char* end, CXmlAttributes& attributes, CXmlArena* arena,
+                                   Put put)
+{
+    // Each entry takes two units more than its text ('=' and two quotes against a five-unit
+    // header), so this holds the attributes of most tags.
+    attributes.Reserve(static_cast<std::size_t>(end - begin) + 16 + kDecodeSlack, arena);
+    const Char* p = begin;
+    while (p < end) {
+        const Char* eq = icons::FindUnit(p, end, Char('='));
+        if (eq == end)
+            return;
+        const Char* nameBegin = p;
+        const Char* nameEnd = eq;
+        Trim(nameBegin, nameEnd);
+        // Without an opening quote the value is empty, and without a closing one it runs to
+        // the end.
+        const Char* open = icons::FindUnit(eq, end, Char('"'));
+        const Char* valueBegin = open == end ? end : open + 1;
+        const Char* close = icons::FindUnit(valueBegin, end, Char('"'));
+        char16_t* to = attributes.Room(static_cast<std::size_t>((nameEnd - nameBegin) + (close - valueBegin)));
+        char16_t* nameStop = put(to, nameBegin, nameEnd);
+        char16_t* valueStop = put(nameStop, valueBegin, close);
+        attributes.Commit(static_cast<std::size_t>(nameStop - to), static_cast<std::size_t>(valueStop - nameStop));
+        if (close == end)
+            return;
+        p = close + 1;
+    }
+}
+
+namespace {
+
+char16_t* CopyUnits(char16_t* to, const char16_t* begin, const char16_t* end)
+{
+    if (begin != end)
+        std::memcpy(to, begin, static_cast<std::size_t>(end - begin) * sizeof(char16_t));
+    return to + (end - begin);
+}
+
+// A file's bytes decode as the whole file would: every piece begins and ends beside an ASCII
+// byte, and no multi-byte character spans one. Most pieces of a tag (names, short values) are
+// a few plain bytes: with sixteen bytes readable from begin (up to limit), such a piece is
+// widened in one step, which writes up to kDecodeSlack units past its end.
+char16_t* DecodeUnits(char16_t* to, const char* begin, const char* end, const char* limit)
+{
+    const std::size_t n = static_cast<std::size_t>(end - begin);
+#if defined(__SSE2__)
+    if (n <= 16 && limit - begin >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
+        // Compared as signed bytes, every byte of 0x80 and above and every control byte up to
+        // '\r' (line breaks and tabs among them) is below 0x0E: those need the full decoder.
+        const unsigned special = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8('\x0E'))));
+        if ((special & ((1u << n) - 1)) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+            return to + n;
+        }
+    }
+#else
+    (void)limit;
+#endif
+    return icons::DecodeBytes(std::string_view(begin, n), true, to);
+}
+
+} // namespace
+
 void CXmlDocument::ParseAttributes(std::u16string_view text, CXmlAttributes& attributes, CXmlArena* arena)
 {
-    attributes.Reserve(text.size() + 16, arena);
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t eq = icons::FindChar(text, u'=', pos);
-        if (eq == std::u16string_view::npos)
-            return;
-        const std::u16string_view name = TrimView(text.substr(pos, eq - pos));
-        const std::size_t open = icons::FindChar(text, u'"', eq);
-        if (open == std::u16string_view::npos) {
-            attributes.Set(name, std::u16string_view());
-            return;
-        }
-        const std::size_t close = icons::FindChar(text, u'"', open + 1);
-        std::u16string_view value =
-            close == std::u16string_view::npos ? text.substr(open + 1) : text.substr(open + 1, close - open - 1);
-        while (!value.empty() && value.front() == u'"')
-            value.remove_prefix(1);
-        while (!value.empty() && value.back() == u'"')
-            value.remove_suffix(1);
-        attributes.Set(name, value);
-        if (close == std::u16string_view::npos)
-            return;
-        pos = close + 1;
-    }
+    ParseAttributes(text.data(), text.data() + text.size(), attributes, arena,
+                    [](char16_t* to, const char16_t* begin, const char16_t* end) { return CopyUnits(to, begin, end); });
 }
 
 CXmlAttributes::CXmlAttributes(const CXmlAttributes& other) { *this = other; }
@@ -245,27 +307,45 @@ void CXmlAttributes::Set(std::u16string_view name, std::u16string_view value)
 {
     if (name.size() > 0xFFFFFFFFu || value.size() > 0xFFFFFFFFu)
         return; // beyond what a length field holds; no text of the module comes near
-    const std::size_t old = m_block && m_block->entries > 0 ? OffsetOf(name) : Used();
-    if (old != Used()) {
-        m_block->Data()[old] = 0;
-        --m_block->count;
-    }
-    const std::size_t needed = Used() + kHeader + name.size() + value.size();
+    char16_t* to = Room(name.size() + value.size());
+    if (!name.empty())
+        std::memcpy(to, name.data(), name.size() * sizeof(char16_t));
+    if (!value.empty())
+        std::memcpy(to + name.size(), value.data(), value.size() * sizeof(char16_t));
+    Commit(name.size(), value.size());
+}
+
+char16_t* CXmlAttributes::Room(std::size_t maxUnits)
+{
+    static_assert(kRoomSlack >= kDecodeSlack, "room for the decoder's last step");
+    const std::size_t needed = Used() + kHeader + maxUnits + kRoomSlack;
     if (!m_block || m_block->capacity < needed)
         Reserve(needed);
+    return m_block->Data() + m_block->used + kHeader;
+}
+
+void CXmlAttributes::Commit(std::size_t nameSize, std::size_t valueSize)
+{
+    if (nameSize > 0xFFFFFFFFu || valueSize > 0xFFFFFFFFu)
+        return;
     Block& b = *m_block;
     const std::size_t offset = b.used;
     char16_t* p = b.Data() + offset;
+    const std::u16string_view name(p + kHeader, nameSize);
+    if (b.entries > 0) {
+        // The search stops at the entries stored: the new one is not among them yet.
+        const std::size_t old = OffsetOf(name);
+        if (old != offset) {
+            b.Data()[old] = 0;
+            --b.count;
+        }
+    }
     p[0] = 1;
-    p[1] = static_cast<char16_t>(name.size() >> 16);
-    p[2] = static_cast<char16_t>(name.size());
-    p[3] = static_cast<char16_t>(value.size() >> 16);
-    p[4] = static_cast<char16_t>(value.size());
-    if (!name.empty())
-        std::memcpy(p + kHeader, name.data(), name.size() * sizeof(char16_t));
-    if (!value.empty())
-        std::memcpy(p + kHeader + name.size(), value.data(), value.size() * sizeof(char16_t));
-    b.used = needed;
+    p[1] = static_cast<char16_t>(nameSize >> 16);
+    p[2] = static_cast<char16_t>(nameSize);
+    p[3] = static_cast<char16_t>(valueSize >> 16);
+    p[4] = static_cast<char16_t>(valueSize);
+    b.used = offset + kHeader + nameSize + valueSize;
     ++b.count;
     ++b.entries;
     if (b.index)
@@ -485,6 +565,23 @@ public:
         return TrimView(Slice(begin, end, buffer));
     }
 
+    using Unit = char16_t;
+    const char16_t* Units() const { return m_text.data(); }
+    static char16_t* Put(char16_t* to, const char16_t* begin, const char16_t* end) { return CopyUnits(to, begin, end); }
+    // Classifies the plain tag from the '<' at open to the '>' at close and gives where its
+    // tag string lies.
+    TagKind ClassifyPlain(std::size_t open, std::size_t close, std::size_t& begin, std::size_t& end) const
+    {
+        std::u16string scratch; // not used: the tag is plain
+        std::u16string_view tagString;
+        const TagKind kind = ClassifyTag(m_text.substr(open, close + 1 - open), true, scratch, tagString);
+        if (kind == TagKind::skip)
+            return kind;
+        begin = static_cast<std::size_t>(tagString.data() - m_text.data());
+        end = begin + tagString.size();
+        return kind;
+    }
+
 private:
     std::u16string_view m_text;
 };
@@ -506,9 +603,9 @@ public:
     // The buffer only grows, to the longest slice: it is written, never cleared.
     std::u16string_view Slice(std::size_t begin, std::size_t end, std::vector<char16_t>& buffer) const
     {
-        if (buffer.size() < end - begin)
-            buffer.resize(end - begin);
-        const char16_t* last = icons::DecodeBytes(m_bytes.substr(begin, end - begin), true, buffer.data());
+        if (buffer.size() < end - begin + kDecodeSlack)
+            buffer.resize(end - begin + kDecodeSlack);
+        const char16_t* last = Put(buffer.data(), m_bytes.data() + begin, m_bytes.data() + end);
         return std::u16string_view(buffer.data(), static_cast<std::size_t>(last - buffer.data()));
     }
     // The slice without white space at its ends. White space bytes decode to white space or
@@ -523,7 +620,45 @@ public:
         return begin == end ? std::u16string_view() : TrimView(Slice(begin, end, buffer));
     }
 
+    using Unit = char;
+    const char* Units() const { return m_bytes.data(); }
+    // Writes up to kDecodeSlack units past the end of the piece.
+    char16_t* Put(char16_t* to, const char* begin, const char* end) const
+    {
+        return DecodeUnits(to, begin, end, m_bytes.data() + m_bytes.size());
+    }
+    // Classifies the plain tag from the '<' at open to the '>' at close as ClassifyTag
+    // classifies its decoded characters, without decoding it, and gives the bytes of its tag
+    // string. Only the bytes that decode to nothing (line breaks and tabs) are passed over to
+    // find the characters beside the '<' and the '>'.
+    TagKind ClassifyPlain(std::size_t open, std::size_t close, std::size_t& begin, std::size_t& end) const
+    {
+        const char* s = m_bytes.data();
+        std::size_t first = open + 1;
+        while (first < close && IsDropped(s[first]))
+            ++first;
+        if (s[first] == '!' || s[first] == '?')
+            return TagKind::skip;
+        TagKind kind = TagKind::open;
+        begin = open + 1;
+        if (s[first] == '/') {
+            kind = TagKind::close;
+            begin = first + 1;
+        }
+        end = close;
+        std::size_t last = close - 1;
+        while (last > open && IsDropped(s[last]))
+            --last;
+        if (s[last] == '/') { // never the '<' itself
+            kind = TagKind::selfClosing;
+            end = last < begin ? begin : last; // "</>": the same '/' after '<' and before '>'
+        }
+        return kind;
+    }
+
 private:
+    static bool IsDropped(char c) { return c == '\n' || c == '\r' || c == '\t'; }
+
     std::string_view m_bytes;
 };
 
@@ -569,18 +704,25 @@ template <class Source> void CXmlDocument::ParseFrom(const Source& source)
             continue;
         }
 
-        // '>': the tag buffer runs from its '<' (or is this '>' alone outside a tag).
+        // '>': the tag buffer runs from its '<' (or is this '>' alone outside a tag). A plain
+        // tag is read where it stands; any other goes through the character rule.
         std::u16string_view tagString;
-        const std::u16string_view tag =
-            insideTag ? source.Slice(tagStart, i + 1, tagBuffer) : std::u16string_view(u">", 1);
+        std::size_t plainBegin = 0, plainEnd = 0; // of a plain tag's tag string in the source
+        const bool plain = insideTag && plainTag;
+        TagKind kind;
+        if (plain) {
+            kind = source.ClassifyPlain(tagStart, i, plainBegin, plainEnd);
+        } else {
+            const std::u16string_view tag =
+                insideTag ? source.Slice(tagStart, i + 1, tagBuffer) : std::u16string_view(u">", 1);
+            kind = ClassifyTag(tag, false, scratch, tagString);
+        }
         if (!insideTag) {
             strayText.append(source.Slice(textStart, i, textBuffer));
             hasStrayText = true;
         }
         textStart = i + 1;
         insideTag = false;
-
-        const TagKind kind = ClassifyTag(tag, plainTag && tag.size() > 1, scratch, tagString);
         plainTag = false;
         if (kind == TagKind::skip)
             continue;
@@ -590,8 +732,6 @@ template <class Source> void CXmlDocument::ParseFrom(const Source& source)
                     ++skipped;
                 continue;
             }
-            const std::size_t space = tagString.find(u' ');
-            const std::u16string_view name = tagString.substr(0, space);
             CXmlNode* element;
             if (root.name.empty()) {
                 element = &root;
@@ -601,10 +741,29 @@ template <class Source> void CXmlDocument::ParseFrom(const Source& source)
                 current = element;
                 ++depth;
             }
-            element->name.append(name); // still empty: a new node, or the root before its name
-            if (space != std::u16string_view::npos)
-                ParseAttributes(TrimView(tagString.substr(space + 1)), element->attributes,
-                                element == &root ? nullptr : m_arena);
+            CXmlArena* arena = element == &root ? nullptr : m_arena;
+            // The name runs to the first space; the attributes follow it. The element's name
+            // is still empty: a new node, or the root before its name.
+            if (plain) {
+                using Unit = typename Source::Unit;
+                const Unit* units = source.Units();
+                const Unit* end = units + plainEnd;
+                const Unit* space = icons::FindUnit(units + plainBegin, end, Unit(' '));
+                element->name.append(source.Slice(plainBegin, static_cast<std::size_t>(space - units), tagBuffer));
+                if (space != end) {
+                    const Unit* begin = space + 1;
+                    Trim(begin, end);
+                    ParseAttributes(begin, end, element->attributes, arena,
+                                    [&source](char16_t* to, const Unit* from, const Unit* till) {
+                                        return source.Put(to, from, till);
+                                    });
+                }
+            } else {
+                const std::size_t space = tagString.find(u' ');
+                element->name.append(tagString.substr(0, space));
+                if (space != std::u16string_view::npos)
+                    ParseAttributes(TrimView(tagString.substr(space + 1)), element->attributes, arena);
+            }
             if (kind == TagKind::open)
                 continue;
         } else if (skipped > 0) {

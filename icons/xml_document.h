@@ -84,6 +84,7 @@ private:
     // Each entry: a live flag, the name's and the value's lengths (two units each), the name
     // and the value. A replaced entry is marked dead and stays in place.
     static constexpr std::size_t kHeader = 5;
+    static constexpr std::size_t kRoomSlack = 16;
     static constexpr std::size_t kIndexFrom = 8;
 
     struct Block {
@@ -96,6 +97,15 @@ private:
         char16_t* Data() { return reinterpret_cast<char16_t*>(this + 1); }
         const char16_t* Data() const { return reinterpret_cast<const char16_t*>(this + 1); }
     };
+
+    // An entry written in place: Room gives where its name goes, with room for maxUnits units
+    // of name and value after it and kRoomSlack more (the block grows to the heap when it is
+    // full); the caller
+    // writes the name there and the value right after it, then Commit stores the entry, unless
+    // a length is beyond what a length field holds. An earlier entry of the same name is
+    // replaced.
+    char16_t* Room(std::size_t maxUnits);
+    void Commit(std::size_t nameSize, std::size_t valueSize);
 
     std::size_t Used() const { return m_block ? m_block->used : 0; }
     const char16_t* Data() const { return m_block ? m_block->Data() : nullptr; }
@@ -209,6 +219,11 @@ private:
     CXmlArena& Arena();
     CXmlNode* NewChild(CXmlNode* parent);
     static void ParseAttributes(std::u16string_view text, CXmlAttributes& attributes, CXmlArena* arena);
+    // The same over [begin, end) of any source, each name and value written by put(to, from,
+    // till) straight into the block, which gives the end of the units it wrote.
+    template <class Char, class Put>
+    static void ParseAttributes(const Char* begin, const Char* end, CXmlAttributes& attributes, CXmlArena* arena,
+                                Put put);
 
     CXmlArena* m_arena = nullptr; // of the current tree; made at its first node
 };

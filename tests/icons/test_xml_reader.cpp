@@ -377,11 +377,19 @@ TEST_F(XmlFileTest, LoadFileReadsAsParseReadsTheDecodedText)
         ASSERT_GT(bytes.str().size(), 1000u) << asset;
         files.push_back(bytes.str());
     }
-    const std::string pieces[] = {"<",    ">",       "/",    "!",    "?",     " ",    "=",    "\"",
-                                  "a",    "bc",      "\n",   "\r",   "\t",    "\xC3", "\xA9", "\xE2\x82\xAC",
-                                  "\xFF", "<a b=\"", "</a>", "<x/>", "&amp;", "  ",   "\v",   "\f"};
+    // A child with many short attributes, names repeated: its block outgrows the room first
+    // given to it.
+    std::string many = "<r>\n<g";
+    for (int i = 0; i < 300; ++i)
+        many += " k" + std::to_string(i % 40) + "=\"" + std::to_string(i) + "\"";
+    files.push_back(many + "/></r>");
+    const std::string pieces[] = {"<", ">", "/", "!", "?", " ", "=", "\"", "a", "bc", "\n", "\r", "\t", "\xC3", "\xA9",
+                                  "\xE2\x82\xAC", "\xFF", "<a b=\"", "</a>", "<x/>", "&amp;", "  ", "\v", "\f", "\n/",
+                                  "/\t", "=\"", "\"\"", "x=", "<g d=\"1\" u=\"2\"/>",
+                                  // plain runs longer than one step of the decoder
+                                  "0123456789abcdefghij", "ABCDEFGHIJKLMNOP"};
     std::mt19937 random(7);
-    for (int n = 0; n < 400; ++n) {
+    for (int n = 0; n < 1000; ++n) {
         std::string bytes;
         const int count = 1 + static_cast<int>(random() % 60);
         for (int k = 0; k < count; ++k)
