@@ -77,6 +77,9 @@ std::list<std::shared_ptr<CachedFace>> g_cache; // most recently used first
 std::atomic<std::uint64_t> g_nextScope{1};
 thread_local std::uint64_t t_scope = 0; // 0: outside any check scope
 thread_local int t_scopeDepth = 0;
+// The face this thread used last in its check scope, found unchanged in that scope: the next
+// glyph from the same file takes it without the cache's lock. Null outside a scope.
+thread_local std::shared_ptr<CachedFace> t_scopeFace;
 
 bool SamePath(const std::u16string& a, std::u16string_view b)
 {
@@ -168,15 +171,22 @@ std::shared_ptr<CachedFace> FaceFor(std::u16string_view path)
 
 } // namespace
 
-bool WithFontFace(std::u16string_view path, const std::function<void(FT_Face)>& use)
+bool WithFontFace(std::u16string_view path, FaceUse use)
 {
     if (path.empty())
         return false;
-    const std::shared_ptr<CachedFace> entry = FaceFor(path);
-    if (!entry)
+    // Held here while it is used, so that nothing the call does can let go of it meanwhile.
+    std::shared_ptr<CachedFace> entry;
+    if (t_scope != 0 && t_scopeFace && SamePath(t_scopeFace->path, path))
+        entry = std::move(t_scopeFace);
+    else if (!(entry = FaceFor(path)))
         return false;
-    const std::lock_guard<std::mutex> lock(entry->inUse);
-    use(entry->face);
+    {
+        const std::lock_guard<std::mutex> lock(entry->inUse);
+        use(entry->face);
+    }
+    if (t_scope != 0)
+        t_scopeFace = std::move(entry);
     return true;
 }
 
@@ -188,8 +198,10 @@ FaceCheckScope::FaceCheckScope()
 
 FaceCheckScope::~FaceCheckScope()
 {
-    if (--t_scopeDepth == 0)
+    if (--t_scopeDepth == 0) {
         t_scope = 0;
+        t_scopeFace.reset();
+    }
 }
 
 void ClearFaceCache()

@@ -5,18 +5,35 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <functional>
 #include <string_view>
+#include <type_traits>
 
 namespace icons {
+
+// Something to call with a face: a reference to a callable that outlives the call it is
+// given to, without the copy and the indirections of std::function.
+class FaceUse {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, FaceUse>>>
+    FaceUse(F&& use) // NOLINT: made from a lambda at the call
+        : m_object(const_cast<void*>(static_cast<const void*>(&use))),
+          m_call([](void* object, FT_Face face) { (*static_cast<std::remove_reference_t<F>*>(object))(face); })
+    {
+    }
+    void operator()(FT_Face face) const { m_call(m_object, face); }
+
+private:
+    void* m_object;
+    void (*m_call)(void*, FT_Face);
+};
 
 // Calls use with face 0 of the font file at path and returns true, or returns false without
 // calling it when the file is no regular font file of at most platform::kMaxFontFileSize.
 // The face is read from the file's bytes once and kept for the next calls while the file
 // keeps its size, modification time and inode; a changed file is read again, a file that
 // is gone finds nothing. Calls from several threads are safe: each face is used by one at a
-// time, and use must not keep the face beyond its return.
-bool WithFontFace(std::u16string_view path, const std::function<void(FT_Face)>& use);
+// time, and use must not keep the face beyond its return nor ask for a face itself.
+bool WithFontFace(std::u16string_view path, FaceUse use);
 
 // The number of faces kept at most; the least recently used goes first.
 constexpr std::size_t kFaceCacheSize = 8;
@@ -25,7 +42,8 @@ constexpr std::size_t kFaceCacheSize = 8;
 // call of the thread in that scope, instead of on every call: for a caller that draws many
 // glyphs for one answer, such as a menu's markup, where a file that changes halfway would give
 // a mixed answer anyway. A later scope, or a call outside any, checks again, so no change made
-// before a call is missed. Scopes nest; the outermost one counts.
+// before a call is missed. Scopes nest; the outermost one counts. Within a scope the thread
+// keeps the face it used last at hand, and lets go of it when the scope ends.
 class FaceCheckScope {
 public:
     FaceCheckScope();

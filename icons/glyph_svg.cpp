@@ -13,7 +13,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_OUTLINE_H
 
 #include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
@@ -21,6 +20,7 @@
 #include "icons/icon_font_discovery.h"
 #include "icons/icon_tables.h"
 #include "icons/map_code.h"
+#include "icons/outline_walk.h"
 #include "platform/file_search.h"
 #include "platform/text.h"
 
@@ -37,36 +37,27 @@ struct OutlinePoint {
     std::uint8_t type;
 };
 
-// The points of an outline in room that is kept from one glyph to the next. Adding a point
-// is inline: the walk adds one for every coordinate pair FreeType reports.
+// The points of an outline in room that is kept from one glyph to the next, written in place
+// by the outline walk.
 class PointList {
 public:
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     std::size_t capacity() const { return m_capacity; }
     void clear() { m_size = 0; }
-    const OutlinePoint* begin() const { return m_data.get(); }
-    const OutlinePoint* end() const { return m_data.get() + m_size; }
-    OutlinePoint& operator[](std::size_t i) { return m_data[i]; }
     const OutlinePoint& operator[](std::size_t i) const { return m_data[i]; }
-    OutlinePoint& back() { return m_data[m_size - 1]; }
-    void pop_back() { --m_size; }
-    // A new point at the end, its fields to be set by the caller.
-    OutlinePoint& Add()
+    // Room for n points from the first one on, for the caller to fill; the list is left empty.
+    OutlinePoint* Room(std::size_t n)
     {
-        if (m_size == m_capacity)
-            Reserve(2 * m_capacity + 16);
-        return m_data[m_size++];
+        m_size = 0;
+        if (n > m_capacity) {
+            m_data.reset(new OutlinePoint[n]);
+            m_capacity = n;
+        }
+        return m_data.get();
     }
-    void Reserve(std::size_t n)
-    {
-        if (n <= m_capacity)
-            return;
-        std::unique_ptr<OutlinePoint[]> bigger(new OutlinePoint[n]);
-        std::copy(begin(), end(), bigger.get());
-        m_data = std::move(bigger);
-        m_capacity = n;
-    }
+    // The first n points of the room are the list.
+    void SetSize(std::size_t n) { m_size = n; }
     void Release()
     {
         m_data.reset();
@@ -85,6 +76,11 @@ constexpr double kCoordinateLimit = 1e8;
 
 [[gnu::always_inline]] inline int RoundToInt(double v)
 {
+    // Most points: no limit reached and at least 1 after adding a half, where truncation is
+    // already the floor; the same result as the steps below.
+    const double half = v + 0.5;
+    if (half >= 1.0 && half < kCoordinateLimit)
+        return static_cast<int>(half);
     if (!(v > -kCoordinateLimit)) // NaN too
         v = -kCoordinateLimit;
     if (v > kCoordinateLimit)
@@ -92,103 +88,101 @@ constexpr double kCoordinateLimit = 1e8;
     // floor(v + 0.5) without a library call: truncation, one down for a negative fraction.
     const double t = v + 0.5;
     const int truncated = static_cast<int>(t);
-    if (t >= 0) // most points: truncation is already the floor
+    if (t >= 0)
         return truncated;
     return truncated - (t < static_cast<double>(truncated) ? 1 : 0);
 }
 
-// Collects the outline while FreeType walks it. Coordinates arrive in font units.
+// Collects the outline as it is walked, into room for every point the walk can report (three
+// per point of the outline and one more per contour). Coordinates arrive in font units; the
+// bounds of the rounded points are kept as they are written.
 struct OutlineBuilder {
     double scale = 1;
     double originX = 0;
     double baseline = 0;
     double curX = 0; // the current point in layout coordinates, unrounded
     double curY = 0;
-    std::size_t figureStart = 0;
-    bool inFigure = false;
-    PointList& points;
+    OutlinePoint* out = nullptr;    // where the next point goes
+    OutlinePoint* figure = nullptr; // the first point of the open figure; null when none is
+    int minX = INT_MAX;
+    int maxX = INT_MIN;
+    int minY = INT_MAX;
+    int maxY = INT_MIN;
 
-    explicit OutlineBuilder(PointList& room) : points(room) { points.clear(); }
-
-    void Map(const FT_Vector* v, double& x, double& y) const
+    [[gnu::always_inline]] void Map(const FT_Vector& v, double& x, double& y) const
     {
-        x = originX + static_cast<double>(v->x) * scale;
-        y = baseline - static_cast<double>(v->y) * scale;
+        x = originX + static_cast<double>(v.x) * scale;
+        y = baseline - static_cast<double>(v.y) * scale;
     }
 
     // Written field by field in its place: a point put together first and then copied is read
     // back wider than it was written, which stalls the processor on every point.
     [[gnu::always_inline]] void Add(double x, double y, std::uint8_t type)
     {
-        OutlinePoint& point = points.Add();
-        point.x = RoundToInt(x);
-        point.y = RoundToInt(y);
-        point.type = type;
+        const int ix = RoundToInt(x);
+        const int iy = RoundToInt(y);
+        out->x = ix;
+        out->y = iy;
+        out->type = type;
+        ++out;
+        minX = std::min(minX, ix);
+        maxX = std::max(maxX, ix);
+        minY = std::min(minY, iy);
+        maxY = std::max(maxY, iy);
     }
 
     // A figure is closed by a flag on its last point; a final straight line back to the
-    // start point is implied by that flag and left out.
-    void CloseFigure()
+    // start point is implied by that flag and left out (it ends where the figure starts, so
+    // the bounds stay as they are).
+    [[gnu::always_inline]] void CloseFigure()
     {
-        if (!inFigure)
+        if (!figure)
             return;
-        inFigure = false;
-        const std::size_t count = points.size() - figureStart;
-        if (count > 2 && points.back().type == kLine && points.back().x == points[figureStart].x &&
-            points.back().y == points[figureStart].y)
-            points.pop_back();
-        if (points.size() - figureStart > 1)
-            points.back().type |= kCloseFlag;
+        const OutlinePoint* const start = figure;
+        figure = nullptr;
+        if (out - start > 2 && out[-1].type == kLine && out[-1].x == start->x && out[-1].y == start->y)
+            --out;
+        if (out - start > 1)
+            out[-1].type |= kCloseFlag;
     }
 
-    static OutlineBuilder& Self(void* user) { return *static_cast<OutlineBuilder*>(user); }
-
-    static int MoveTo(const FT_Vector* to, void* user)
+    [[gnu::always_inline]] void MoveTo(const FT_Vector& to)
     {
-        OutlineBuilder& b = Self(user);
-        b.CloseFigure();
-        b.Map(to, b.curX, b.curY);
-        b.figureStart = b.points.size();
-        b.inFigure = true;
-        b.Add(b.curX, b.curY, kStart);
-        return 0;
+        CloseFigure();
+        Map(to, curX, curY);
+        figure = out;
+        Add(curX, curY, kStart);
     }
 
-    static int LineTo(const FT_Vector* to, void* user)
+    [[gnu::always_inline]] void LineTo(const FT_Vector& to)
     {
-        OutlineBuilder& b = Self(user);
-        b.Map(to, b.curX, b.curY);
-        b.Add(b.curX, b.curY, kLine);
-        return 0;
+        Map(to, curX, curY);
+        Add(curX, curY, kLine);
     }
 
-    static int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user)
+    [[gnu::always_inline]] void ConicTo(const FT_Vector& control, const FT_Vector& to)
     {
-        OutlineBuilder& b = Self(user);
         double cx, cy, x, y;
-        b.Map(control, cx, cy);
-        b.Map(to, x, y);
+        Map(control, cx, cy);
+        Map(to, x, y);
         // The cubic with the same curve: control points two thirds of the way to the
         // quadratic control point.
-        b.Add(b.curX + 2.0 / 3.0 * (cx - b.curX), b.curY + 2.0 / 3.0 * (cy - b.curY), kBezier);
-        b.Add(x + 2.0 / 3.0 * (cx - x), y + 2.0 / 3.0 * (cy - y), kBezier);
-        b.Add(x, y, kBezier);
-        b.curX = x;
-        b.curY = y;
-        return 0;
+        Add(curX + 2.0 / 3.0 * (cx - curX), curY + 2.0 / 3.0 * (cy - curY), kBezier);
+        Add(x + 2.0 / 3.0 * (cx - x), y + 2.0 / 3.0 * (cy - y), kBezier);
+        Add(x, y, kBezier);
+        curX = x;
+        curY = y;
     }
 
-    static int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
+    [[gnu::always_inline]] void CubicTo(const FT_Vector& c1, const FT_Vector& c2, const FT_Vector& to)
     {
-        OutlineBuilder& b = Self(user);
         double x1, y1, x2, y2;
-        b.Map(c1, x1, y1);
-        b.Map(c2, x2, y2);
-        b.Map(to, b.curX, b.curY);
-        b.Add(x1, y1, kBezier);
-        b.Add(x2, y2, kBezier);
-        b.Add(b.curX, b.curY, kBezier);
-        return 0;
+        Map(c1, x1, y1);
+        Map(c2, x2, y2);
+        Map(to, curX, curY);
+        Add(x1, y1, kBezier);
+        Add(x2, y2, kBezier);
+        Add(curX, curY, kBezier);
     }
 };
 
@@ -225,8 +219,14 @@ struct Placement {
             return truncated;
         return truncated - (t < static_cast<float>(truncated) ? 1 : 0);
     }
-    int X(int x) const { return centre ? FloorHalfUp(static_cast<float>(x - shiftX) + dx) : x - shiftX; }
-    int Y(int y) const { return centre ? FloorHalfUp(static_cast<float>(y - shiftY) + dy) : y - shiftY; }
+    template <bool Centre> int X(int x) const
+    {
+        return Centre ? FloorHalfUp(static_cast<float>(x - shiftX) + dx) : x - shiftX;
+    }
+    template <bool Centre> int Y(int y) const
+    {
+        return Centre ? FloorHalfUp(static_cast<float>(y - shiftY) + dy) : y - shiftY;
+    }
 };
 
 // The glyph laid out at em size emSize in points (in room of the caller's), centred in the
@@ -234,44 +234,38 @@ struct Placement {
 // cannot be loaded.
 Placement RawOutline(const QnString& fontPath, char32_t character, int emSize, int box, PointList& points)
 {
-    OutlineBuilder b(points);
-    // Small enough a capture for std::function to hold without allocating.
-    icons::WithFontFace(fontPath, [&b, character, emSize](FT_Face face) {
+    points.clear();
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    icons::WithFontFace(fontPath, [&](FT_Face face) {
         if (FT_IS_SCALABLE(face) && face->units_per_EM > 0 &&
             FT_Load_Glyph(face, GlyphIndex(face, character),
                           FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
             face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-            // A quadratic segment becomes three points, and a contour of them only one more.
             const FT_Outline& outline = face->glyph->outline;
             const auto count = [](long n) { return static_cast<std::size_t>(n > 0 ? n : 0); };
-            b.points.Reserve(3 * count(outline.n_points) + count(outline.n_contours) + 1);
+            OutlinePoint* const room = points.Room(3 * count(outline.n_points) + count(outline.n_contours) + 1);
+            // A builder of its own, so that its fields can live in registers during the walk.
+            OutlineBuilder b;
+            b.out = room;
             b.scale = static_cast<double>(emSize) / face->units_per_EM;
             const double advance = static_cast<double>(face->glyph->metrics.horiAdvance) * b.scale;
             const double lineHeight = static_cast<double>(face->ascender - face->descender) * b.scale;
             b.originX = (kLayoutBox - advance) / 2;
             b.baseline = (kLayoutBox - lineHeight) / 2 + static_cast<double>(face->ascender) * b.scale;
-            FT_Outline_Funcs funcs{};
-            funcs.move_to = &OutlineBuilder::MoveTo;
-            funcs.line_to = &OutlineBuilder::LineTo;
-            funcs.conic_to = &OutlineBuilder::ConicTo;
-            funcs.cubic_to = &OutlineBuilder::CubicTo;
-            if (FT_Outline_Decompose(&face->glyph->outline, &funcs, &b) == 0)
+            if (icons::WalkOutline(outline, b)) {
                 b.CloseFigure();
-            else
-                b.points.clear();
+                points.SetSize(static_cast<std::size_t>(b.out - room));
+                minX = b.minX;
+                maxX = b.maxX;
+                minY = b.minY;
+                maxY = b.maxY;
+            }
         }
     });
 
     Placement placement;
     if (points.empty())
         return placement;
-    int minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
-    for (const OutlinePoint& p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
     placement.shiftX = std::min(1000, minX);
     placement.shiftY = std::min(1000, minY);
     const int w = maxX - minX;
@@ -284,8 +278,35 @@ Placement RawOutline(const QnString& fontPath, char32_t character, int emSize, i
     return placement;
 }
 
+// The text of every number below 1000 in four units (its digits, a space, and nothing that
+// counts after that) and the number of its digits.
+struct SmallNumberTexts {
+    char16_t text[1000][4];
+    unsigned char digits[1000];
+};
+
+constexpr SmallNumberTexts MakeSmallNumberTexts()
+{
+    SmallNumberTexts t{};
+    for (int v = 0; v < 1000; ++v) {
+        int at = 0;
+        if (v >= 100)
+            t.text[v][at++] = static_cast<char16_t>(u'0' + v / 100);
+        if (v >= 10)
+            t.text[v][at++] = static_cast<char16_t>(u'0' + v / 10 % 10);
+        t.text[v][at++] = static_cast<char16_t>(u'0' + v % 10);
+        t.digits[v] = static_cast<unsigned char>(at);
+        t.text[v][at] = u' ';
+    }
+    return t;
+}
+
+constexpr SmallNumberTexts kSmallNumberTexts = MakeSmallNumberTexts();
+
 // Writes the path text into room reserved for it: the text is ASCII, and no point takes more
-// than kMaxPointText units with the command and separators before it.
+// than kMaxPointText units with the command and separators before it (a number below 1000 is
+// written as four units, of which those past its digits and a space are written over or left
+// past the end of the text).
 struct PathWriter {
     static constexpr std::size_t kMaxPointText = 32;
 
@@ -297,68 +318,40 @@ struct PathWriter {
         std::memcpy(p, text, (N - 1) * sizeof(char16_t));
         p += N - 1;
     }
-    // As "%d" writes it.
-    [[gnu::always_inline]] void Int(int v)
+    // As "%d" writes it, followed by a space when withSpace.
+    template <bool withSpace> [[gnu::always_inline]] void Int(int v)
+    {
+        if (static_cast<unsigned>(v) < 1000) {
+            std::memcpy(p, kSmallNumberTexts.text[v], sizeof kSmallNumberTexts.text[v]);
+            p += kSmallNumberTexts.digits[v] + (withSpace ? 1 : 0);
+            return;
+        }
+        LargeInt(v);
+        if (withSpace)
+            Put(u' ');
+    }
+    // Any other number, as "%d" writes it.
+    [[gnu::noinline]] void LargeInt(int v)
     {
         unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
         if (v < 0)
             *p++ = u'-';
-        // Two digits at a time, from the last one back to where the number begins.
-        static constexpr char kPairs[] =
-            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-            "8081828384858687888990919293949596979899";
-        // Coordinates have four digits or fewer; their pairs are stored two units at once.
-        static constexpr char16_t kPairs16[] =
-            u"00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-            u"40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-            u"8081828384858687888990919293949596979899";
-        const auto pair = [this](unsigned twoDigits) {
-            std::memcpy(p, kPairs16 + 2 * twoDigits, 2 * sizeof(char16_t));
-            p += 2;
-        };
-        if (u < 10) {
-            *p++ = static_cast<char16_t>(u'0' + u);
-            return;
-        }
-        if (u < 100) {
-            pair(u);
-            return;
-        }
-        if (u < 10000) {
-            const unsigned high = u / 100;
-            if (high < 10)
-                *p++ = static_cast<char16_t>(u'0' + high);
-            else
-                pair(high);
-            pair(u % 100);
-            return;
-        }
         int length = 1;
         for (unsigned rest = u; rest >= 10; rest /= 10)
             ++length;
         char16_t* const end = p + length;
         char16_t* q = end;
-        while (u >= 100) {
-            const unsigned pair = 2 * (u % 100);
-            u /= 100;
-            *--q = static_cast<char16_t>(kPairs[pair + 1]);
-            *--q = static_cast<char16_t>(kPairs[pair]);
-        }
-        if (u >= 10) {
-            *--q = static_cast<char16_t>(kPairs[2 * u + 1]);
-            *--q = static_cast<char16_t>(kPairs[2 * u]);
-        } else {
-            *--q = static_cast<char16_t>(u'0' + u);
-        }
+        do {
+            *--q = static_cast<char16_t>(u'0' + u % 10);
+            u /= 10;
+        } while (u != 0);
         p = end;
     }
     // "x y", where the placement puts the point
-    [[gnu::always_inline]] void Point(const OutlinePoint& point, const Placement& at)
+    template <bool Centre> [[gnu::always_inline]] void Point(const OutlinePoint& point, const Placement& at)
     {
-        Int(at.X(point.x));
-        Put(u' ');
-        Int(at.Y(point.y));
+        Int<true>(at.X<Centre>(point.x));
+        Int<false>(at.Y<Centre>(point.y));
     }
 };
 
@@ -391,11 +384,12 @@ struct PathRoom {
 };
 
 // Writes the path data of the points, placed, into room; returns its end.
-char16_t* WritePathData(char16_t* room, const PointList& points, const Placement& at)
+template <bool Centre> char16_t* WritePathData(char16_t* room, const PointList& points, const Placement& at)
 {
     PathWriter w{room};
     bool figureOpen = false;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    const std::size_t count = points.size();
+    for (std::size_t i = 0; i < count; ++i) {
         if (i > 0)
             w.Put(u' ');
         switch (points[i].type & ~kMarkerBits) {
@@ -403,29 +397,29 @@ char16_t* WritePathData(char16_t* room, const PointList& points, const Placement
             if (figureOpen)
                 w.Put(u"Z ");
             w.Put(u'M');
-            w.Point(points[i], at);
+            w.Point<Centre>(points[i], at);
             figureOpen = true;
             break;
         case kLine:
             w.Put(u'L');
-            w.Point(points[i], at);
+            w.Point<Centre>(points[i], at);
             break;
         case kLine | kCloseFlag:
             w.Put(u'L');
-            w.Point(points[i], at);
+            w.Point<Centre>(points[i], at);
             w.Put(u"Z ");
             figureOpen = false;
             break;
         case kBezier:
         case kBezier | kCloseFlag:
-            if (i + 2 >= points.size())
+            if (i + 2 >= count)
                 break;
             w.Put(u'C');
-            w.Point(points[i], at);
+            w.Point<Centre>(points[i], at);
             w.Put(u", ");
-            w.Point(points[i + 1], at);
+            w.Point<Centre>(points[i + 1], at);
             w.Put(u", ");
-            w.Point(points[i + 2], at);
+            w.Point<Centre>(points[i + 2], at);
             i += 2;
             break;
         default:
@@ -444,10 +438,12 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
         static_cast<int>(std::clamp<long long>(static_cast<long long>(itemIconSize) * 10, INT_MIN, INT_MAX));
 
     QnString character;
-    QnString fontPath;
+    // Kept by the thread, so that the name of Font Awesome's file is put together without
+    // allocating for every icon.
+    thread_local QnString fontPath;
     if (IsFontAwesome(iconFontName)) {
         character = GetFontAwesomeGlyph(icon);
-        fontPath = GetFontAwesomeFileName();
+        fontPath.assign(fontLibraryFolder2).append(kFontAwesomeFileName);
     } else {
         if (IsMaterialIcons(iconFontName)) {
             character = GetMaterialIconGlyph(icon);
@@ -476,7 +472,9 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
     if (!character.empty() && box > 0)
         placement = RawOutline(fontPath, GlyphCodePoint(character), box, box, room.points);
     char16_t* const path = room.Text(PathWriter::kMaxPointText * room.points.size() + 1);
-    const std::size_t pathLength = static_cast<std::size_t>(WritePathData(path, room.points, placement) - path);
+    char16_t* const pathEnd = placement.centre ? WritePathData<true>(path, room.points, placement)
+                                               : WritePathData<false>(path, room.points, placement);
+    const std::size_t pathLength = static_cast<std::size_t>(pathEnd - path);
 
     // Written in one string of the size it takes.
     static constexpr char16_t kOpen[] = u"<svg class=\"";

@@ -90,4 +90,4 @@ QnString CQuarnelExtension::GetFamilyName(QnStringView name)
     return QnString(name);
 }
 
-QnString CQuarnelExtension::GetFontAwesomeFileName() { return fontLibraryFolder2 + u"fontawesome-webfont.ttf"; }
+QnString CQuarnelExtension::GetFontAwesomeFileName() { return fontLibraryFolder2 + QnString(kFontAwesomeFileName); }

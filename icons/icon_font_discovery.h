@@ -7,3 +7,6 @@
 bool IsFontAwesome(std::u16string_view name);
 // "Material Icons", exactly.
 bool IsMaterialIcons(std::u16string_view name);
+
+// The file name of Font Awesome's font in its folder.
+constexpr std::u16string_view kFontAwesomeFileName = u"fontawesome-webfont.ttf";
