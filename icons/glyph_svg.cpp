@@ -45,7 +45,7 @@ public:
     bool empty() const { return m_size == 0; }
     std::size_t capacity() const { return m_capacity; }
     void clear() { m_size = 0; }
-    const OutlinePoint& operator[](std::size_t i) const { return m_data[i]; }
+    const OutlinePoint* data() const { return m_data.get(); }
     // Room for n points from the first one on, for the caller to fill; the list is left empty.
     OutlinePoint* Room(std::size_t n)
     {
@@ -209,6 +209,13 @@ struct Placement {
     bool centre = false;
     float dx = 0;
     float dy = 0;
+    // Whether the placement comes down to adding whole numbers: always when the glyph is not
+    // centred, and when it is, as long as every single-precision sum below stays within 2^22,
+    // where a float holds each half unit exactly. The centring distances are halves (an int
+    // over two), so the rounded sum is the point plus the rounded distance.
+    bool byOffsets = true;
+    int offsetX = 0;
+    int offsetY = 0;
 
     // floor(v + 0.5f) for the values a placed point takes (well inside the int range).
     static int FloorHalfUp(float v)
@@ -219,13 +226,42 @@ struct Placement {
             return truncated;
         return truncated - (t < static_cast<float>(truncated) ? 1 : 0);
     }
-    template <bool Centre> int X(int x) const
+    template <bool ByOffsets> int X(int x) const
     {
-        return Centre ? FloorHalfUp(static_cast<float>(x - shiftX) + dx) : x - shiftX;
+        return ByOffsets ? x + offsetX : FloorHalfUp(static_cast<float>(x - shiftX) + dx);
     }
-    template <bool Centre> int Y(int y) const
+    template <bool ByOffsets> int Y(int y) const
     {
-        return Centre ? FloorHalfUp(static_cast<float>(y - shiftY) + dy) : y - shiftY;
+        return ByOffsets ? y + offsetY : FloorHalfUp(static_cast<float>(y - shiftY) + dy);
+    }
+
+    // For points from (minX, minY) to (maxX, maxY) in a box of that size.
+    static Placement Of(int minX, int maxX, int minY, int maxY, int box)
+    {
+        Placement at;
+        at.shiftX = std::min(1000, minX);
+        at.shiftY = std::min(1000, minY);
+        at.offsetX = -at.shiftX;
+        at.offsetY = -at.shiftY;
+        const int w = maxX - minX;
+        const int h = maxY - minY;
+        if (w >= box)
+            return at;
+        at.centre = true;
+        at.dx = static_cast<float>(box - w) / 2.0f;
+        at.dy = static_cast<float>(box - h) / 2.0f;
+        // Points moved by the shift lie from low to high; then d is added and a half.
+        const auto exact = [](int low, int high, float d) {
+            const double reach = std::max(std::fabs(static_cast<double>(low)), std::fabs(static_cast<double>(high)));
+            return reach + std::fabs(static_cast<double>(d)) + 1 < 4194304.0;
+        };
+        at.byOffsets =
+            exact(minX - at.shiftX, maxX - at.shiftX, at.dx) && exact(minY - at.shiftY, maxY - at.shiftY, at.dy);
+        if (at.byOffsets) {
+            at.offsetX += static_cast<int>(std::floor(static_cast<double>(at.dx) + 0.5));
+            at.offsetY += static_cast<int>(std::floor(static_cast<double>(at.dy) + 0.5));
+        }
+        return at;
     }
 };
 
@@ -263,19 +299,9 @@ Placement RawOutline(const QnString& fontPath, char32_t character, int emSize, i
         }
     });
 
-    Placement placement;
     if (points.empty())
-        return placement;
-    placement.shiftX = std::min(1000, minX);
-    placement.shiftY = std::min(1000, minY);
-    const int w = maxX - minX;
-    const int h = maxY - minY;
-    if (w < box) {
-        placement.centre = true;
-        placement.dx = static_cast<float>(box - w) / 2.0f;
-        placement.dy = static_cast<float>(box - h) / 2.0f;
-    }
-    return placement;
+        return Placement();
+    return Placement::Of(minX, maxX, minY, maxY, box);
 }
 
 // The text of every number below 1000 in four units (its digits, a space, and nothing that
@@ -348,10 +374,10 @@ struct PathWriter {
         p = end;
     }
     // "x y", where the placement puts the point
-    template <bool Centre> [[gnu::always_inline]] void Point(const OutlinePoint& point, const Placement& at)
+    template <bool ByOffsets> [[gnu::always_inline]] void Point(const OutlinePoint& point, const Placement& at)
     {
-        Int<true>(at.X<Centre>(point.x));
-        Int<false>(at.Y<Centre>(point.y));
+        Int<true>(at.X<ByOffsets>(point.x));
+        Int<false>(at.Y<ByOffsets>(point.y));
     }
 };
 
@@ -384,11 +410,13 @@ struct PathRoom {
 };
 
 // Writes the path data of the points, placed, into room; returns its end.
-template <bool Centre> char16_t* WritePathData(char16_t* room, const PointList& points, const Placement& at)
+template <bool ByOffsets> char16_t* WritePathData(char16_t* room, const PointList& list, const Placement& at)
 {
     PathWriter w{room};
     bool figureOpen = false;
-    const std::size_t count = points.size();
+    // Held here: the text is written byte-wise, which the compiler must assume may change the list.
+    const OutlinePoint* const points = list.data();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0)
             w.Put(u' ');
@@ -397,16 +425,16 @@ template <bool Centre> char16_t* WritePathData(char16_t* room, const PointList& 
             if (figureOpen)
                 w.Put(u"Z ");
             w.Put(u'M');
-            w.Point<Centre>(points[i], at);
+            w.Point<ByOffsets>(points[i], at);
             figureOpen = true;
             break;
         case kLine:
             w.Put(u'L');
-            w.Point<Centre>(points[i], at);
+            w.Point<ByOffsets>(points[i], at);
             break;
         case kLine | kCloseFlag:
             w.Put(u'L');
-            w.Point<Centre>(points[i], at);
+            w.Point<ByOffsets>(points[i], at);
             w.Put(u"Z ");
             figureOpen = false;
             break;
@@ -415,11 +443,11 @@ template <bool Centre> char16_t* WritePathData(char16_t* room, const PointList& 
             if (i + 2 >= count)
                 break;
             w.Put(u'C');
-            w.Point<Centre>(points[i], at);
+            w.Point<ByOffsets>(points[i], at);
             w.Put(u", ");
-            w.Point<Centre>(points[i + 1], at);
+            w.Point<ByOffsets>(points[i + 1], at);
             w.Put(u", ");
-            w.Point<Centre>(points[i + 2], at);
+            w.Point<ByOffsets>(points[i + 2], at);
             i += 2;
             break;
         default:
@@ -472,8 +500,8 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
     if (!character.empty() && box > 0)
         placement = RawOutline(fontPath, GlyphCodePoint(character), box, box, room.points);
     char16_t* const path = room.Text(PathWriter::kMaxPointText * room.points.size() + 1);
-    char16_t* const pathEnd = placement.centre ? WritePathData<true>(path, room.points, placement)
-                                               : WritePathData<false>(path, room.points, placement);
+    char16_t* const pathEnd = placement.byOffsets ? WritePathData<true>(path, room.points, placement)
+                                                  : WritePathData<false>(path, room.points, placement);
     const std::size_t pathLength = static_cast<std::size_t>(pathEnd - path);
 
     // Written in one string of the size it takes.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,11 +48,12 @@ std::string PathOf(CQuarnelExtension& e, std::u16string_view icon)
     return svg.substr(at + 4, svg.find('"', at + 4) - at - 4);
 }
 
-// FNV-1a over the text of every icon of a table at two sizes.
-std::uint64_t Digest(CQuarnelExtension& e, const IconTableRow* table, std::size_t size)
+// FNV-1a over the text of every icon of a table at the sizes given.
+std::uint64_t Digest(CQuarnelExtension& e, const IconTableRow* table, std::size_t size,
+                     std::initializer_list<int> sizes = {24, 13})
 {
     std::uint64_t h = 0xcbf29ce484222325ull;
-    for (const int iconSize : {24, 13}) {
+    for (const int iconSize : sizes) {
         e.itemIconSize = iconSize;
         for (std::size_t i = 0; i < size; ++i)
             for (const char16_t c : e.GetIconSVG(table[i].name, u"c"))
@@ -70,6 +72,18 @@ TEST(GlyphSvgCache, EveryFontAwesomeAndMaterialIconAsBefore)
     EXPECT_EQ(Digest(e, FontAwesomeIconTable, FontAwesomeIconTableSize), 4710633646887939811ull);
     e.iconFontName = u"Material Icons";
     EXPECT_EQ(Digest(e, MaterialIconTable, MaterialIconTableSize), 10684466044902710260ull);
+}
+
+// Sizes far beyond the editor's: numbers of five digits and more, and points so far out that
+// centring them takes the single-precision steps one by one.
+TEST(GlyphSvgCache, EveryIconAtLargeSizesAsBefore)
+{
+    CQuarnelExtension e;
+    UseAssetFonts(e);
+    const std::initializer_list<int> sizes = {200, 100000, 3000000, 214748364};
+    EXPECT_EQ(Digest(e, FontAwesomeIconTable, FontAwesomeIconTableSize, sizes), 5654976149216343942ull);
+    e.iconFontName = u"Material Icons";
+    EXPECT_EQ(Digest(e, MaterialIconTable, MaterialIconTableSize, sizes), 7007749175162270378ull);
 }
 
 TEST(GlyphSvgCache, FontFileReplacedRewrittenOrRemoved)
