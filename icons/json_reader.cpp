@@ -200,21 +200,15 @@ JsonResult Tokenise(std::u16string_view text, std::vector<JsonToken>& tokens)
     return open.empty() ? jsonComplete : jsonLeftOpen;
 }
 
-// A node's strings are mostly still empty when a value is stored, and appending to an empty
-// string costs less than the general replace that assign goes through.
-void Store(std::u16string& to, std::u16string_view chars)
-{
-    if (to.empty())
-        to.append(chars);
-    else
-        to.assign(chars);
-}
+} // namespace
+
+namespace icons {
 
 // Builds the tree from token 0 the way a recursive walk over the token sizes would, with
 // an explicit stack: token sizes of malformed input can chain siblings into any depth.
-class TreeBuilder {
+class JsonTreeBuilder {
 public:
-    TreeBuilder(CXmlDocument& doc, std::u16string_view text, const std::vector<JsonToken>& tokens)
+    JsonTreeBuilder(CXmlDocument& doc, std::u16string_view text, const std::vector<JsonToken>& tokens)
         : m_doc(doc), m_text(text), m_tokens(tokens), m_count(static_cast<std::int32_t>(tokens.size()))
     {
     }
@@ -301,11 +295,11 @@ private:
         switch (tok.type) {
         case primitiveType:
             if (tok.size == 0 && node)
-                Store(node->text, Chars(tok));
+                m_doc.Store(*node, node->text, Chars(tok));
             return 1;
         case stringType:
             if (node)
-                Store(tok.size > 0 ? node->name : node->text, Chars(tok));
+                m_doc.Store(*node, tok.size > 0 ? node->name : node->text, Chars(tok));
             return 1;
         case objectType:
         case arrayType:
@@ -331,9 +325,9 @@ private:
 // first value) builds the tree straight from the text, the tree the token walk builds from
 // it. Any other text gives false, with part of a tree built: the caller drops that and takes
 // the token list, whose walk gives every other text its tree and result.
-class DirectBuilder {
+class JsonDirectBuilder {
 public:
-    DirectBuilder(CXmlDocument& doc, std::u16string_view text)
+    JsonDirectBuilder(CXmlDocument& doc, std::u16string_view text)
         : m_doc(doc), m_text(text), m_size(static_cast<std::int32_t>(text.size()))
     {
     }
@@ -384,7 +378,7 @@ public:
                 continue;
             }
             CXmlNode* child = NewChild(top.node, std::u16string_view());
-            Store(child->name, key);
+            m_doc.Store(*child, child->name, key);
             if (!StartValue(child, kUnknown))
                 return false;
         }
@@ -449,7 +443,7 @@ private:
             std::u16string_view chars;
             if (!String(chars))
                 return false;
-            Store(node->text, chars);
+            m_doc.Store(*node, node->text, chars);
             return true;
         }
         case u'}':
@@ -466,7 +460,8 @@ private:
             std::int32_t end = m_at;
             if (!ScanPrimitive(m_text, m_at, end))
                 return false;
-            Store(node->text, m_text.substr(static_cast<std::size_t>(m_at), static_cast<std::size_t>(end - m_at)));
+            m_doc.Store(*node, node->text,
+                        m_text.substr(static_cast<std::size_t>(m_at), static_cast<std::size_t>(end - m_at)));
             m_at = end;
             return true;
         }
@@ -480,7 +475,7 @@ private:
     std::vector<Open> m_open;
 };
 
-} // namespace
+} // namespace icons
 
 int CXmlDocument::ParseJson(std::u16string_view text)
 {
@@ -496,7 +491,7 @@ int CXmlDocument::ParseJson(std::u16string_view text)
     // token list, which refuses too many values before any tree is built.
     if (text.size() <= kMaxTokens) {
         root.name = u"JSON";
-        if (DirectBuilder(*this, text).Build(&root))
+        if (icons::JsonDirectBuilder(*this, text).Build(&root))
             return 0;
         Reset();
     }
@@ -508,7 +503,7 @@ int CXmlDocument::ParseJson(std::u16string_view text)
         return result;
 
     root.name = u"JSON";
-    TreeBuilder(*this, text, tokens).Build(&root);
+    icons::JsonTreeBuilder(*this, text, tokens).Build(&root);
     return 0;
 }
 

@@ -37,18 +37,6 @@ inline std::u16string_view TrimView(std::u16string_view s)
     return s.substr(b, e - b);
 }
 
-// Most texts between the tags of a file are only white space: those need no copy at all.
-// Appending to an empty string costs less than the general replace that assign goes through.
-inline void AssignText(std::u16string& text, std::u16string_view value)
-{
-    if (value.empty())
-        text.clear();
-    else if (text.empty())
-        text.append(value);
-    else
-        text.assign(value);
-}
-
 // Units a decoder may write past the end of a piece: room for them is kept after every piece.
 constexpr std::size_t kDecodeSlack = 16;
 
@@ -180,6 +168,68 @@ void CXmlDocument::ParseAttributes(std::u16string_view text, CXmlAttributes& att
 {
     ParseAttributes(text.data(), text.data() + text.size(), attributes, arena,
                     [](char16_t* to, const char16_t* begin, const char16_t* end) { return CopyUnits(to, begin, end); });
+}
+
+void CXmlString::Own(std::u16string_view chars)
+{
+    if (chars.empty()) {
+        m_data = kEmpty;
+        m_size = 0;
+        return;
+    }
+    auto* room = new char16_t[chars.size()];
+    std::memcpy(room, chars.data(), chars.size() * sizeof(char16_t));
+    m_data = room;
+    m_size = chars.size();
+    m_owned = true;
+}
+
+void CXmlString::assign(std::u16string_view chars)
+{
+    // chars may lie in this string's own room: that goes only after the copy.
+    CXmlString copy(chars);
+    Free();
+    Take(copy);
+}
+
+void CXmlString::append(std::u16string_view chars)
+{
+    if (chars.empty())
+        return;
+    std::u16string joined;
+    joined.reserve(m_size + chars.size());
+    joined.append(View()).append(chars);
+    assign(joined);
+}
+
+void CXmlString::Take(CXmlString& other)
+{
+    if (!other.m_owned) {
+        // Characters in an arena stay with the node that keeps it alive: this one gets a copy.
+        Own(other.View());
+    } else {
+        m_data = other.m_data;
+        m_size = other.m_size;
+        m_owned = true;
+        other.m_owned = false;
+    }
+    other.m_data = kEmpty;
+    other.m_size = 0;
+}
+
+void CXmlString::AssignIn(CXmlArena& arena, std::u16string_view chars)
+{
+    Free();
+    if (chars.empty()) {
+        m_data = kEmpty;
+        m_size = 0;
+        return;
+    }
+    // No reference of its own: the node holds one for all its parts.
+    auto* room = static_cast<char16_t*>(arena.Allocate(chars.size() * sizeof(char16_t), false));
+    std::memcpy(room, chars.data(), chars.size() * sizeof(char16_t));
+    m_data = room;
+    m_size = chars.size();
 }
 
 CXmlAttributes::CXmlAttributes(const CXmlAttributes& other) { *this = other; }
@@ -690,9 +740,9 @@ template <class Source> void CXmlDocument::ParseFrom(const Source& source)
                     current->text.clear();
                 } else if (hasStrayText) {
                     strayText.append(source.Slice(textStart, i, textBuffer));
-                    AssignText(current->text, TrimView(strayText));
+                    Store(*current, current->text, TrimView(strayText));
                 } else {
-                    AssignText(current->text, source.TrimmedSlice(textStart, i, textBuffer));
+                    Store(*current, current->text, source.TrimmedSlice(textStart, i, textBuffer));
                 }
             }
             hasStrayText = false;
@@ -749,7 +799,8 @@ template <class Source> void CXmlDocument::ParseFrom(const Source& source)
                 const Unit* units = source.Units();
                 const Unit* end = units + plainEnd;
                 const Unit* space = icons::FindUnit(units + plainBegin, end, Unit(' '));
-                element->name.append(source.Slice(plainBegin, static_cast<std::size_t>(space - units), tagBuffer));
+                Store(*element, element->name,
+                      source.Slice(plainBegin, static_cast<std::size_t>(space - units), tagBuffer));
                 if (space != end) {
                     const Unit* begin = space + 1;
                     Trim(begin, end);
@@ -760,7 +811,7 @@ template <class Source> void CXmlDocument::ParseFrom(const Source& source)
                 }
             } else {
                 const std::size_t space = tagString.find(u' ');
-                element->name.append(tagString.substr(0, space));
+                Store(*element, element->name, tagString.substr(0, space));
                 if (space != std::u16string_view::npos)
                     ParseAttributes(TrimView(tagString.substr(space + 1)), element->attributes, arena);
             }
@@ -804,9 +855,9 @@ CXmlNode* CXmlDocument::AddChild(CXmlNode* parent, std::u16string_view name, con
     CXmlNode* node = NewChild(parent);
     const std::u16string_view trimmed = TrimView(name);
     if (!trimmed.empty()) // a new node's name is empty already; the JSON reader names it later
-        node->name.assign(trimmed);
+        Store(*node, node->name, trimmed);
     if (text)
-        node->text = EncodeEntities(*text, false);
+        Store(*node, node->text, EncodeEntities(*text, false));
     if (attributeText)
         ParseAttributes(*attributeText, node->attributes, m_arena);
     return node;

@@ -14,6 +14,11 @@
 
 class CXmlArena;
 
+namespace icons {
+class JsonTreeBuilder;
+class JsonDirectBuilder;
+} // namespace icons
+
 // An element's attributes by name: exact, case-sensitive names, one value per name, no
 // significant order. A parse makes thousands of elements, so each keeps all its names and
 // values in one block (and an element without attributes none): the node stays small and
@@ -119,6 +124,105 @@ private:
     Block* m_block = nullptr;
 };
 
+// A node's name or text. The readers keep the characters in the memory of the node's document
+// (which the node keeps alive), so that a parse makes no heap string per node; a string set
+// by any other code, or copied or moved out of a node, owns heap room of its own. Reads like a
+// constant std::u16string: it views as std::u16string_view and converts to std::u16string.
+class CXmlString {
+public:
+    CXmlString() noexcept = default;
+    CXmlString(std::u16string_view chars) { Own(chars); }
+    CXmlString(const CXmlString& other) { Own(other.View()); }
+    CXmlString(CXmlString&& other) { Take(other); }
+    CXmlString& operator=(const CXmlString& other)
+    {
+        if (this != &other)
+            assign(other.View());
+        return *this;
+    }
+    CXmlString& operator=(CXmlString&& other)
+    {
+        if (this != &other) {
+            Free();
+            Take(other);
+        }
+        return *this;
+    }
+    CXmlString& operator=(std::u16string_view chars)
+    {
+        assign(chars);
+        return *this;
+    }
+    ~CXmlString() { Free(); }
+
+    const char16_t* data() const noexcept { return m_data; }
+    std::size_t size() const noexcept { return m_size; }
+    std::size_t length() const noexcept { return m_size; }
+    bool empty() const noexcept { return m_size == 0; }
+    const char16_t* begin() const noexcept { return m_data; }
+    const char16_t* end() const noexcept { return m_data + m_size; }
+    char16_t operator[](std::size_t i) const noexcept { return m_data[i]; }
+    char16_t front() const noexcept { return m_data[0]; }
+    char16_t back() const noexcept { return m_data[m_size - 1]; }
+
+    void clear() noexcept
+    {
+        Free();
+        m_data = kEmpty;
+        m_size = 0;
+    }
+    void assign(std::u16string_view chars);
+    void append(std::u16string_view chars);
+
+    std::u16string_view View() const noexcept { return std::u16string_view(m_data, m_size); }
+    operator std::u16string_view() const noexcept { return View(); }
+    std::u16string str() const { return std::u16string(m_data, m_size); }
+    operator std::u16string() const { return str(); }
+
+    friend bool operator==(const CXmlString& a, const CXmlString& b) noexcept { return a.View() == b.View(); }
+    friend bool operator==(const CXmlString& a, std::u16string_view b) noexcept { return a.View() == b; }
+    friend bool operator==(std::u16string_view a, const CXmlString& b) noexcept { return a == b.View(); }
+    friend bool operator==(const CXmlString& a, const char16_t* b) noexcept { return a.View() == b; }
+    friend bool operator==(const char16_t* a, const CXmlString& b) noexcept { return a == b.View(); }
+    friend bool operator==(const CXmlString& a, const std::u16string& b) noexcept { return a.View() == b; }
+    friend bool operator==(const std::u16string& a, const CXmlString& b) noexcept { return b.View() == a; }
+    template <class T> friend bool operator!=(const CXmlString& a, const T& b) noexcept { return !(a == b); }
+    template <class T, class = std::enable_if_t<!std::is_same<T, CXmlString>::value>>
+    friend bool operator!=(const T& a, const CXmlString& b) noexcept
+    {
+        return !(a == b);
+    }
+    friend bool operator<(const CXmlString& a, const CXmlString& b) noexcept { return a.View() < b.View(); }
+
+    friend std::u16string operator+(std::u16string a, const CXmlString& b) { return a.append(b.View()); }
+    friend std::u16string operator+(const char16_t* a, const CXmlString& b) { return std::u16string(a) + b; }
+    friend std::u16string operator+(const CXmlString& a, std::u16string_view b)
+    {
+        std::u16string out = a.str();
+        return out.append(b);
+    }
+    friend std::u16string operator+(const CXmlString& a, const char16_t* b) { return a + std::u16string_view(b); }
+
+private:
+    friend class CXmlDocument;
+    static constexpr const char16_t* kEmpty = u"";
+
+    // The characters in room of the arena, which the string's node keeps alive.
+    void AssignIn(CXmlArena& arena, std::u16string_view chars);
+    void Own(std::u16string_view chars);
+    void Take(CXmlString& other);
+    void Free() noexcept
+    {
+        if (m_owned)
+            delete[] m_data;
+        m_owned = false;
+    }
+
+    const char16_t* m_data = kEmpty;
+    std::size_t m_size = 0;
+    bool m_owned = false; // m_data is heap room of this string's own
+};
+
 // Room for one list of child nodes; arena null or retired gives heap room. Room from an arena
 // keeps it alive until it is freed.
 void* XmlChildListRoom(CXmlArena* arena, std::size_t bytes);
@@ -175,14 +279,14 @@ public:
     // Deletes every child (and their subtrees).
     void DeleteChildren();
 
-    std::u16string name;
+    CXmlString name;
     CXmlAttributes attributes;
     using ChildList = std::vector<std::unique_ptr<CXmlNode>, CXmlChildAllocator<std::unique_ptr<CXmlNode>>>;
     ChildList children;
     CXmlNode* parent = nullptr;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::size_t childCursor = npos; // index of the next child of the current walk
-    std::u16string text;
+    CXmlString text;
 
 private:
     friend class CXmlDocument;
@@ -215,8 +319,20 @@ public:
     CXmlNode* current = &root;
 
 private:
+    friend class icons::JsonTreeBuilder;
+    friend class icons::JsonDirectBuilder;
+
     template <class Source> void ParseFrom(const Source& source);
     CXmlArena& Arena();
+    // Stores chars as one of node's strings: in the arena for a node of the current tree, on
+    // the heap for the root.
+    void Store(CXmlNode& node, CXmlString& to, std::u16string_view chars)
+    {
+        if (&node != &root && m_arena)
+            to.AssignIn(*m_arena, chars);
+        else
+            to.assign(chars);
+    }
     CXmlNode* NewChild(CXmlNode* parent);
     static void ParseAttributes(std::u16string_view text, CXmlAttributes& attributes, CXmlArena* arena);
     // The same over [begin, end) of any source, each name and value written by put(to, from,

@@ -248,6 +248,62 @@ TEST(XmlReader, PartsTakenOutOfATreeOutliveTheDocument)
     EXPECT_EQ(kept.size(), 2u);
 }
 
+// Names and texts a reader stores lie in the document's arena: a node taken out of its tree
+// keeps them, and a name or text moved or copied out of a node owns its characters, whatever
+// the reader (XML or JSON) and however long the text (one beyond an arena block's share too).
+TEST(XmlReader, NamesAndTextsTakenOutOfATreeAreWhole)
+{
+    const std::u16string longText(40000, u'L');
+    const std::u16string longName = u"element-with-a-name-longer-than-short";
+    std::unique_ptr<CXmlNode> taken, takenJson;
+    CXmlString movedName, movedText, copiedText, movedJson;
+    std::u16string converted;
+    {
+        CXmlDocument doc;
+        doc.Parse(u"<r><" + longName + u">" + longText + u"</" + longName + u"><b>text of b</b><c>text of c</c></r>");
+        ASSERT_EQ(doc.root.children.size(), 3u);
+        movedName = std::move(doc.root.children[0]->name);
+        movedText = std::move(doc.root.children[0]->text);
+        EXPECT_TRUE(doc.root.children[0]->name.empty());
+        EXPECT_TRUE(doc.root.children[0]->text.empty());
+        copiedText = doc.root.children[1]->text;
+        converted = doc.root.children[1]->name;
+        std::swap(doc.root.children[1]->name, doc.root.children[1]->text);
+        EXPECT_EQ(doc.root.children[1]->name, u"text of b");
+        EXPECT_EQ(doc.root.children[1]->text, u"b");
+        taken = std::move(doc.root.children[2]);
+
+        doc.ParseJson(u"{\"icons\":{\"e84d\":{\"name\":\"a name longer than short\"}}}");
+        ASSERT_EQ(Utf8(Describe(doc.root)), "JSON{icons{e84d{name(a name longer than short)}}}");
+        takenJson = std::move(doc.root.children[0]->children[0]);
+        movedJson = std::move(takenJson->children[0]->name);
+        doc.Parse(u"<s>a new tree</s>");
+    }
+    ASSERT_TRUE(taken && takenJson);
+    EXPECT_EQ(Utf8(Describe(*taken)), "c(text of c)");
+    EXPECT_EQ(Utf8(Describe(*takenJson)), "e84d{(a name longer than short)}");
+    // Set by other code, a node's strings go to the heap; the node's arena is left alone.
+    taken->text = u"set later, longer than short";
+    taken->name.append(u"-appended");
+    taken->name = taken->name.View().substr(2); // a part of itself
+    EXPECT_EQ(Utf8(Describe(*taken)), "appended(set later, longer than short)");
+    // With the last nodes gone, the arenas' blocks go back and other documents write them.
+    std::thread([&taken] { taken.reset(); }).join();
+    takenJson.reset();
+    std::thread([&] {
+        for (int i = 0; i < 50; ++i) {
+            CXmlDocument other;
+            other.Parse(u"<r><overwritten-overwritten-overwritten>overwritten overwritten " + longText + u"</r>");
+            other.ParseJson(u"{\"overwritten\":{\"overwritten-overwritten\":\"overwritten overwritten\"}}");
+        }
+    }).join();
+    EXPECT_EQ(movedName, longName);
+    EXPECT_TRUE(movedText == longText);
+    EXPECT_EQ(copiedText, u"text of b");
+    EXPECT_EQ(converted, u"b");
+    EXPECT_EQ(u"[" + movedJson + u"]", u"[name]");
+}
+
 TEST(XmlReader, AddChildEncodesTextAndSplitsAttributes)
 {
     CXmlDocument doc;
