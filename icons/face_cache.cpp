@@ -204,6 +204,8 @@ FaceCheckScope::~FaceCheckScope()
     }
 }
 
+std::uint64_t CurrentFaceCheckScope() { return t_scope; }
+
 void ClearFaceCache()
 {
     const std::lock_guard<std::mutex> lock(g_cacheMutex);

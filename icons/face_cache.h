@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdint>
 #include <string_view>
 #include <type_traits>
 
@@ -51,6 +52,11 @@ public:
     FaceCheckScope(const FaceCheckScope&) = delete;
     FaceCheckScope& operator=(const FaceCheckScope&) = delete;
 };
+
+// The check scope the calling thread is in, 0 outside any: what a caller finds out about
+// font files (such as which file of a folder a font is) may be kept while this stays the
+// same and is not 0, and must be found out again otherwise.
+std::uint64_t CurrentFaceCheckScope();
 
 // Drops every face that no call is using (for tests and for hosts that want the memory back).
 void ClearFaceCache();

@@ -468,10 +468,11 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
     QnString character;
     // Kept by the thread, so that the name of Font Awesome's file is put together without
     // allocating for every icon.
-    thread_local QnString fontPath;
+    thread_local QnString fontAwesomePath;
+    const QnString* fontPath = &fontAwesomePath;
     if (IsFontAwesome(iconFontName)) {
         character = GetFontAwesomeGlyph(icon);
-        fontPath.assign(fontLibraryFolder2).append(kFontAwesomeFileName);
+        fontAwesomePath.assign(fontLibraryFolder2).append(kFontAwesomeFileName);
     } else {
         if (IsMaterialIcons(iconFontName)) {
             character = GetMaterialIconGlyph(icon);
@@ -489,7 +490,21 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
             const auto found = inlineSvgCodes.find(QnString(icon));
             character = found == inlineSvgCodes.end() ? QnString(1, char16_t(0xF100)) : MapCodeGlyph(found->second);
         }
-        fontPath = GetIconFontFileName(iconFontName);
+        // Searched for in the library's folder once per check scope, as the face is checked.
+        thread_local struct {
+            std::uint64_t scope = 0;
+            QnString folder;
+            QnString name;
+            QnString path;
+        } found;
+        const std::uint64_t scope = icons::CurrentFaceCheckScope();
+        if (scope == 0 || found.scope != scope || found.folder != fontLibraryFolder || found.name != iconFontName) {
+            found.path = GetIconFontFileName(iconFontName);
+            found.scope = scope;
+            found.folder = fontLibraryFolder;
+            found.name = iconFontName;
+        }
+        fontPath = &found.path;
     }
 
     // A font exists only at a positive em size: a size of 0 (as a breakpoint entry that is not a
@@ -498,7 +513,7 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
     Placement placement;
     room.points.clear();
     if (!character.empty() && box > 0)
-        placement = RawOutline(fontPath, GlyphCodePoint(character), box, box, room.points);
+        placement = RawOutline(*fontPath, GlyphCodePoint(character), box, box, room.points);
     char16_t* const path = room.Text(PathWriter::kMaxPointText * room.points.size() + 1);
     char16_t* const pathEnd = placement.byOffsets ? WritePathData<true>(path, room.points, placement)
                                                   : WritePathData<false>(path, room.points, placement);

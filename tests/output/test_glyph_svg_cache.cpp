@@ -219,3 +219,37 @@ TEST(GlyphSvgCache, OneCheckPerMenuAndAgainForTheNext)
     fs::copy_file(kMaterialTtf, font);
     EXPECT_EQ(pathsIn(U8(e.GetHtml(u"")), replaced), 3u);
 }
+
+// A font-library font's file is looked for in its folder once per scope, as its face is
+// checked once; a call outside a scope looks again, so a file taken out or put in is seen.
+TEST(GlyphSvgCache, LibraryFontFileFoundOncePerScopeAndAgainOutside)
+{
+    TempFolder folder("svg-cache-library");
+    const fs::path fonts = folder.path / "Material Icons";
+    fs::create_directory(fonts);
+    fs::copy_file(kMaterialTtf, fonts / "a.ttf");
+    CQuarnelExtension e;
+    e.SetFontLibraryFolder(platform::U16(folder.path.string()) + u"/", u"");
+    e.iconFontName = u"Material Icons";
+    CQuarnelExtension fontAwesome;
+    UseFontAwesomeFrom(fontAwesome, kFontAwesomeTtf.parent_path());
+    const std::string home = PathOf(e, u"home");
+    const std::string envelope = PathOf(fontAwesome, u"envelope");
+    ASSERT_NE(home, "");
+
+    {
+        const icons::FaceCheckScope scope;
+        EXPECT_EQ(PathOf(e, u"home"), home);
+        fs::remove(fonts / "a.ttf");
+        EXPECT_EQ(PathOf(e, u"home"), home); // found at the scope's first glyph
+        EXPECT_EQ(PathOf(fontAwesome, u"envelope"), envelope);
+        EXPECT_EQ(PathOf(e, u"home"), home);
+    }
+    EXPECT_EQ(PathOf(e, u"home"), "");
+    fs::copy_file(kMaterialTtf, fonts / "b.ttf");
+    EXPECT_EQ(PathOf(e, u"home"), home);
+    {
+        const icons::FaceCheckScope scope;
+        EXPECT_EQ(PathOf(e, u"home"), home);
+    }
+}
