@@ -11,6 +11,10 @@
 #include <memory>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -73,6 +77,7 @@ private:
 // Coordinates of a real glyph stay far below this; a broken font or a hostile icon size is
 // held to it, so that no later step overflows an int.
 constexpr double kCoordinateLimit = 1e8;
+constexpr int kLimit = 100000000; // the same as an int
 
 [[gnu::always_inline]] inline int RoundToInt(double v)
 {
@@ -93,42 +98,83 @@ constexpr double kCoordinateLimit = 1e8;
     return truncated - (t < static_cast<double>(truncated) ? 1 : 0);
 }
 
+// A point in layout coordinates, x and y side by side, so that both are worked out by the
+// same instructions. Each lane is computed exactly as the same double arithmetic on its own.
+using Pair = double __attribute__((vector_size(16)));
+using LongPair = long long __attribute__((vector_size(16)));
+using IntPair = int __attribute__((vector_size(8)));
+
 // Collects the outline as it is walked, into room for every point the walk can report (three
 // per point of the outline and one more per contour). Coordinates arrive in font units; the
 // bounds of the rounded points are kept as they are written.
 struct OutlineBuilder {
-    double scale = 1;
-    double originX = 0;
-    double baseline = 0;
-    double curX = 0; // the current point in layout coordinates, unrounded
-    double curY = 0;
+    Pair origin{0, 0};              // where the glyph's origin lies: x, and the baseline
+    Pair scale{1, -1};              // font units to layout units, y growing downwards
+    Pair current{0, 0};             // the current point, unrounded
     OutlinePoint* out = nullptr;    // where the next point goes
     OutlinePoint* figure = nullptr; // the first point of the open figure; null when none is
+    // Bounds of the points rounded in one step, as the values they were truncated from
+    // (truncation of values of 1 or more keeps their order), starting beyond any of them...
+    Pair low{2 * kCoordinateLimit, 2 * kCoordinateLimit};
+    Pair high{-2 * kCoordinateLimit, -2 * kCoordinateLimit};
+    // ... and of the points rounded step by step.
     int minX = INT_MAX;
     int maxX = INT_MIN;
     int minY = INT_MAX;
     int maxY = INT_MIN;
 
-    [[gnu::always_inline]] void Map(const FT_Vector& v, double& x, double& y) const
+    [[gnu::always_inline]] Pair Map(const FT_Vector& v) const
     {
-        x = originX + static_cast<double>(v.x) * scale;
-        y = baseline - static_cast<double>(v.y) * scale;
+        const LongPair units{v.x, v.y};
+        return origin + __builtin_convertvector(units, Pair) * scale;
     }
 
-    // Written field by field in its place: a point put together first and then copied is read
-    // back wider than it was written, which stalls the processor on every point.
-    [[gnu::always_inline]] void Add(double x, double y, std::uint8_t type)
+    // Written in its place, x and y together and then the type: a point put together first and
+    // then copied is read back wider than it was written, which stalls the processor on every
+    // point.
+    [[gnu::always_inline]] void Add(Pair p, std::uint8_t type)
     {
-        const int ix = RoundToInt(x);
-        const int iy = RoundToInt(y);
-        out->x = ix;
-        out->y = iy;
+        // Both halves up from at least 1 and below the limit: the rounded point is their
+        // truncation (what RoundToInt gives there, without its steps).
+        const Pair half = p + 0.5;
+#if defined(__SSE2__)
+        // Truncated both at once; a value out of the int range (or NaN) becomes INT_MIN, which
+        // fails the test as it should.
+        const __m128i truncated = _mm_cvttpd_epi32(half);
+        // (the upper two lanes are 0, so that only x and y can pass)
+        const __m128i inRange = _mm_and_si128(_mm_cmpgt_epi32(truncated, _mm_setzero_si128()),
+                                              _mm_cmpgt_epi32(_mm_set1_epi32(kLimit), truncated));
+        if (__builtin_expect(_mm_movemask_ps(_mm_castsi128_ps(inRange)) == 3, 1)) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(&out->x), truncated);
+            low = _mm_min_pd(low, half);
+            high = _mm_max_pd(high, half);
+#else
+        if (__builtin_expect(
+                half[0] >= 1.0 && half[0] < kCoordinateLimit && half[1] >= 1.0 && half[1] < kCoordinateLimit, 1)) {
+            out->x = static_cast<int>(half[0]);
+            out->y = static_cast<int>(half[1]);
+            low = half < low ? half : low;
+            high = half > high ? half : high;
+#endif
+        } else {
+            out->x = RoundToInt(p[0]);
+            out->y = RoundToInt(p[1]);
+            minX = std::min(minX, out->x);
+            maxX = std::max(maxX, out->x);
+            minY = std::min(minY, out->y);
+            maxY = std::max(maxY, out->y);
+        }
         out->type = type;
         ++out;
-        minX = std::min(minX, ix);
-        maxX = std::max(maxX, ix);
-        minY = std::min(minY, iy);
-        maxY = std::max(maxY, iy);
+    }
+
+    // The bounds of every point written.
+    void Bounds(int& x0, int& x1, int& y0, int& y1) const
+    {
+        x0 = std::min(minX, static_cast<int>(low[0]));
+        x1 = std::max(maxX, static_cast<int>(high[0]));
+        y0 = std::min(minY, static_cast<int>(low[1]));
+        y1 = std::max(maxY, static_cast<int>(high[1]));
     }
 
     // A figure is closed by a flag on its last point; a final straight line back to the
@@ -149,40 +195,37 @@ struct OutlineBuilder {
     [[gnu::always_inline]] void MoveTo(const FT_Vector& to)
     {
         CloseFigure();
-        Map(to, curX, curY);
+        current = Map(to);
         figure = out;
-        Add(curX, curY, kStart);
+        Add(current, kStart);
     }
 
     [[gnu::always_inline]] void LineTo(const FT_Vector& to)
     {
-        Map(to, curX, curY);
-        Add(curX, curY, kLine);
+        current = Map(to);
+        Add(current, kLine);
     }
 
     [[gnu::always_inline]] void ConicTo(const FT_Vector& control, const FT_Vector& to)
     {
-        double cx, cy, x, y;
-        Map(control, cx, cy);
-        Map(to, x, y);
+        const Pair c = Map(control);
+        const Pair end = Map(to);
         // The cubic with the same curve: control points two thirds of the way to the
         // quadratic control point.
-        Add(curX + 2.0 / 3.0 * (cx - curX), curY + 2.0 / 3.0 * (cy - curY), kBezier);
-        Add(x + 2.0 / 3.0 * (cx - x), y + 2.0 / 3.0 * (cy - y), kBezier);
-        Add(x, y, kBezier);
-        curX = x;
-        curY = y;
+        Add(current + 2.0 / 3.0 * (c - current), kBezier);
+        Add(end + 2.0 / 3.0 * (c - end), kBezier);
+        Add(end, kBezier);
+        current = end;
     }
 
     [[gnu::always_inline]] void CubicTo(const FT_Vector& c1, const FT_Vector& c2, const FT_Vector& to)
     {
-        double x1, y1, x2, y2;
-        Map(c1, x1, y1);
-        Map(c2, x2, y2);
-        Map(to, curX, curY);
-        Add(x1, y1, kBezier);
-        Add(x2, y2, kBezier);
-        Add(curX, curY, kBezier);
+        const Pair p1 = Map(c1);
+        const Pair p2 = Map(c2);
+        current = Map(to);
+        Add(p1, kBezier);
+        Add(p2, kBezier);
+        Add(current, kBezier);
     }
 };
 
@@ -283,18 +326,16 @@ Placement RawOutline(const QnString& fontPath, char32_t character, int emSize, i
             // A builder of its own, so that its fields can live in registers during the walk.
             OutlineBuilder b;
             b.out = room;
-            b.scale = static_cast<double>(emSize) / face->units_per_EM;
-            const double advance = static_cast<double>(face->glyph->metrics.horiAdvance) * b.scale;
-            const double lineHeight = static_cast<double>(face->ascender - face->descender) * b.scale;
-            b.originX = (kLayoutBox - advance) / 2;
-            b.baseline = (kLayoutBox - lineHeight) / 2 + static_cast<double>(face->ascender) * b.scale;
+            const double scale = static_cast<double>(emSize) / face->units_per_EM;
+            const double advance = static_cast<double>(face->glyph->metrics.horiAdvance) * scale;
+            const double lineHeight = static_cast<double>(face->ascender - face->descender) * scale;
+            b.scale = Pair{scale, -scale};
+            b.origin = Pair{(kLayoutBox - advance) / 2,
+                            (kLayoutBox - lineHeight) / 2 + static_cast<double>(face->ascender) * scale};
             if (icons::WalkOutline(outline, b)) {
                 b.CloseFigure();
                 points.SetSize(static_cast<std::size_t>(b.out - room));
-                minX = b.minX;
-                maxX = b.maxX;
-                minY = b.minY;
-                maxY = b.maxY;
+                b.Bounds(minX, maxX, minY, maxY);
             }
         }
     });
