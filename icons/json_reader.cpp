@@ -377,8 +377,7 @@ public:
                 m_open.push_back(Open{node, true, true, key});
                 continue;
             }
-            CXmlNode* child = NewChild(top.node, std::u16string_view());
-            m_doc.Store(*child, child->name, key);
+            CXmlNode* child = NewMember(top.node, key);
             if (!StartValue(child, kUnknown))
                 return false;
         }
@@ -403,6 +402,16 @@ private:
         if (node->children.capacity() == 0)
             node->children.reserve(1);
         return m_doc.AddChild(node, name, nullptr, nullptr);
+    }
+
+    // The child of an object's node for a member: named by its key as it stands.
+    CXmlNode* NewMember(CXmlNode* node, std::u16string_view key)
+    {
+        if (node->children.capacity() == 0)
+            node->children.reserve(1);
+        CXmlNode* child = m_doc.NewChild(node);
+        m_doc.Store(*child, child->name, key);
+        return child;
     }
 
     void SkipSpace()

@@ -440,7 +440,7 @@ public:
             delete node;
             return;
         }
-        node->~CXmlNode(); // only the document makes arena nodes, all of them plain CXmlNode
+        node->CXmlNode::~CXmlNode(); // only the document makes arena nodes, all of them plain CXmlNode
         if (arena != m_arena) {
             Flush();
             m_arena = arena;
@@ -482,6 +482,7 @@ void ReleaseTrees(CXmlNode::ChildList& children)
         std::unique_ptr<CXmlNode> node = std::move(pending.back());
         pending.pop_back();
         release(node->children);
+        node->children.clear(); // only empty places left: its destructor has no list to walk
         releases.Destroy(node);
     }
     children.clear();

@@ -328,7 +328,9 @@ private:
     // the heap for the root.
     void Store(CXmlNode& node, CXmlString& to, std::u16string_view chars)
     {
-        if (&node != &root && m_arena)
+        if (chars.empty()) // most texts between tags: white space only
+            to.clear();
+        else if (&node != &root && m_arena)
             to.AssignIn(*m_arena, chars);
         else
             to.assign(chars);
