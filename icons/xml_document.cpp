@@ -115,7 +115,7 @@ void CXmlDocument::ParseAttributes(const Char* begin, const Char* end, CXmlAttri
         Trim(nameBegin, nameEnd);
         // Without an opening quote the value is empty, and without a closing one it runs to
         // the end.
-        const Char* open = icons::FindUnit(eq, end, Char('"'));
+        const Char* open = eq + 1 < end && eq[1] == Char('"') ? eq + 1 : icons::FindUnit(eq, end, Char('"'));
         const Char* valueBegin = open == end ? end : open + 1;
         const Char* close = icons::FindUnit(valueBegin, end, Char('"'));
         char16_t* to = attributes.Room(static_cast<std::size_t>((nameEnd - nameBegin) + (close - valueBegin)));
@@ -365,7 +365,7 @@ void CXmlAttributes::Set(std::u16string_view name, std::u16string_view value)
     Commit(name.size(), value.size());
 }
 
-char16_t* CXmlAttributes::Room(std::size_t maxUnits)
+inline char16_t* CXmlAttributes::Room(std::size_t maxUnits)
 {
     static_assert(kRoomSlack >= kDecodeSlack, "room for the decoder's last step");
     const std::size_t needed = Used() + kHeader + maxUnits + kRoomSlack;
@@ -374,7 +374,7 @@ char16_t* CXmlAttributes::Room(std::size_t maxUnits)
     return m_block->Data() + m_block->used + kHeader;
 }
 
-void CXmlAttributes::Commit(std::size_t nameSize, std::size_t valueSize)
+inline void CXmlAttributes::Commit(std::size_t nameSize, std::size_t valueSize)
 {
     if (nameSize > 0xFFFFFFFFu || valueSize > 0xFFFFFFFFu)
         return;
