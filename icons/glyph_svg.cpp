@@ -77,15 +77,9 @@ private:
 // Coordinates of a real glyph stay far below this; a broken font or a hostile icon size is
 // held to it, so that no later step overflows an int.
 constexpr double kCoordinateLimit = 1e8;
-constexpr int kLimit = 100000000; // the same as an int
 
 [[gnu::always_inline]] inline int RoundToInt(double v)
 {
-    // Most points: no limit reached and at least 1 after adding a half, where truncation is
-    // already the floor; the same result as the steps below.
-    const double half = v + 0.5;
-    if (half >= 1.0 && half < kCoordinateLimit)
-        return static_cast<int>(half);
     if (!(v > -kCoordinateLimit)) // NaN too
         v = -kCoordinateLimit;
     if (v > kCoordinateLimit)
@@ -102,7 +96,6 @@ constexpr int kLimit = 100000000; // the same as an int
 // same instructions. Each lane is computed exactly as the same double arithmetic on its own.
 using Pair = double __attribute__((vector_size(16)));
 using LongPair = long long __attribute__((vector_size(16)));
-using IntPair = int __attribute__((vector_size(8)));
 
 // Collects the outline as it is walked, into room for every point the walk can report (three
 // per point of the outline and one more per contour). Coordinates arrive in font units; the
@@ -142,8 +135,9 @@ struct OutlineBuilder {
         // fails the test as it should.
         const __m128i truncated = _mm_cvttpd_epi32(half);
         // (the upper two lanes are 0, so that only x and y can pass)
-        const __m128i inRange = _mm_and_si128(_mm_cmpgt_epi32(truncated, _mm_setzero_si128()),
-                                              _mm_cmpgt_epi32(_mm_set1_epi32(kLimit), truncated));
+        const __m128i inRange =
+            _mm_and_si128(_mm_cmpgt_epi32(truncated, _mm_setzero_si128()),
+                          _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<int>(kCoordinateLimit)), truncated));
         if (__builtin_expect(_mm_movemask_ps(_mm_castsi128_ps(inRange)) == 3, 1)) {
             _mm_storel_epi64(reinterpret_cast<__m128i*>(&out->x), truncated);
             low = _mm_min_pd(low, half);
