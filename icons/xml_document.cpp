@@ -141,7 +141,7 @@ char16_t* CopyUnits(char16_t* to, const char16_t* begin, const char16_t* end)
 // byte, and no multi-byte character spans one. Most pieces of a tag (names, short values) are
 // a few plain bytes: with sixteen bytes readable from begin (up to limit), such a piece is
 // widened in one step, which writes up to kDecodeSlack units past its end.
-char16_t* DecodeUnits(char16_t* to, const char* begin, const char* end, const char* limit)
+inline char16_t* DecodeUnits(char16_t* to, const char* begin, const char* end, const char* limit)
 {
     const std::size_t n = static_cast<std::size_t>(end - begin);
 #if defined(__SSE2__)
@@ -374,33 +374,11 @@ inline char16_t* CXmlAttributes::Room(std::size_t maxUnits)
     return m_block->Data() + m_block->used + kHeader;
 }
 
-inline void CXmlAttributes::Commit(std::size_t nameSize, std::size_t valueSize)
+void CXmlAttributes::Index(std::size_t offset)
 {
-    if (nameSize > 0xFFFFFFFFu || valueSize > 0xFFFFFFFFu)
-        return;
-    Block& b = *m_block;
-    const std::size_t offset = b.used;
-    char16_t* p = b.Data() + offset;
-    const std::u16string_view name(p + kHeader, nameSize);
-    if (b.entries > 0) {
-        // The search stops at the entries stored: the new one is not among them yet.
-        const std::size_t old = OffsetOf(name);
-        if (old != offset) {
-            b.Data()[old] = 0;
-            --b.count;
-        }
-    }
-    p[0] = 1;
-    p[1] = static_cast<char16_t>(nameSize >> 16);
-    p[2] = static_cast<char16_t>(nameSize);
-    p[3] = static_cast<char16_t>(valueSize >> 16);
-    p[4] = static_cast<char16_t>(valueSize);
-    b.used = offset + kHeader + nameSize + valueSize;
-    ++b.count;
-    ++b.entries;
-    if (b.index)
-        (*b.index)[std::u16string(name)] = offset;
-    else if (b.entries > kIndexFrom)
+    if (m_block->index)
+        (*m_block->index)[std::u16string(EntryAt(offset).first)] = offset;
+    else
         BuildIndex();
 }
 

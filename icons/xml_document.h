@@ -105,12 +105,38 @@ private:
 
     // An entry written in place: Room gives where its name goes, with room for maxUnits units
     // of name and value after it and kRoomSlack more (the block grows to the heap when it is
-    // full); the caller
-    // writes the name there and the value right after it, then Commit stores the entry, unless
-    // a length is beyond what a length field holds. An earlier entry of the same name is
-    // replaced.
+    // full); the caller writes the name there and the value right after it, then Commit stores
+    // the entry, unless a length is beyond what a length field holds. An earlier entry of the
+    // same name is replaced.
     char16_t* Room(std::size_t maxUnits);
-    void Commit(std::size_t nameSize, std::size_t valueSize);
+    void Commit(std::size_t nameSize, std::size_t valueSize)
+    {
+        if (nameSize > 0xFFFFFFFFu || valueSize > 0xFFFFFFFFu)
+            return;
+        Block& b = *m_block;
+        const std::size_t offset = b.used;
+        char16_t* p = b.Data() + offset;
+        if (b.entries > 0) {
+            // The search stops at the entries stored: the new one is not among them yet.
+            const std::size_t old = OffsetOf(std::u16string_view(p + kHeader, nameSize));
+            if (old != offset) {
+                b.Data()[old] = 0;
+                --b.count;
+            }
+        }
+        p[0] = 1;
+        p[1] = static_cast<char16_t>(nameSize >> 16);
+        p[2] = static_cast<char16_t>(nameSize);
+        p[3] = static_cast<char16_t>(valueSize >> 16);
+        p[4] = static_cast<char16_t>(valueSize);
+        b.used = offset + kHeader + nameSize + valueSize;
+        ++b.count;
+        ++b.entries;
+        if (b.index || b.entries > kIndexFrom)
+            Index(offset);
+    }
+    // Enters the entry at offset in the index, which it makes from kIndexFrom entries on.
+    void Index(std::size_t offset);
 
     std::size_t Used() const { return m_block ? m_block->used : 0; }
     const char16_t* Data() const { return m_block ? m_block->Data() : nullptr; }
