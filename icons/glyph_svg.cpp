@@ -310,9 +310,10 @@ Placement RawOutline(const QnString& fontPath, char32_t character, int emSize, i
     points.clear();
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
     icons::WithFontFace(fontPath, [&](FT_Face face) {
+        // In font units, as drawn (the linear advances, which are not read, left unscaled).
         if (FT_IS_SCALABLE(face) && face->units_per_EM > 0 &&
             FT_Load_Glyph(face, GlyphIndex(face, character),
-                          FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+                          FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_LINEAR_DESIGN) == 0 &&
             face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
             const FT_Outline& outline = face->glyph->outline;
             const auto count = [](long n) { return static_cast<std::size_t>(n > 0 ? n : 0); };
