@@ -15,8 +15,9 @@ namespace icons {
 // row have an on-curve point halfway between them (in integers, rounded towards zero); a
 // contour not closed by a curve is closed by a line back to its start. Returns false, having
 // reported the contours before it, for a contour that starts on a cubic control point, whose
-// cubic control points do not come in pairs, that is empty or whose end lies before its start
-// or outside the points.
+// cubic control points do not come in pairs, or whose end lies before its start (an empty
+// one) or outside the points. FreeType's loaders give no such end; FreeType's walk would read
+// past the points there.
 template <class Sink> [[gnu::always_inline]] inline bool WalkOutline(const FT_Outline& outline, Sink& sink)
 {
     const FT_Vector* const points = outline.points;
