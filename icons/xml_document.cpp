@@ -137,23 +137,45 @@ char16_t* CopyUnits(char16_t* to, const char16_t* begin, const char16_t* end)
     return to + (end - begin);
 }
 
+#if defined(__SSE2__)
+// Widens the n < 16 (or = 16) bytes at begin in one step when they are all plain (sixteen bytes
+// readable from begin), writing up to kDecodeSlack units past the end; null when they are not.
+inline char16_t* WidenShort(char16_t* to, const char* begin, std::size_t n)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
+    // Compared as signed bytes, every byte of 0x80 and above and every control byte up to
+    // '\r' (line breaks and tabs among them) is below 0x0E: those need the full decoder.
+    const unsigned special = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8('\x0E'))));
+    if ((special & ((1u << n) - 1)) != 0)
+        return nullptr;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+    return to + n;
+}
+#endif
+
 // A file's bytes decode as the whole file would: every piece begins and ends beside an ASCII
 // byte, and no multi-byte character spans one. Most pieces of a tag (names, short values) are
 // a few plain bytes: with sixteen bytes readable from begin (up to limit), such a piece is
-// widened in one step, which writes up to kDecodeSlack units past its end.
+// widened in one step, which writes up to kDecodeSlack units past its end. A longer piece is
+// decoded in whole sixteens and its last few bytes in that one step, instead of one by one,
+// when the split falls beside an ASCII byte (a run of other bytes decodes the same on its own).
 inline char16_t* DecodeUnits(char16_t* to, const char* begin, const char* end, const char* limit)
 {
     const std::size_t n = static_cast<std::size_t>(end - begin);
 #if defined(__SSE2__)
-    if (n <= 16 && limit - begin >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
-        // Compared as signed bytes, every byte of 0x80 and above and every control byte up to
-        // '\r' (line breaks and tabs among them) is below 0x0E: those need the full decoder.
-        const unsigned special = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8('\x0E'))));
-        if ((special & ((1u << n) - 1)) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
-            return to + n;
+    if (n <= 16) {
+        if (limit - begin >= 16)
+            if (char16_t* done = WidenShort(to, begin, n))
+                return done;
+    } else if (n % 16 != 0 && limit - (end - n % 16) >= 16) {
+        const char* split = end - n % 16;
+        if (static_cast<unsigned char>(split[-1]) < 0x80 || static_cast<unsigned char>(split[0]) < 0x80) {
+            char16_t* o =
+                icons::DecodeBytes(std::string_view(begin, static_cast<std::size_t>(split - begin)), true, to);
+            if (char16_t* done = WidenShort(o, split, n % 16))
+                return done;
+            return icons::DecodeBytes(std::string_view(split, static_cast<std::size_t>(end - split)), true, o);
         }
     }
 #else
