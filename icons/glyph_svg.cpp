@@ -302,10 +302,10 @@ struct Placement {
     }
 };
 
-// The glyph laid out at em size emSize in points (in room of the caller's), centred in the
+// The glyph laid out at em size box in points (in room of the caller's), centred in the
 // layout box, with where its points go in the icon's box. No points when the font or the glyph
 // cannot be loaded.
-Placement RawOutline(const QnString& fontPath, char32_t character, int emSize, int box, PointList& points)
+Placement RawOutline(const QnString& fontPath, char32_t character, int box, PointList& points)
 {
     points.clear();
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -321,7 +321,7 @@ Placement RawOutline(const QnString& fontPath, char32_t character, int emSize, i
             // A builder of its own, so that its fields can live in registers during the walk.
             OutlineBuilder b;
             b.out = room;
-            const double scale = static_cast<double>(emSize) / face->units_per_EM;
+            const double scale = static_cast<double>(box) / face->units_per_EM;
             const double advance = static_cast<double>(face->glyph->metrics.horiAdvance) * scale;
             const double lineHeight = static_cast<double>(face->ascender - face->descender) * scale;
             b.scale = Pair{scale, -scale};
@@ -549,7 +549,7 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
     Placement placement;
     room.points.clear();
     if (!character.empty() && box > 0)
-        placement = RawOutline(*fontPath, GlyphCodePoint(character), box, box, room.points);
+        placement = RawOutline(*fontPath, GlyphCodePoint(character), box, room.points);
     char16_t* const path = room.Text(PathWriter::kMaxPointText * room.points.size() + 1);
     char16_t* const pathEnd = placement.byOffsets ? WritePathData<true>(path, room.points, placement)
                                                   : WritePathData<false>(path, room.points, placement);

@@ -335,7 +335,7 @@ public:
     bool Build(CXmlNode* root)
     {
         SkipSpace();
-        if (m_at >= m_size || !StartValue(root, kUnknown))
+        if (m_at >= m_size || !StartValue(root))
             return false;
         while (!m_open.empty()) {
             SkipSpace();
@@ -358,7 +358,7 @@ public:
             if (top.array) {
                 // Each element is a child named after the array's key ("unknown" without one).
                 CXmlNode* child = NewChild(top.node, top.elementName);
-                if (!StartValue(child, kUnknown))
+                if (!StartValue(child))
                     return false;
                 continue;
             }
@@ -378,7 +378,7 @@ public:
                 continue;
             }
             CXmlNode* child = NewMember(top.node, key);
-            if (!StartValue(child, kUnknown))
+            if (!StartValue(child))
                 return false;
         }
         SkipSpace();
@@ -395,20 +395,25 @@ private:
         std::u16string_view elementName;
     };
 
-    // A child of node. Most nodes of a map get one child: the room for the first is taken
-    // straight, which costs less than push_back's general growth and gives the same capacity.
-    CXmlNode* NewChild(CXmlNode* node, std::u16string_view name)
+    // Most nodes of a map get one child: the room for the first is taken straight, which costs
+    // less than push_back's general growth and gives the same capacity.
+    static void RoomForFirstChild(CXmlNode* node)
     {
         if (node->children.capacity() == 0)
             node->children.reserve(1);
+    }
+
+    // A child of node, for an array's element.
+    CXmlNode* NewChild(CXmlNode* node, std::u16string_view name)
+    {
+        RoomForFirstChild(node);
         return m_doc.AddChild(node, name, nullptr, nullptr);
     }
 
     // The child of an object's node for a member: named by its key as it stands.
     CXmlNode* NewMember(CXmlNode* node, std::u16string_view key)
     {
-        if (node->children.capacity() == 0)
-            node->children.reserve(1);
+        RoomForFirstChild(node);
         CXmlNode* child = m_doc.NewChild(node);
         m_doc.Store(*child, child->name, key);
         return child;
@@ -436,8 +441,9 @@ private:
         return true;
     }
 
-    // The value at m_at for node: a string or primitive is its text, a container is opened.
-    bool StartValue(CXmlNode* node, std::u16string_view elementName)
+    // The value at m_at for node: a string or primitive is its text, a container is opened
+    // (the elements of an array that is no member's value are named "unknown").
+    bool StartValue(CXmlNode* node)
     {
         if (m_at >= m_size)
             return false;
@@ -446,7 +452,7 @@ private:
         case u'{':
         case u'[':
             ++m_at;
-            m_open.push_back(Open{node, c == u'[', true, elementName});
+            m_open.push_back(Open{node, c == u'[', true, kUnknown});
             return true;
         case u'"': {
             std::u16string_view chars;

@@ -13,6 +13,29 @@ void DecodeFileBytes(std::string_view bytes, bool dropLineBreaks, std::u16string
     out.resize(static_cast<std::size_t>(DecodeBytes(bytes, dropLineBreaks, out.data()) - out.data()));
 }
 
+namespace {
+
+#if defined(__SSE2__)
+// One bit per byte of v that is a line break or a tab.
+inline int BreakBits(__m128i v)
+{
+    return _mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
+}
+
+// After width bytes from i were widened at o: keeps all of them when breaks is 0, else only
+// the units before the first break, and goes on past that break.
+inline void KeepUpToBreak(int breaks, int width, char16_t*& o, std::size_t& i)
+{
+    const int at = breaks == 0 ? width : __builtin_ctz(static_cast<unsigned>(breaks));
+    o += at;
+    i += static_cast<std::size_t>(at) + (breaks == 0 ? 0 : 1);
+}
+#endif
+
+} // namespace
+
 char16_t* DecodeBytes(std::string_view bytes, bool dropLineBreaks, char16_t* out)
 {
     char16_t* o = out;
@@ -60,23 +83,10 @@ char16_t* DecodeBytes(std::string_view bytes, bool dropLineBreaks, char16_t* out
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
             const int high = _mm_movemask_epi8(v); // bytes of 0x80 and above
             if (high == 0) {
-                const int breaks =
-                    !dropLineBreaks
-                        ? 0
-                        : _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))));
                 const __m128i zeroes = _mm_setzero_si128();
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zeroes));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zeroes));
-                if (breaks == 0) {
-                    o += 16;
-                    i += 16;
-                } else {
-                    const int at = __builtin_ctz(static_cast<unsigned>(breaks));
-                    o += at;
-                    i += static_cast<std::size_t>(at) + 1;
-                }
+                KeepUpToBreak(dropLineBreaks ? BreakBits(v) : 0, 16, o, i);
                 continue;
             }
         } else if (size - i >= 8) {
@@ -84,22 +94,8 @@ char16_t* DecodeBytes(std::string_view bytes, bool dropLineBreaks, char16_t* out
             // byte. Eight units are written, never more than the bytes still to come.
             const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + i));
             if ((_mm_movemask_epi8(v) & 0xFF) == 0) {
-                const int breaks =
-                    !dropLineBreaks
-                        ? 0
-                        : _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')))) &
-                              0xFF;
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
-                if (breaks == 0) {
-                    o += 8;
-                    i += 8;
-                } else {
-                    const int at = __builtin_ctz(static_cast<unsigned>(breaks));
-                    o += at;
-                    i += static_cast<std::size_t>(at) + 1;
-                }
+                KeepUpToBreak(dropLineBreaks ? BreakBits(v) & 0xFF : 0, 8, o, i);
                 continue;
             }
         }
