@@ -1,5 +1,9 @@
 #include "font_import/sfnt_from_woff2.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include <woff2/decode.h>
 #include <woff2/output.h>
 

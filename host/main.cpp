@@ -1,12 +1,44 @@
 // qnhost: a stand-in Quarnel host that drives an extension module through the SDK.
 #include <QApplication>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QString>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "host/command_line.h"
 #include "host/commands.h"
+
+namespace {
+
+const char* g_commandName = "qnhost";
+bool g_passQtMessages = false;
+QByteArray g_lastPlatformMessage;
+
+// Qt's own messages (no XDG_RUNTIME_DIR, a platform plugin that is not installed) are not
+// qnhost's to show: a command that succeeds prints nothing on stderr. Qt's debugging switches
+// bring them back. A fatal one, which for qnhost only comes from a display that cannot be
+// opened, becomes one line and exit 1 instead of an abort with Qt's advice to reinstall.
+void QtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0)
+            g_lastPlatformMessage = message.toUtf8();
+        if (g_passQtMessages)
+            std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+        return;
+    }
+    const QByteArray why = g_lastPlatformMessage.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0).toUtf8()
+                                                           : g_lastPlatformMessage;
+    std::fprintf(stderr, "qnhost: %s: cannot open a display: %s\n", g_commandName, why.constData());
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,24 +49,29 @@ int main(int argc, char** argv)
     if (!line.command)
         return line.exitCode;
     const CommandSpec& command = *line.command;
+    g_commandName = command.name;
+    g_passQtMessages = !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES") || !qEnvironmentVariableIsEmpty("QT_DEBUG_PLUGINS");
+    qInstallMessageHandler(QtMessage);
 
-    // Drawing needs a GUI application; with no display it draws offscreen. Editing is
-    // interactive: without a display nobody could close the sheet, so say so instead.
-    const bool noDisplay = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (noDisplay && command.needs == CommandNeeds::widgets) {
-        std::fprintf(stderr, "qnhost: %s needs a display (set DISPLAY, or run it under xvfb-run)\n", command.name);
-        return 1;
-    }
-    if (noDisplay && command.needs == CommandNeeds::gui)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Only editing shows windows, on the display that the environment names (or on the
+    // platform QT_QPA_PLATFORM picks). Every other command draws, if at all, offscreen, whatever
+    // DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM say: a display that cannot be reached (a dead
+    // SSH forward, sudo keeping DISPLAY) must not stop a command that needs none.
     std::unique_ptr<QCoreApplication> app;
-    if (command.needs == CommandNeeds::widgets)
+    if (command.needs == CommandNeeds::widgets) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            std::fprintf(stderr, "qnhost: %s needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set\n",
+                         command.name);
+            return 1;
+        }
         app = std::make_unique<QApplication>(argc, argv);
-    else if (command.needs == CommandNeeds::gui || (command.needs == CommandNeeds::desktop && !noDisplay))
+    } else if (command.needs == CommandNeeds::gui) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
-    else
+    } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("Quarnel"));
     QCoreApplication::setApplicationName(QStringLiteral("qnhost"));
 

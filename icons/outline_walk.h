@@ -21,7 +21,9 @@ namespace icons {
 template <class Sink> [[gnu::always_inline]] inline bool WalkOutline(const FT_Outline& outline, Sink& sink)
 {
     const FT_Vector* const points = outline.points;
-    const char* const tags = outline.tags;
+    // FreeType 2.13.3 made the tags unsigned char, earlier releases char; the walk reads
+    // them as bytes either way.
+    const auto* const tags = reinterpret_cast<const unsigned char*>(outline.tags);
     const int pointCount = outline.n_points;
     int first = 0;
     for (int n = 0; n < outline.n_contours; ++n) {

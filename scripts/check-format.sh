@@ -4,9 +4,12 @@
 #   scripts/check-format.sh [FILE...]     (default: every tracked .cpp and .h file)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-formatter=${CLANG_FORMAT:-clang-format-14}
+# One formatter on every release: the clang-format binary of the npm package pinned in
+# package.json (a static build, so Debian 12 and 13 give the same verdict). CLANG_FORMAT picks
+# another one.
+formatter=${CLANG_FORMAT:-node_modules/clang-format/bin/linux_x64/clang-format}
 if ! command -v "$formatter" >/dev/null; then
-  echo "check-format: $formatter not found (apt-get install clang-format-14)" >&2
+  echo "check-format: $formatter not found (run scripts/setup.sh, which installs package.json's packages)" >&2
   exit 2
 fi
 if [ $# -gt 0 ]; then
