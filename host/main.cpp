@@ -16,7 +16,7 @@ namespace {
 
 const char* g_commandName = "qnhost";
 bool g_passQtMessages = false;
-QByteArray g_lastPlatformMessage;
+QByteArray g_platformMessage;
 
 // Qt's own messages (no XDG_RUNTIME_DIR, a platform plugin that is not installed) are not
 // qnhost's to show: a command that succeeds prints nothing on stderr. Qt's debugging switches
@@ -25,15 +25,23 @@ QByteArray g_lastPlatformMessage;
 void QtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type != QtFatalMsg) {
-        if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0)
-            g_lastPlatformMessage = message.toUtf8();
+        // The platform's first word on a connection says most ("could not connect to display");
+        // what follows it is Qt's summary of having no plugin left.
+        if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0 &&
+            (g_platformMessage.isEmpty() || (!g_platformMessage.contains("connect") && message.contains("connect"))))
+            g_platformMessage = message.trimmed().toUtf8();
         if (g_passQtMessages)
             std::fprintf(stderr, "%s\n", message.toUtf8().constData());
         return;
     }
-    const QByteArray why = g_lastPlatformMessage.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0).toUtf8()
-                                                           : g_lastPlatformMessage;
-    std::fprintf(stderr, "qnhost: %s: cannot open a display: %s\n", g_commandName, why.constData());
+    const QByteArray why =
+        g_platformMessage.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0).toUtf8() : g_platformMessage;
+    QByteArray where;
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            where += (where.isEmpty() ? "" : ", ") + QByteArray(name) + '=' + qgetenv(name);
+    std::fprintf(stderr, "qnhost: %s: cannot open a display (%s): %s\n", g_commandName, where.constData(),
+                 why.constData());
     std::fflush(stdout);
     std::_Exit(1);
 }
@@ -50,7 +58,8 @@ int main(int argc, char** argv)
         return line.exitCode;
     const CommandSpec& command = *line.command;
     g_commandName = command.name;
-    g_passQtMessages = !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES") || !qEnvironmentVariableIsEmpty("QT_DEBUG_PLUGINS");
+    g_passQtMessages =
+        !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES") || !qEnvironmentVariableIsEmpty("QT_DEBUG_PLUGINS");
     qInstallMessageHandler(QtMessage);
 
     // Only editing shows windows, on the display that the environment names (or on the

@@ -40,13 +40,13 @@ QProcessEnvironment Make(const Environment& e)
     return env;
 }
 
-struct Run {
+struct EnvRun {
     int exitCode;
     QByteArray out;
     QByteArray err;
 };
 
-Run RunIn(const QProcessEnvironment& env, const QStringList& args, const QByteArray& input = {})
+EnvRun RunIn(const QProcessEnvironment& env, const QStringList& args, const QByteArray& input = {})
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -83,7 +83,7 @@ TEST(QnhostEnvironments, EveryCommandButEditWorksAndSucceedsQuietly)
         };
         for (const QStringList& args : commands) {
             SCOPED_TRACE(args.join(' ').toStdString());
-            const Run r = RunIn(env, args);
+            const EnvRun r = RunIn(env, args);
             EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
             EXPECT_EQ(r.err, QByteArray()) << "stderr of a command that succeeded";
         }
@@ -125,7 +125,7 @@ TEST(QnhostEnvironments, EditWithoutAUsableDisplaySaysSoInOneLine)
         const QByteArray before = file.readAll();
         file.close();
 
-        const Run r = RunIn(env, {"edit", project});
+        const EnvRun r = RunIn(env, {"edit", project});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith("qnhost: edit")) << r.err.toStdString();
