@@ -38,17 +38,19 @@ def write_string(out, text):
     out += data
 
 
-def record(items, library="Font Awesome", svg=0, icon="at", text="", breakpoints=(-1,), url=""):
+def record(items, library="Font Awesome", svg=0, icon="at", text="", breakpoints=(-1,), url="", button="th"):
     """A record in the persisted layout: `items` top-level items without children, and rules
-    for the breakpoints of the given ids."""
+    for the breakpoints of the given ids. `icon` is one name for every item, or a list of
+    names taken in turn."""
+    icons = [icon] if isinstance(icon, str) else list(icon)
     out = bytearray(struct.pack("<ii", 100, 1))
     write_count(out, items)
-    for _ in range(items):
-        for s in (text, url, "", icon, ""):
+    for i in range(items):
+        for s in (text, url, "", icons[i % len(icons)], ""):
             write_string(out, s)
         out += struct.pack("<II", 0xFF000000, 0xFF000000)
         write_count(out, 0)
-    write_string(out, "th")
+    write_string(out, button)
     out += struct.pack("<6I", *([0x424242] * 6))
     out += struct.pack("<9i", 0, 24, 356, 1, 500, 3, 1, 32, 2)
     out += struct.pack("<6I", *([0xFFFFFF] * 6))

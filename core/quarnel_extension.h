@@ -7,11 +7,13 @@
 //   editor/    Properties (registered at load time, see core/properties_hook.h)
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/menu_item.h"
+#include "icons/icon_map_cache.h"
 #include "icons/xml_document.h"
 #include "quarnel/extension.h"
 
@@ -105,6 +107,9 @@ public:
     QnString GetFontAwesomeFileName();
 
     void GetIconFontMap(QnStringView name, QnStringArray& list);
+    // The entries GetIconFontMap lists for name (into an empty list), indexed by name and
+    // shared: a library's map file is read again only when it changed.
+    std::shared_ptr<const icons::IconMap> SharedIconFontMap(QnStringView name);
     QnString GetIconFontGlyph(QnStringView name, QnStringView icon);
 
     QnString GetFontAwesomeSVG(QnStringView icon, int& emSize, int& advance);
@@ -157,13 +162,12 @@ public:
     QnString fontLibraryFolder2;
     int inlineSvgIcons{};
     QnStringMap glyphCache;
-    // While GetHtml runs, the icon map that inline SVG read, with the library folder and name
-    // it is of: read once for the whole menu, not once per item, and read afresh by the next
-    // call, so a map changed on the disk is seen. Kept as each name's code (of its first
-    // entry), so that an icon is found without a walk over the map.
+    // While GetHtml runs, the icon map that inline SVG uses, with the library folder and name
+    // it is of: looked for once for the whole menu, not once per item, and looked for afresh
+    // by the next call, so a map changed on the disk is seen.
     bool inlineSvgMapHeld = false;
     QnString inlineSvgMapKey;
-    std::unordered_map<QnString, QnString> inlineSvgCodes;
+    std::shared_ptr<const icons::IconMap> inlineSvgMap;
 
 private:
     CLinkIndex linkIndex;

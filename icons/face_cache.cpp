@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "icons/file_stamp.h"
 #include "platform/file_search.h"
 #include "platform/safe_output.h"
 #include "platform/text.h"
@@ -18,21 +19,6 @@
 namespace icons {
 
 namespace {
-
-// What tells one state of a file from another without reading it.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-
-    static FileStamp Of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
-    bool operator==(const FileStamp& o) const
-    {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec;
-    }
-};
 
 // One open face with the library it belongs to and the bytes it reads from: a memory face
 // never touches the file again, so rewriting or removing the file cannot affect it.

@@ -514,17 +514,13 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
             character = GetMaterialIconGlyph(icon);
         } else {
             const QnString mapKey = fontLibraryFolder + QnString(1, u'\0') + iconFontName;
-            if (!inlineSvgMapHeld || mapKey != inlineSvgMapKey) {
-                inlineSvgCodes.clear();
-                QnStringArray map;
-                GetIconFontMap(iconFontName, map);
-                inlineSvgCodes.reserve(map.size());
-                for (const QnString& entry : map) // the first entry of a name counts
-                    inlineSvgCodes.emplace(ExtractField(entry, 0, u'|'), ExtractField(entry, 1, u'|'));
+            if (!inlineSvgMapHeld || !inlineSvgMap || mapKey != inlineSvgMapKey) {
+                inlineSvgMap = SharedIconFontMap(iconFontName);
                 inlineSvgMapKey = mapKey;
             }
-            const auto found = inlineSvgCodes.find(QnString(icon));
-            character = found == inlineSvgCodes.end() ? QnString(1, char16_t(0xF100)) : MapCodeGlyph(found->second);
+            // The first entry of a name counts.
+            const std::u16string_view* const code = inlineSvgMap->FirstCode(icon);
+            character = code ? MapCodeGlyph(*code) : QnString(1, char16_t(0xF100));
         }
         // Searched for in the library's folder once per check scope, as the face is checked.
         thread_local struct {

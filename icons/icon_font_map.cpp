@@ -1,6 +1,8 @@
 // Icon maps of a library (name|code entries) and the glyph of one icon.
 #include <filesystem>
+#include <memory>
 #include <system_error>
+#include <utility>
 
 #include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
@@ -75,36 +77,60 @@ void AppendMapFile(const QnString& path, QnStringArray& list)
 
 } // namespace
 
-void CQuarnelExtension::GetIconFontMap(QnStringView name, QnStringArray& list)
+std::shared_ptr<const icons::IconMap> CQuarnelExtension::SharedIconFontMap(QnStringView name)
 {
+    // The built-in tables are made once for the process.
+    const auto table = [](const IconTableRow* rows, std::size_t size) {
+        QnStringArray list;
+        list.reserve(size);
+        AppendTable(rows, size, list);
+        return std::make_shared<const icons::IconMap>(std::move(list), false);
+    };
     if (name == u"Font Awesome") {
-        AppendTable(FontAwesomeIconTable, FontAwesomeIconTableSize, list);
-        return;
+        static const auto map = table(FontAwesomeIconTable, FontAwesomeIconTableSize);
+        return map;
     }
     if (name == u"Material Icons") {
-        AppendTable(MaterialIconTable, MaterialIconTableSize, list);
-        return;
+        static const auto map = table(MaterialIconTable, MaterialIconTableSize);
+        return map;
     }
     if (platform::EqualsNoCase(name, u"glyphicons halflings")) {
-        for (std::size_t i = 0; i < GlyphiconsCodeTableSize; ++i) {
-            const QnString code = Hex4(GlyphiconsCodeTable[i]);
-            list.push_back(code + u"|" + code);
-        }
-        return;
+        static const auto map = [] {
+            QnStringArray list;
+            for (std::size_t i = 0; i < GlyphiconsCodeTableSize; ++i) {
+                const QnString code = Hex4(GlyphiconsCodeTable[i]);
+                list.push_back(code + u"|" + code);
+            }
+            return std::make_shared<const icons::IconMap>(std::move(list), false);
+        }();
+        return map;
     }
-    // Fonts of the font library. The name comes from the project file and must not lead
-    // outside the font-library folder.
-    if (platform::IsPlainName(name)) {
-        const QnString path = FindMapFile(fontLibraryFolder + QnString(name) + u"/");
-        if (!path.empty())
-            AppendMapFile(path, list);
-    }
-    if (list.empty()) {
+    static const auto fallback = [] {
+        QnStringArray list;
         for (std::size_t i = 0; i < IconFallbackCharactersSize; ++i) {
             const QnString c(1, IconFallbackCharacters[i]);
             list.push_back(c + u"|" + c);
         }
-    }
+        return std::make_shared<const icons::IconMap>(std::move(list), true);
+    }();
+    // Fonts of the font library. The name comes from the project file and must not lead
+    // outside the font-library folder.
+    if (!platform::IsPlainName(name))
+        return fallback;
+    const QnString path = FindMapFile(fontLibraryFolder + QnString(name) + u"/");
+    if (path.empty())
+        return fallback;
+    auto map = icons::CachedIconMapFile(path, AppendMapFile, fallback);
+    return map ? map : fallback;
+}
+
+void CQuarnelExtension::GetIconFontMap(QnStringView name, QnStringArray& list)
+{
+    const auto map = SharedIconFontMap(name);
+    // The fallback characters stand only for a list that would otherwise stay empty.
+    if (map->IsFallback() && !list.empty())
+        return;
+    list.insert(list.end(), map->Entries().begin(), map->Entries().end());
 }
 
 QnString CQuarnelExtension::GetIconFontGlyph(QnStringView name, QnStringView icon)
@@ -114,9 +140,8 @@ QnString CQuarnelExtension::GetIconFontGlyph(QnStringView name, QnStringView ico
     if (cached != glyphCache.end())
         return cached->second;
 
-    QnStringArray list;
-    GetIconFontMap(name, list);
-    for (const auto& entry : list) {
+    const auto map = SharedIconFontMap(name);
+    for (const auto& entry : map->Entries()) {
         if (!platform::EqualsNoCase(ExtractField(entry, 0, u'|'), icon))
             continue;
         const QnString glyph = MapCodeGlyph(ExtractField(entry, 1, u'|'));

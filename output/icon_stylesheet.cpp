@@ -41,11 +41,9 @@ QnString CQuarnelExtension::GetIconCSS(QnStringArray& icons, int size, int spaci
 
     WriteIconFontRule(css, u"#$ID$ i", iconFontName);
 
-    // One map for all icons, read once and indexed by name, so that the rules take time in
-    // proportion to the icons and the map's entries.
-    QnStringArray map;
-    GetIconFontMap(iconFontName, map);
-    const CGlyphCodeIndex codes(map);
+    // One map for all icons, indexed by name (and shared with the other objects while its file
+    // stays the same), so that the rules take time in proportion to the icons.
+    const auto codes = SharedIconFontMap(iconFontName);
     // The rules' room at once, so that the text is not moved as it grows: each rule is its
     // selector line, "{", the content line and "}", about 40 units besides the name and codes.
     std::size_t room = text.size();
@@ -58,7 +56,7 @@ QnString CQuarnelExtension::GetIconCSS(QnStringArray& icons, int size, int spaci
         AppendIconClassName(selector, icon);
         selector += u":before";
         value.assign(u"\"\\");
-        value += codes.Codes(icon);
+        value += codes->Codes(icon);
         value += u'"';
         css.Begin(selector);
         css.Decl(u"content", value);

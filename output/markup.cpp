@@ -48,7 +48,7 @@ QnString CQuarnelExtension::GetHtml(QnStringView)
         {
             object.inlineSvgMapHeld = false;
             object.inlineSvgMapKey.clear();
-            std::unordered_map<QnString, QnString>().swap(object.inlineSvgCodes);
+            object.inlineSvgMap.reset();
         }
     } hold(*this);
     // ... and one check of the font file against its face kept open.

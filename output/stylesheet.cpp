@@ -215,10 +215,9 @@ QnString CQuarnelExtension::GetCSS()
         css.End();
         if (!IsFontAwesome(iconFontName)) {
             WriteIconFontRule(css, u"#$ID$ a#$ID$-button i", iconFontName);
-            QnStringArray map;
-            GetIconFontMap(iconFontName, map);
+            const auto map = SharedIconFontMap(iconFontName);
             css.Begin(u"#$ID$ a#$ID$-button .button-icon:before");
-            css.Decl(u"content", GlyphContentValue(map, buttonIcon));
+            css.Decl(u"content", u"\"\\" + QnString(map->Codes(buttonIcon)) + u"\"");
             css.End();
         }
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -112,6 +113,44 @@ TEST_F(FontLibraryTest, MapFiles)
     EXPECT_EQ(Map(u"Array").size(), 94u);
 
     EXPECT_EQ(Map(u"No Such Library").size(), 94u);
+}
+
+// A library's map is read once and shared by every object while its file stays as it was; any
+// change is seen by the next call, a rewrite of the same size in the same clock tick included.
+TEST_F(FontLibraryTest, MapsSharedUntilTheirFileChanges)
+{
+    const auto buttonRule = [](CQuarnelExtension& e) {
+        const std::string css = Utf8(e.GetCSS());
+        const std::size_t at = css.find(".button-icon:before");
+        return css.substr(css.find("content: ", at) + 9, 8);
+    };
+    CQuarnelExtension other;
+    other.SetFontLibraryFolder(U16(library.string() + "/"), u"");
+    for (CQuarnelExtension* e : {&ext, &other}) {
+        e->iconFontName = u"Lib";
+        e->buttonIcon = u"menu";
+    }
+    Write("Lib/map.json", R"({"icons": {"e001": {"name": "menu"}}})");
+    EXPECT_EQ(buttonRule(ext), "\"\\e001\";");
+    Write("Lib/map.json", R"({"icons": {"e002": {"name": "menu"}}})"); // same size, at once
+    EXPECT_EQ(buttonRule(ext), "\"\\e002\";");
+    EXPECT_EQ(buttonRule(other), "\"\\e002\";");
+
+    // once the file is older than the clock tick it was read in, one reading serves everyone
+    const fs::path map = library / "Lib/map.json";
+    fs::last_write_time(map, fs::last_write_time(map) - std::chrono::seconds(10));
+    const auto first = ext.SharedIconFontMap(u"Lib");
+    EXPECT_EQ(other.SharedIconFontMap(u"Lib"), first);
+    EXPECT_EQ(first->Codes(u"menu"), u"e002");
+
+    // a new file renamed over it, and a file taken away
+    Write("Lib/new.tmp", R"({"icons": {"e003": {"name": "menu"}, "e004": {"name": "menu"}}})");
+    fs::rename(library / "Lib/new.tmp", map);
+    EXPECT_EQ(buttonRule(other), "\"\\e003e0");
+    EXPECT_EQ(first->Codes(u"menu"), u"e002"); // a map handed out stays as it was
+    fs::remove(map);
+    EXPECT_EQ(Map(u"Lib").size(), 94u);
+    EXPECT_TRUE(ext.SharedIconFontMap(u"Lib")->IsFallback());
 }
 
 TEST_F(FontLibraryTest, NamesThatAreNotOneFolderFindNothing)

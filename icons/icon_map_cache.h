@@ -1,0 +1,63 @@
+// Icon maps as GetIconFontMap lists them, indexed by name, and the maps of font-library files
+// kept while their file stays as it was: a publish asks for the same library's map for every
+// object's stylesheet, button and inline SVG icons, and reading a large map costs far more
+// than what is then looked up in it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "quarnel/types.h"
+
+namespace icons {
+
+// A map's entries ("name|code", in map order) with each name's codes, read-only once made, so
+// that any number of objects and threads may share one.
+class IconMap {
+public:
+    // fallback: the entries are the fallback characters given for a library with no map.
+    IconMap(QnStringArray entries, bool fallback);
+    IconMap(const IconMap&) = delete;
+    IconMap& operator=(const IconMap&) = delete;
+
+    const QnStringArray& Entries() const { return entries; }
+    bool IsFallback() const { return fallback; }
+    // The codes of every entry named exactly name, one after another in map order (what a
+    // ":before" content value holds after its backslash); empty when there is none.
+    std::u16string_view Codes(std::u16string_view name) const;
+    // The code of the first entry named exactly name; null when there is none.
+    const std::u16string_view* FirstCode(std::u16string_view name) const;
+
+private:
+    struct NameCodes {
+        std::u16string_view first; // into entries
+        std::u16string all;
+    };
+    QnStringArray entries;
+    std::unordered_map<std::u16string_view, NameCodes> index; // names point into entries
+    bool fallback;
+};
+
+// Reads the map file at path into an empty list (the entries GetIconFontMap lists for it).
+using ReadMapFile = void (*)(const std::u16string& path, QnStringArray& list);
+
+// The map of the file at path: read by read (then, when it gives nothing, fallback's entries
+// instead) once, and kept for the next calls while the file keeps its device, inode, size and
+// modification time; a changed file is read again, and so is a file modified in the clock tick
+// in which it was read, which could change again without changing its time. Null when the file
+// cannot be examined.
+// At most kIconMapCacheSize files are kept, the least recently used dropped first, and a map
+// of more than kMaxCachedIconMapEntries entries is handed out without being kept.
+std::shared_ptr<const IconMap> CachedIconMapFile(const std::u16string& path, ReadMapFile read,
+                                                 const std::shared_ptr<const IconMap>& fallback);
+
+constexpr std::size_t kIconMapCacheSize = 8;
+constexpr std::size_t kMaxCachedIconMapEntries = 200000;
+
+// Drops every kept map (for tests and for hosts that want the memory back).
+void ClearIconMapCache();
+
+} // namespace icons
