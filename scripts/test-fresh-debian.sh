@@ -83,6 +83,7 @@ EOF
     mount -t proc proc "$r/proc"
     mount --bind /dev "$r/dev"
     mount -t tmpfs tmpfs "$r/dev/shm"
+    mount -t devpts -o newinstance,ptmxmode=0666 devpts "$r/dev/pts" 2>/dev/null || true
     chroot "$r" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
       bash /tmp/setup/scripts/setup.sh --packages-only
     chroot "$r" apt-get clean' _ "$root.new"
@@ -118,9 +119,17 @@ unshare --mount --pid --fork bash -euc '
   mount --bind "$clone" "$m/root/velquor"
   mount --bind "$npmcache" "$m/root/.npm"
   cp /etc/resolv.conf "$m/etc/resolv.conf"
+  # The root trusts what this machine trusts: a proxy between the machine and the registries
+  # signs with a certificate of its own, which only the machine'"'"'s bundle holds.
+  [ -f /etc/ssl/certs/ca-certificates.crt ] && cp /etc/ssl/certs/ca-certificates.crt "$m/etc/ssl/certs/ca-certificates.crt"
+  pass=()
+  for name in http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
+    [ -n "${!name:-}" ] && pass+=("$name=${!name}")
+  done
   in_root() {
     chroot "$m" /usr/bin/env -i HOME=/root PATH=/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-      CI="$ci" bash -c "cd /root/velquor && $1"
+      CI="$ci" NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt "${pass[@]}" \
+      bash -c "cd /root/velquor && $1"
   }
   in_root "bash scripts/main-job.sh" || exit 11
   in_root "bash scripts/test-all.sh" || exit 12
