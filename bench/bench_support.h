@@ -26,13 +26,21 @@ struct Figure {
     double spread = 0; // coefficient of variation, 0.05 for 5 %
 };
 
+// A run that failed or was skipped: Google Benchmark 1.8 replaced the flag error_occurred with
+// the state skipped; read whichever the installed release has.
+template <class R> auto Failed(const R& run, int) -> decltype(static_cast<bool>(run.error_occurred))
+{
+    return run.error_occurred;
+}
+template <class R> bool Failed(const R& run, long) { return static_cast<bool>(run.skipped); }
+
 class Reporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (Failed(run, 0))
                 continue;
             std::string name = run.run_name.str();
             // Rows are named without the suffixes that say how they were timed.

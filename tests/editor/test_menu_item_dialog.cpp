@@ -166,7 +166,8 @@ TEST_F(MenuItemDialogTest, PageLinkShowsThatPagesBookmarksWithTheAnchorSelected)
 TEST_F(MenuItemDialogTest, AddStartsAsPageLinkWithoutIconOrColours)
 {
     auto d = Open(u"", u"", u"", true);
-    QApplication::setActiveWindow(d.get());
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Add Menu Item"));
     EXPECT_EQ(LinkKind(*d), 1);
     EXPECT_EQ(LinkLabel(*d), QStringLiteral("&Page:"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <ft2build.h>
@@ -51,18 +52,22 @@ std::string WalkLog(const FT_Outline& outline)
     return log.text;
 }
 
+// FreeType 2.13.3 made contour ends unsigned; -1 is then past every point.
+using End = std::remove_pointer_t<decltype(FT_Outline::contours)>;
+
 constexpr char kOn = FT_CURVE_TAG_ON, kConic = FT_CURVE_TAG_CONIC, kCubic = FT_CURVE_TAG_CUBIC;
 
 struct Shape {
     const char* what;
     std::vector<FT_Vector> points;
-    std::vector<char> tags;
-    std::vector<short> ends;
+    // FreeType 2.13.3 made tags and contour ends unsigned; take whatever the header says.
+    std::vector<std::remove_pointer_t<decltype(FT_Outline::tags)>> tags;
+    std::vector<End> ends;
     FT_Outline Outline()
     {
         FT_Outline o{};
-        o.n_points = static_cast<short>(points.size());
-        o.n_contours = static_cast<short>(ends.size());
+        o.n_points = static_cast<decltype(o.n_points)>(points.size());
+        o.n_contours = static_cast<decltype(o.n_contours)>(ends.size());
         o.points = points.data();
         o.tags = tags.data();
         o.contours = ends.data();
@@ -147,7 +152,7 @@ TEST(OutlineWalk, ContourEndsOutsideThePointsAreRefused)
     Shape shapes[] = {
         {"end past the points", {{0, 0}, {10, 0}}, {kOn, kOn}, {2}},
         {"end before the start", {{0, 0}, {10, 0}, {10, 10}}, {kOn, kOn, kOn}, {1, 0}},
-        {"negative end", {{0, 0}}, {kOn}, {-1}},
+        {"negative end", {{0, 0}}, {kOn}, {static_cast<End>(-1)}},
         {"contours and no points", {}, {}, {0}},
     };
     for (Shape& shape : shapes) {
