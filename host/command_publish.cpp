@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
@@ -12,14 +13,19 @@
 #include "host/commands.h"
 #include "host/install_layout.h"
 #include "host/publish_site.h"
+#include "host/site_fonts.h"
 #include "platform/file_search.h"
 
 namespace {
 
-const QString kJquery = QStringLiteral("jquery-1.12.4.min.js");
-const QString kJqueryPolicy = QStringLiteral("jquery-policy.js"); // loaded before jQuery
+// The name the module gives jQuery in its resource list; the page gets qnhost's own jQuery.
+const QString kModuleJquery = QStringLiteral("jquery-1.12.4.min.js");
+const QString kJquery = QStringLiteral("jquery-3.7.1.min.js");
+const QString kJqueryLicence = QStringLiteral("LICENSE.txt"); // beside it in the assets
+const QString kJqueryLicenceOut = QStringLiteral("jquery.LICENSE.txt");
 const QString kFontAwesomeFont = QStringLiteral("fontawesome-webfont.ttf");
 const QString kFontAwesomeCss = QStringLiteral("font-awesome.min.css");
+const QString kFontAwesomeFamily = QStringLiteral("FontAwesome");
 // The script and stylesheet published with the page are a few hundred kB.
 constexpr std::uint64_t kMaxResourceSize = 16ull * 1024 * 1024;
 
@@ -41,6 +47,18 @@ QString FirstTrueTypeFile(const QString& folder)
     return names.isEmpty() ? QString() : names.front();
 }
 
+bool IsFontAwesomeLibrary(const QString& library)
+{
+    return library == QLatin1String("Font Awesome") || library == QLatin1String("FontAwesome");
+}
+
+// The names of the page's own files, which nothing published beside them may take.
+const QStringList& PageFileNames()
+{
+    static const QStringList names{QStringLiteral("index.html"), kPageStylesheet, kPageScript};
+    return names;
+}
+
 } // namespace
 
 int CommandPublish(const Args& args)
@@ -50,7 +68,11 @@ int CommandPublish(const Args& args)
     HostSession session(args);
     session.loadProject(args.positional.front());
     const QString outDir = QFileInfo(args.value("out")).absoluteFilePath();
-    PublishSite(session, outDir, SiteOptions{args.value("jquery"), args.has("plain"), {}});
+    SiteOptions options;
+    options.jquery = args.value("jquery");
+    options.plain = args.has("plain");
+    options.fullFonts = args.has("full-fonts");
+    PublishSite(session, outDir, options);
     WriteOut(outDir + QStringLiteral("/index.html\n"));
     return 0;
 }
@@ -58,8 +80,13 @@ int CommandPublish(const Args& args)
 void PublishSite(HostSession& session, const QString& outDir, const SiteOptions& options)
 {
     Project& project = session.project();
-    const QString jquery =
-        options.jquery.isEmpty() ? DefaultAssetDir() + QStringLiteral("/jquery/") + kJquery : options.jquery;
+    const QString jqueryFolder = DefaultAssetDir() + QStringLiteral("/jquery/");
+    const QString jquery = options.jquery.isEmpty() ? jqueryFolder + kJquery : options.jquery;
+    // A jQuery of the user's is published under its own name.
+    const QString jqueryName = QFileInfo(jquery).fileName();
+    if (!IsPlainFileName(jqueryName) || PageFileNames().contains(jqueryName) || jqueryName == kJqueryLicenceOut)
+        throw HostError{QStringLiteral("%1: jQuery cannot be published under the name \"%2\"").arg(jquery, jqueryName),
+                        1};
 
     for (const ProjectObject& o : project.objects)
         if (!IsElementName(o.name))
@@ -86,8 +113,9 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
     for (const ProjectBreakpoint& b : breakpoints)
         page.breakpoints.append(PublishedBreakpoint{b.maxWidth, QString()});
     QnStringArray resources;
-    QStringList libraries; // in the order of first use
-    QSet<QString> seenLibraries;
+    QStringList libraries;                              // in the order of first use
+    QHash<QString, std::vector<char32_t>> libraryCodes; // the code points each library shows
+    QSet<QString> fontAwesomeClasses;                   // the classes of Font Awesome markup
     // One object at a time: each holds its own parsed site structure and icon map.
     for (const ProjectObject& o : project.objects) {
         ExtensionPtr ext = session.openObject(o);
@@ -107,9 +135,18 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
                            breakpoints[i].buttonSize);
         ext->IncludeResource(resources);
         const QString library = QString::fromStdU16String(ext->GetFontLibrary());
-        if (!library.isEmpty() && !seenLibraries.contains(library)) {
-            seenLibraries.insert(library);
-            libraries << library;
+        if (!library.isEmpty()) {
+            if (!libraryCodes.contains(library))
+                libraries << library;
+            // A library's icons are the `content` of the object's own rules; Font Awesome's
+            // come from its stylesheet by the classes of the markup.
+            std::vector<char32_t>& codes = libraryCodes[library];
+            if (IsFontAwesomeLibrary(library)) {
+                fontAwesomeClasses.unite(MarkupClasses(out.html));
+            } else {
+                const std::vector<char32_t> used = ContentCodes(out.css);
+                codes.insert(codes.end(), used.begin(), used.end());
+            }
         }
         page.objects.append(out);
     }
@@ -117,7 +154,7 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
     // Check every file the page needs before writing any.
     for (const QnString& r : resources) {
         const QString name = QString::fromStdU16String(r);
-        if (name == kJquery) {
+        if (name == kModuleJquery) {
             if (!QFileInfo(jquery).isFile())
                 throw HostError{
                     QStringLiteral("%1: jQuery is missing (run scripts/lay_out_assets.sh or give --jquery FILE)")
@@ -134,28 +171,41 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
         }
     }
 
+    QSet<QString> takenNames(PageFileNames().begin(), PageFileNames().end());
     for (const QnString& r : resources) {
         const QString name = QString::fromStdU16String(r);
-        if (name == kJquery) {
-            CopySiteFile(jquery, outDir, kJquery, kMaxResourceSize);
-            if (!page.policy.isEmpty()) {
-                WriteSiteFile(outDir, kJqueryPolicy, PageResource(QStringLiteral("jquery_policy.js")));
-                page.scripts << kJqueryPolicy;
+        if (name == kModuleJquery) {
+            CopySiteFile(jquery, outDir, jqueryName, kMaxResourceSize);
+            takenNames << jqueryName;
+            // The licence travels with the jQuery qnhost ships.
+            if (options.jquery.isEmpty() && QFileInfo(jqueryFolder + kJqueryLicence).isFile()) {
+                CopySiteFile(jqueryFolder + kJqueryLicence, outDir, kJqueryLicenceOut, kMaxResourceSize);
+                takenNames << kJqueryLicenceOut;
             }
-            page.scripts << kJquery;
-        } else {
+            page.scripts << jqueryName;
+        } else if (options.fullFonts) {
             CopySiteFile(session.fontAwesomeFolder() + kFontAwesomeFont, outDir, kFontAwesomeFont,
                          platform::kMaxFontFileSize);
             const QByteArray css = ReadSiteResource(session.fontAwesomeFolder() + kFontAwesomeCss, kMaxResourceSize);
             WriteSiteFile(outDir, kFontAwesomeCss, FontAwesomeStylesheet(css, kFontAwesomeFont));
+            takenNames << kFontAwesomeFont << kFontAwesomeCss;
             page.headLinks << kFontAwesomeCss;
+        } else {
+            // Only the rules of the classes the menus use, in the page's stylesheet, and only
+            // the glyphs those rules show.
+            const QString css =
+                QString::fromUtf8(ReadSiteResource(session.fontAwesomeFolder() + kFontAwesomeCss, kMaxResourceSize));
+            const QString rules = RulesForClasses(css, fontAwesomeClasses);
+            const PageIconFont font{session.fontAwesomeFolder() + kFontAwesomeFont, kFontAwesomeFamily,
+                                    ContentCodes(rules)};
+            page.fontFaces += PublishIconFont(font, outDir, false, takenNames) + rules;
         }
     }
 
     // Fonts of the font library, published with a face under the library's name, which is
     // the family that the object's stylesheet asks for.
     for (const QString& library : libraries) {
-        if (library == QLatin1String("Font Awesome") || library == QLatin1String("FontAwesome"))
+        if (IsFontAwesomeLibrary(library))
             continue;
         if (!IsPlainFileName(library)) {
             Warn(QStringLiteral(
@@ -169,9 +219,10 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
             Warn(QStringLiteral("%1: no .ttf font file; the icons of \"%2\" will not show").arg(folder, library));
             continue;
         }
-        CopySiteFile(folder + '/' + file, outDir, file, platform::kMaxFontFileSize);
-        page.fontFaces += "@font-face\r\n{\r\n   font-family: " + CssString(library) + ";\r\n   src: url(" +
-                          CssString(file) + ") format(\"truetype\");\r\n}\r\n";
+        const PageIconFont font{folder + '/' + file, library, libraryCodes.value(library)};
+        if (!options.fullFonts && font.codes.empty())
+            continue; // no icon of the page is drawn in it
+        page.fontFaces += PublishIconFont(font, outDir, options.fullFonts, takenNames);
     }
 
     for (const ProjectObject& o : project.objects)

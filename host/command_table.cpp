@@ -61,7 +61,11 @@ const std::vector<CommandSpec>& CommandTable()
         {"publish",
          {kProject},
          {{"out", "DIR", "the folder to write the site into", true},
-          {"jquery", "FILE", "the jQuery file to publish (by default the one in share/velquor/jquery)"},
+          {"jquery", "FILE",
+           "the jQuery file to publish, under its own name (by default jQuery 3.7.1 from share/velquor/jquery)"},
+          {"full-fonts", nullptr,
+           "the icon fonts and their stylesheets whole, for icons added by hand (by default only the glyphs "
+           "the menus show, as WOFF2)"},
           {"plain", nullptr,
            "the menus exactly as the module makes them, without the page's keyboard and "
            "screen-reader layer"}},

@@ -62,7 +62,7 @@ QString PageText(const PublishedPage& page)
     for (const QString& link : page.headLinks + QStringList{kPageStylesheet})
         out += "<link rel=\"stylesheet\" href=\"" + HtmlText(link) + "\">" + nl;
     for (const QString& script : page.scripts + QStringList{kPageScript})
-        out += "<script src=\"" + HtmlText(script) + "\"></script>" + nl;
+        out += "<script src=\"" + HtmlText(script) + "\" defer></script>" + nl;
     out += "</head>" + nl;
     out += "<body>" + nl;
     for (const PublishedObject& o : page.objects) {

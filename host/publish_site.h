@@ -37,7 +37,9 @@ struct PublishedPage {
     QString fontFaces;     // @font-face rules of the font-library fonts
     QList<PublishedObject> objects;
     QList<PublishedBreakpoint> breakpoints;
-    QStringList scripts; // script files beside the page, loaded in this order before the page's own
+    // Script files beside the page, run in this order before the page's own, all deferred: they
+    // load while the page is drawn and run once it is parsed.
+    QStringList scripts;
 };
 
 extern const QString kPageStylesheet; // "index.css"
@@ -49,6 +51,7 @@ struct SiteOptions {
     QString jquery;           // the jQuery file to publish; empty for the one under the assets
     bool plain = false;       // the menus without the page's keyboard and screen-reader layer
     QStringList extraScripts; // script URLs the page loads after the objects' scripts
+    bool fullFonts = false;   // icon fonts and their stylesheets whole, as they ship
 };
 
 // Publishes every object of the session's project into outDir, creating it, with the files
@@ -81,7 +84,7 @@ void CopySiteFile(const QString& source, const QString& folder, const QString& n
 QByteArray ReadSiteResource(const QString& path, std::uint64_t maxSize);
 
 // Font Awesome's class stylesheet with its @font-face rule pointing at the TrueType font
-// published beside it.
+// published beside it (for full fonts).
 QByteArray FontAwesomeStylesheet(const QByteArray& original, const QString& fontFile);
 // A CSS string literal.
 QString CssString(const QString& text);

@@ -13,7 +13,7 @@ A=assets
 for f in "$NM/font-awesome/fonts/fontawesome-webfont.ttf" \
          "$NM/material-design-icons-iconfont/dist/fonts/MaterialIcons-Regular.ttf" \
          "$NM/bootstrap/fonts/glyphicons-halflings-regular.ttf" \
-         "$NM/jquery/dist/jquery.min.js" \
+         "$NM/jquery/dist/jquery.min.js" "$NM/jquery/LICENSE.txt" \
          "$NM/@mdi/font/css/materialdesignicons.css" \
          "$NM/bootstrap-icons/font/bootstrap-icons.json" \
          "$NM/remixicon/fonts/remixicon.css" \
@@ -27,7 +27,12 @@ cp -u "$MD/MaterialIcons-Regular.ttf" "$MD/MaterialIcons-Regular.svg" "$MD/Mater
 cp -u "$NM/bootstrap/fonts/glyphicons-halflings-regular.ttf" "$A/font-library/Glyphicons Halflings/"
 cp -u "$NM/font-awesome/fonts/fontawesome-webfont.ttf" "$NM/font-awesome/fonts/fontawesome-webfont.svg" \
       "$NM/font-awesome/css/font-awesome.min.css" "$A/fontawesome/"
-cp -u "$NM/jquery/dist/jquery.min.js" "$A/jquery/jquery-1.12.4.min.js"
+# jQuery under its own versioned name, with its licence; a jQuery laid out before goes.
+JQ_VERSION=$(sed -n 's/^  "version": "\(.*\)",$/\1/p' "$NM/jquery/package.json")
+[ "$JQ_VERSION" = 3.7.1 ] || { echo "lay_out_assets: jQuery $JQ_VERSION, qnhost publishes 3.7.1" >&2; exit 1; }
+find "$A/jquery" -maxdepth 1 -name 'jquery-*.min.js' ! -name "jquery-$JQ_VERSION.min.js" -delete
+cp -u "$NM/jquery/dist/jquery.min.js" "$A/jquery/jquery-$JQ_VERSION.min.js"
+cp -u "$NM/jquery/LICENSE.txt" "$A/jquery/LICENSE.txt"
 
 # Each package keeps its own layout, so a stylesheet's relative font addresses stay true.
 IF="$A/icon-fonts"

@@ -21,7 +21,7 @@ PACKAGES=(
   libfreetype-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang
   libpugixml-dev rapidjson-dev python3 python3-fonttools libxml2-utils
-  libwoff-dev zlib1g-dev
+  libwoff-dev zlib1g-dev libharfbuzz-dev
   chromium fonts-dejavu-core poppler-utils groff-base
   dpkg-dev fakeroot file
   python3-jsonschema

@@ -42,7 +42,7 @@ SDK_VERSION=$(sed -n 's/^#define QUARNEL_SDK_VERSION "\(.*\)"$/\1/p' include/qua
 EXPECTED=(
   bin/qnhost
   "$EXTENSIONS/velquor.qnx64" "$EXTENSIONS/velquor.pdf"
-  share/velquor/jquery/jquery-1.12.4.min.js
+  share/velquor/jquery/jquery-3.7.1.min.js share/velquor/jquery/LICENSE.txt
   share/velquor/fontawesome/fontawesome-webfont.ttf share/velquor/fontawesome/fontawesome-webfont.svg
   share/velquor/fontawesome/font-awesome.min.css
   "share/velquor/font-library/Material Icons/MaterialIcons-Regular.ttf"
@@ -71,7 +71,7 @@ use_installed() {
   [[ $out == *"$module"* ]] || fail "qnhost did not load the module under $prefix: $out"
 
   clean_run "$work" "$qnhost" publish demo.qnp --out site >/dev/null || fail "qnhost publish"
-  cmp -s "$work/site/jquery-1.12.4.min.js" "$prefix/share/velquor/jquery/jquery-1.12.4.min.js" ||
+  cmp -s "$work/site/jquery-3.7.1.min.js" "$prefix/share/velquor/jquery/jquery-3.7.1.min.js" ||
     fail "the published jQuery is not the installed one"
   node tests/install/site_check.mjs check "$work/site" FontAwesome
   node tests/install/site_check.mjs material-project "$work/material.qnp"

@@ -18,19 +18,19 @@ after(async () => { await browser?.close(); });
 const LIBRARIES = [
   {
     name: 'Material Design Icons', font: 'mdi/fonts/materialdesignicons-webfont.woff2',
-    names: ['--css', 'mdi/css/materialdesignicons.css'], fontFile: 'materialdesignicons-webfont.ttf',
+    names: ['--css', 'mdi/css/materialdesignicons.css'], fontFile: 'materialdesignicons-webfont.woff2',
     icons: { home: 0xF02DC, account: 0xF0004, star: 0xF04CE }, button: ['menu', 0xF035C],
   },
   {
     name: 'bootstrap-icons', font: 'bootstrap-icons/fonts/bootstrap-icons.woff2',
-    names: ['--map', 'bootstrap-icons/bootstrap-icons.json'], fontFile: 'bootstrap-icons.ttf',
+    names: ['--map', 'bootstrap-icons/bootstrap-icons.json'], fontFile: 'bootstrap-icons.woff2',
     icons: { alarm: 0xF102, house: 0xF425, star: 0xF588 }, button: ['list', 0xF479],
   },
   {
     // CFF outlines, copied as they ship, under a name of its own: the module's Font Awesome
     // goes by its family name
     name: 'FA', font: 'font-awesome/fonts/FontAwesome.otf',
-    names: ['--css', 'font-awesome/css/font-awesome.css', '--name', 'FA'], fontFile: 'FontAwesome.ttf',
+    names: ['--css', 'font-awesome/css/font-awesome.css', '--name', 'FA'], fontFile: 'FontAwesome.woff2',
     icons: { home: 0xF015, envelope: 0xF0E0, star: 0xF005 }, button: ['bars', 0xF0C9],
   },
 ];

@@ -315,7 +315,7 @@ describe('hostile texts in the project', () => {
             await page.keyboard.press('ArrowRight');
             assert.equal(await page.evaluate(() => window.hostile), undefined);
             const scripts = await page.$$eval('script', (l) => l.map((s) => s.getAttribute('src')));
-            assert.deepEqual(scripts, ['jquery-policy.js', 'jquery-1.12.4.min.js', 'index.js']);
+            assert.deepEqual(scripts, ['jquery-3.7.1.min.js', 'index.js']);
             assert.equal(await page.title(), text);
             assert.equal(await page.$eval('#Velquor1-button', (b) => b.getAttribute('aria-label')), text);
           } finally {

@@ -46,8 +46,8 @@ describe('default menu', () => {
   before(() => { site = publishProject(tempFolder('default'), defaultSettings()).site; });
 
   test('publishes the page and the files it needs, the page holding no style or script itself', () => {
-    assert.deepEqual(fs.readdirSync(site).sort(), ['font-awesome.min.css', 'fontawesome-webfont.ttf', 'index.css',
-      'index.html', 'index.js', 'jquery-1.12.4.min.js', 'jquery-policy.js']);
+    assert.deepEqual(fs.readdirSync(site).sort(), ['fontawesome-webfont.woff2', 'index.css', 'index.html', 'index.js',
+      'jquery-3.7.1.min.js', 'jquery.LICENSE.txt']);
     const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
     const css = fs.readFileSync(path.join(site, 'index.css'), 'utf8');
     const js = fs.readFileSync(path.join(site, 'index.js'), 'utf8');
@@ -56,11 +56,17 @@ describe('default menu', () => {
       '<meta http-equiv="Content-Security-Policy" content="default-src \'self\'">\r\n' +
       '<meta name="viewport" content="width=device-width, initial-scale=1">\r\n<title>site</title>\r\n'), html);
     assert.doesNotMatch(html, /<style|style=|<script>|<script(?![^>]*\bsrc=)|\son\w+=/i);
-    // The policy script comes before jQuery, the page's own after it.
-    assert.deepEqual([...html.matchAll(/<script src="([^"]+)"><\/script>/g)].map((m) => m[1]),
-      ['jquery-policy.js', 'jquery-1.12.4.min.js', 'index.js']);
-    assert.deepEqual([...html.matchAll(/<link rel="stylesheet" href="([^"]+)">/g)].map((m) => m[1]),
-      ['font-awesome.min.css', 'index.css']);
+    // jQuery, then the page's own script, both deferred so that neither holds up the first paint.
+    assert.deepEqual([...html.matchAll(/<script src="([^"]+)" defer><\/script>/g)].map((m) => m[1]),
+      ['jquery-3.7.1.min.js', 'index.js']);
+    assert.deepEqual([...html.matchAll(/<script/g)].length, 2);
+    assert.deepEqual([...html.matchAll(/<link rel="stylesheet" href="([^"]+)">/g)].map((m) => m[1]), ['index.css']);
+    // Font Awesome's face and the rules of the nine icons the menu shows, and no other.
+    assert.ok(css.startsWith('@font-face\r\n{\r\n   font-family: "FontAwesome";\r\n' +
+      '   src: url("fontawesome-webfont.woff2") format("woff2");\r\n}\r\n.fa{display:inline-block;'), css);
+    assert.deepEqual([...css.matchAll(/^\.fa-([a-z-]+):before\{content:"\\f[0-9a-f]{3}"\}\r$/gm)].map((m) => m[1]).sort(),
+      ['envelope', 'facebook', 'instagram', 'linkedin', 'th', 'twitter', 'vimeo', 'whatsapp', 'youtube']);
+    assert.equal([...css.matchAll(/\.fa[-{.]/g)].length, 10);
     assert.ok(css.includes('#qn_Velquor1\r\n{\r\n   position: absolute;\r\n   left: 100px;\r\n   top: 100px;\r\n' +
       '   width: 60px;\r\n   height: 60px;\r\n}\r\n'));
     assert.match(css, /width: 60px;/);
@@ -126,8 +132,9 @@ describe('menus of other settings', () => {
     s.items = [{ text: 'Alarm', icon: 'alarm' }, { text: 'Home', icon: 'home' }, { text: 'Mail', icon: 'mail' }];
     s.buttonIcon = 'menu';
     const { site } = publishProject(tempFolder('material'), s);
-    assert.ok(fs.existsSync(path.join(site, 'MaterialIcons-Regular.ttf')));
-    assert.ok(!fs.existsSync(path.join(site, 'fontawesome-webfont.ttf')));
+    // The font cut down to the four glyphs, as WOFF2.
+    assert.deepEqual(fs.readdirSync(site).filter((f) => /\.(ttf|woff2?)$/.test(f)), ['MaterialIcons-Regular.woff2']);
+    assert.ok(fs.statSync(path.join(site, 'MaterialIcons-Regular.woff2')).size < 4000);
     const { page, close } = await openSite(site);
     try {
       await toggle(page, true);
@@ -140,8 +147,10 @@ describe('menus of other settings', () => {
       })));
       assert.deepEqual(icons.map((i) => i.content), ['"\ue855"', '"\ue88a"', '"\ue158"', '"\ue5d2"']);
       for (const i of icons) assert.match(i.family, /Material Icons/);
-      const drawn = await inkInFamily(page, 'Material Icons', '\ue855');
-      assert.ok(drawn.ink > 100 && drawn.differs, JSON.stringify(drawn));
+      for (const code of ['\ue855', '\ue88a', '\ue158', '\ue5d2']) {
+        const drawn = await inkInFamily(page, 'Material Icons', code);
+        assert.ok(drawn.ink > 100 && drawn.differs, `${escape(code)}: ${JSON.stringify(drawn)}`);
+      }
       // Every Material Icons glyph is one em wide: the items at 24 px, the button at 32 px.
       assert.deepEqual(icons.map((i) => Math.round(i.width)), [24, 24, 24, 32]);
       const centres = await linkCentres(page);

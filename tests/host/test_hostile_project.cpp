@@ -499,8 +499,8 @@ TEST(HostileProject, FailedSavesLeaveTheProjectAsItWas)
     const QString site = dir.filePath("site");
     const Outcome r = Qnhost({"publish", project, "--out", site}, dir.path(), 64 * 1024);
     EXPECT_TRUE(r.FailedCleanly()) << r.Describe();
-    EXPECT_TRUE(r.err.contains("jquery-1.12.4.min.js") && r.err.contains("File too large")) << r.Describe();
-    EXPECT_FALSE(Entries(site).contains("jquery-1.12.4.min.js"));
+    EXPECT_TRUE(r.err.contains("jquery-3.7.1.min.js") && r.err.contains("File too large")) << r.Describe();
+    EXPECT_FALSE(Entries(site).contains("jquery-3.7.1.min.js"));
     for (const QString& name : Entries(site))
         EXPECT_FALSE(name.startsWith('.')) << "left behind: " << name.toStdString();
 }

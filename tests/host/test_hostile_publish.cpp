@@ -189,11 +189,10 @@ TEST(HostilePublish, LinksPlantedInTheOutputFolderAreReplacedNotFollowed)
         {"index.html", outside + "/victim"},
         {"index.css", outside + "/victim"},
         {"index.js", outside + "/created-by-publish.js"},
-        {"jquery-policy.js", outside + "/victim"},
-        {"jquery-1.12.4.min.js", outside + "/victim"},
-        {"font-awesome.min.css", outside + "/folder"},
-        {"fontawesome-webfont.ttf", outside + "/created-by-publish"}, // dangling
-        {"MaterialIcons-Regular.ttf", outside + "/victim"},
+        {"jquery-3.7.1.min.js", outside + "/victim"},
+        {"jquery.LICENSE.txt", outside + "/folder"},
+        {"fontawesome-webfont.woff2", outside + "/created-by-publish"}, // dangling
+        {"MaterialIcons-Regular.woff2", outside + "/victim"},
         {"files", outside + "/folder"},
         {"d.txt", outside + "/missing-folder/created"},
     };
@@ -213,6 +212,5 @@ TEST(HostilePublish, LinksPlantedInTheOutputFolderAreReplacedNotFollowed)
     EXPECT_EQ(ReadAll(realOut + "/files/r.pdf"), "the linked pdf");
     EXPECT_EQ(ReadAll(realOut + "/d.txt"), "the linked text");
     EXPECT_TRUE(ReadAll(realOut + "/index.html").startsWith("<!DOCTYPE html>"));
-    EXPECT_EQ(ReadAll(realOut + "/MaterialIcons-Regular.ttf"),
-              ReadAll(VELQUOR_ASSET_DIR "/font-library/Material Icons/MaterialIcons-Regular.ttf"));
+    EXPECT_TRUE(ReadAll(realOut + "/MaterialIcons-Regular.woff2").startsWith("wOF2"));
 }

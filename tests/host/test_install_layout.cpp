@@ -66,8 +66,9 @@ TEST_F(InstallLayout, FindsTheInstalledModuleAndAssetsRelativeToItself)
 
     r = RunIn(qnhost, work, {"publish", "demo.qnp", "--out", "site"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(QFileInfo(work + "/site/jquery-1.12.4.min.js").isFile());
-    EXPECT_TRUE(QFileInfo(work + "/site/fontawesome-webfont.ttf").isFile());
+    EXPECT_TRUE(QFileInfo(work + "/site/jquery-3.7.1.min.js").isFile());
+    EXPECT_TRUE(QFileInfo(work + "/site/jquery.LICENSE.txt").isFile());
+    EXPECT_TRUE(QFileInfo(work + "/site/fontawesome-webfont.woff2").isFile());
 
     // Started through a link from another folder, it still finds its own prefix.
     ASSERT_TRUE(QFile::link(qnhost, work + "/qnhost-link"));

@@ -29,7 +29,7 @@ async function check(site, family) {
     await page.goto(server.url);
     await page.evaluate(() => document.fonts.ready);
 
-    assert.equal(await page.evaluate(() => window.jQuery && window.jQuery.fn.jquery), '1.12.4');
+    assert.equal(await page.evaluate(() => window.jQuery && window.jQuery.fn.jquery), '3.7.1');
     const fonts = await page.evaluate(() => [...document.fonts].map((f) => ({ family: f.family, status: f.status })));
     assert.ok(fonts.some((f) => f.family.replace(/["']/g, '') === family && f.status === 'loaded'),
       `${family} is not loaded: ${JSON.stringify(fonts)}`);
