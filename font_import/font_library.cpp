@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <signal.h>
 #include <system_error>
 #include <unistd.h>
 #include <unordered_set>
@@ -16,6 +21,7 @@
 #include "font_import/sfnt_from_woff.h"
 #include "font_import/sfnt_from_woff2.h"
 #include "font_import/stylesheet_icons.h"
+#include "font_import/utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -159,6 +165,71 @@ constexpr const char* kBuiltIn = "a font that comes with the module goes by that
 
 std::string ProcessTag() { return std::to_string(::getpid()); }
 
+// The hidden folders beside a library while it is written, replaced or removed:
+// ".NAME.adding-PID", ".NAME.replaced-PID", ".NAME.removing-PID".
+constexpr const char* kScratchKinds[] = {".adding-", ".replaced-", ".removing-"};
+// The longest such name takes this many bytes beyond NAME (a pid has at most ten digits).
+constexpr std::size_t kScratchOverhead = 1 + 10 + 10;
+// A folder name takes at most 255 bytes, so a library's name leaves room for its scratch names.
+constexpr std::size_t kMaxLibraryNameBytes = 255 - kScratchOverhead;
+
+fs::path ScratchPath(const fs::path& library, const std::string& name, const char* kind)
+{
+    return library / ("." + name + kind + ProcessTag());
+}
+
+bool ProcessEnded(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// Scratch folders of font commands that were killed before they finished: a library that a
+// replacement moved aside is put back when nothing took its place, the rest is removed.
+void RemoveStaleScratch(const fs::path& library)
+{
+    std::error_code ec;
+    std::vector<std::pair<fs::path, std::string>> stale; // the folder, and NAME when it was replaced
+    for (const fs::directory_entry& e : fs::directory_iterator(library, ec)) {
+        const std::string file = e.path().filename().string();
+        if (file.size() < 2 || file.front() != '.')
+            continue;
+        for (const char* kind : kScratchKinds) {
+            const std::size_t at = file.rfind(kind);
+            if (at == std::string::npos || at < 2)
+                continue;
+            const std::string digits = file.substr(at + std::char_traits<char>::length(kind));
+            if (digits.empty() || digits.size() > 10 ||
+                !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                continue;
+            if (ProcessEnded(std::stol(digits)))
+                stale.emplace_back(e.path(),
+                                   std::string(kind) == ".replaced-" ? file.substr(1, at - 1) : std::string());
+            break;
+        }
+    }
+    for (const auto& [folder, replaced] : stale) {
+        if (!replaced.empty() && !fs::exists(fs::symlink_status(library / replaced, ec))) {
+            fs::rename(folder, library / replaced, ec);
+            if (!ec)
+                continue;
+        }
+        fs::remove_all(folder, ec);
+    }
+}
+
+// rename(2) that never replaces what is at to: false with errno EEXIST when something is.
+bool RenameNoReplace(const fs::path& from, const fs::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    // A file system without the flag: a folder renamed onto a folder that holds anything
+    // fails with ENOTEMPTY, which counts as the same.
+    if (::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    if (errno == ENOTEMPTY)
+        errno = EEXIST;
+    return false;
+}
+
 // The fonts that come with the module go by these names, whatever folder holds them: a
 // library of such a name would be shown with the module's own font and map, never its own.
 bool IsBuiltInFontName(const std::string& name)
@@ -170,9 +241,8 @@ bool IsBuiltInFontName(const std::string& name)
            lower == "glyphicons halflings";
 }
 
-} // namespace
-
-std::string LibraryNameProblem(const std::string& name)
+// Why a name cannot be one library folder's at all, or empty.
+std::string FolderNameProblem(const std::string& name)
 {
     if (name.empty())
         return "an empty name";
@@ -183,8 +253,26 @@ std::string LibraryNameProblem(const std::string& name)
             return "not one plain folder name";
     if (name.front() == '.')
         return "a hidden folder name";
-    if (name.size() > 255)
-        return "longer than 255 bytes";
+    return {};
+}
+
+} // namespace
+
+std::string LibraryNameProblem(const std::string& name)
+{
+    if (std::string problem = FolderNameProblem(name); !problem.empty())
+        return problem;
+    // The module writes the name into the menus' stylesheet as a quoted string as it is, and
+    // reads a folder name that is not UTF-8 as Latin-1: either would name another family.
+    if (name.find('"') != std::string::npos)
+        return "a name cannot hold a quote (\"): the menus' stylesheet writes it unescaped";
+    for (std::size_t i = 0; i < name.size();)
+        if (utf8::Next(name, i) == 0xFFFD)
+            return "not valid UTF-8 (the module would read it as another name)";
+    if (name.size() > kMaxLibraryNameBytes)
+        return "longer than " + std::to_string(kMaxLibraryNameBytes) +
+               " bytes (a folder name takes at most 255, and the hidden folders a library is built in add " +
+               std::to_string(kScratchOverhead) + " to it)";
     // The property sheet lists a folder by its name up to the last dot and leaves out names that
     // begin with "_": such a library could not be chosen there.
     if (name.find('.') != std::string::npos)
@@ -279,8 +367,9 @@ FontAddReport AddFontLibrary(const FontAddOptions& options)
     fs::create_directories(library, ec);
     if (!fs::is_directory(library, ec))
         Fail(library, "cannot make the font-library folder");
+    RemoveStaleScratch(library);
 
-    ScratchFolder scratch(library / ("." + name + ".adding-" + ProcessTag()));
+    ScratchFolder scratch(ScratchPath(library, name, ".adding-"));
     fs::remove_all(scratch.path(), ec);
     if (!fs::create_directory(scratch.path(), ec))
         Fail(scratch.path(), "cannot make a folder: " + ec.message());
@@ -288,24 +377,33 @@ FontAddReport AddFontLibrary(const FontAddOptions& options)
     WriteFile(scratch.path() / (stem + ".ttf"), sfnt);
     WriteFile(scratch.path() / (stem + ".json"), IconMapText(entries));
 
-    if (replacing) {
-        ScratchFolder old(library / ("." + name + ".replaced-" + ProcessTag()));
+    // The new folder and the library trade places in one step, so the library is whole at
+    // every moment, whenever the command is killed; the old one is then removed as scratch.
+    if (replacing && ::renameat2(AT_FDCWD, scratch.path().c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0)
+        return report;
+    if (replacing && errno != ENOENT) {
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            Fail(target, std::string("cannot replace: ") + std::strerror(errno));
+        // A file system that cannot exchange: aside, then in. A command killed between the two
+        // leaves the old library aside, which the next font command puts back.
+        ScratchFolder old(ScratchPath(library, name, ".replaced-"));
         fs::remove_all(old.path(), ec);
         fs::rename(target, old.path(), ec);
         if (ec)
             Fail(target, "cannot replace: " + ec.message());
-        fs::rename(scratch.path(), target, ec);
-        if (ec) {
+        if (!RenameNoReplace(scratch.path(), target)) {
+            const int error = errno;
             std::error_code back;
             fs::rename(old.path(), target, back);
             if (!back)
                 old.Keep();
-            Fail(target, "cannot replace: " + ec.message());
+            Fail(target, std::string("cannot replace: ") + std::strerror(error));
         }
-    } else {
-        fs::rename(scratch.path(), target, ec);
-        if (ec)
-            Fail(target, "cannot write: " + ec.message());
+    } else if (!RenameNoReplace(scratch.path(), target)) {
+        // Another font add of the same name finished first.
+        if (errno == EEXIST)
+            Fail(target, "already exists; give --force to replace it");
+        Fail(target, std::string("cannot write: ") + std::strerror(errno));
     }
     scratch.Keep();
     return report;
@@ -368,7 +466,8 @@ std::vector<FontLibraryInfo> ListFontLibraries(const fs::path& fontLibrary)
 
 void RemoveFontLibrary(const fs::path& fontLibrary, const std::string& name)
 {
-    const std::string problem = LibraryNameProblem(name);
+    // Any library folder goes, also one that an older qnhost made under a name add now refuses.
+    const std::string problem = FolderNameProblem(name);
     if (!problem.empty())
         throw FontLibraryError("\"" + name + "\" cannot name a library folder: " + problem);
     const fs::path target = fontLibrary / name;
@@ -378,8 +477,9 @@ void RemoveFontLibrary(const fs::path& fontLibrary, const std::string& name)
         Fail(target, "no such library");
     if (!fs::is_directory(status))
         Fail(target, "not a library folder");
+    RemoveStaleScratch(fontLibrary);
     // Out of sight first, so that the library never shows a half-removed folder.
-    const fs::path gone = fontLibrary / ("." + name + ".removing-" + ProcessTag());
+    const fs::path gone = ScratchPath(fontLibrary, name, ".removing-");
     fs::rename(target, gone, ec);
     if (ec)
         Fail(target, "cannot remove: " + ec.message());

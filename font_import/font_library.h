@@ -52,6 +52,7 @@ std::vector<FontLibraryInfo> ListFontLibraries(const std::filesystem::path& font
 // Removes one library folder. Throws FontLibraryError.
 void RemoveFontLibrary(const std::filesystem::path& fontLibrary, const std::string& name);
 
-// Why a name cannot be a library folder's, or empty when it can: one plain folder name that
-// is not hidden.
+// Why a name cannot be a new library folder's, or empty when it can: one plain folder name
+// that is not hidden, which the module writes back exactly (no quote, valid UTF-8) and which
+// leaves room for the hidden scratch folders named after it.
 std::string LibraryNameProblem(const std::string& name);

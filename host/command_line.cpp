@@ -11,6 +11,8 @@ namespace {
 
 void Print(FILE* to, const QString& text)
 {
+    if (to == stdout)
+        return WriteOut(text);
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
     std::fflush(to);

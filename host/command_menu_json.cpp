@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
 
 #include "host/commands.h"
 #include "host/menu_json.h"
@@ -72,6 +73,23 @@ ProjectObject NewObject(const Project& project, const QString& name)
     return object;
 }
 
+// What the path leads to when it is there and no regular file ("a FIFO"), or empty.
+QString NotRegularFile(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a FIFO");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("no regular file");
+}
+
 } // namespace
 
 int CommandExport(const Args& args)
@@ -84,13 +102,18 @@ int CommandExport(const Args& args)
     session.openObject(object); // only what the module reads is shown
     const QString where = QStringLiteral("%1: object %2").arg(session.projectPath(), object.name);
     const QByteArray json = MenuToJson(RecordOf(object.record, where));
-    if (!args.has("out")) {
+    const QString out = args.value("out", QStringLiteral("-"));
+    if (out == QLatin1String("-")) {
         WriteOut(QString::fromUtf8(json));
         return 0;
     }
-    const QString out = args.value("out");
     if (QFileInfo(out).canonicalFilePath() == QFileInfo(session.projectPath()).canonicalFilePath())
         throw HostError{QStringLiteral("%1: is the project itself; give another --out").arg(out), 1};
+    // A new file or a regular one is written (replaced through a temporary file); a FIFO or a
+    // device node would be replaced by a regular file, so it is refused.
+    if (const QString what = NotRegularFile(out); !what.isEmpty())
+        throw HostError{
+            QStringLiteral("%1: is %2, not a regular file; give a file, or - for standard output").arg(out, what), 1};
     const QString reason = SaveWholeFile(out, json);
     if (!reason.isEmpty())
         throw HostError{QStringLiteral("%1: cannot write: %2").arg(out, reason), 1};

@@ -3,13 +3,7 @@
 #include <cstdio>
 
 #include "host/commands.h"
-
-void WriteOut(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
-}
+#include "host/linked_files.h"
 
 namespace {
 
@@ -102,6 +96,8 @@ int CommandLinks(const Args& args)
         if (args.has("object") && o.name != args.value("object"))
             continue;
         ExtensionPtr ext = session.openObject(o);
+        if (const int link = LinkHoldingNul(*ext); link >= 0)
+            throw HostError{NulLinkMessage(path, o.name, link), 1};
         const int n = ext->GetURLCount();
         for (int i = 0; i < n; ++i)
             out += LinkLine(o.name, i, QString::fromStdU16String(ext->GetURL(i)));

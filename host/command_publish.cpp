@@ -12,6 +12,7 @@
 
 #include "host/commands.h"
 #include "host/install_layout.h"
+#include "host/linked_files.h"
 #include "host/publish_site.h"
 #include "host/site_fonts.h"
 #include "platform/file_search.h"
@@ -59,6 +60,11 @@ const QStringList& PageFileNames()
     return names;
 }
 
+QString LinkedFileCount(int n)
+{
+    return n == 1 ? QStringLiteral("1 linked file") : QStringLiteral("%1 linked files").arg(n);
+}
+
 } // namespace
 
 int CommandPublish(const Args& args)
@@ -72,6 +78,7 @@ int CommandPublish(const Args& args)
     options.jquery = args.value("jquery");
     options.plain = args.has("plain");
     options.fullFonts = args.has("full-fonts");
+    options.keepGoing = args.has("keep-going");
     PublishSite(session, outDir, options);
     WriteOut(outDir + QStringLiteral("/index.html\n"));
     return 0;
@@ -116,6 +123,7 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
     QStringList libraries;                              // in the order of first use
     QHash<QString, std::vector<char32_t>> libraryCodes; // the code points each library shows
     QSet<QString> fontAwesomeClasses;                   // the classes of Font Awesome markup
+    QList<LinkedFile> linkedFiles;
     // One object at a time: each holds its own parsed site structure and icon map.
     for (const ProjectObject& o : project.objects) {
         ExtensionPtr ext = session.openObject(o);
@@ -133,7 +141,10 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
             page.breakpoints[i].css +=
                 Substitute(ext->GetBreakPointCSS(0, breakpoints[i].buttonSize, breakpoints[i].id, 0), o.name,
                            breakpoints[i].buttonSize);
+        if (const int link = LinkHoldingNul(*ext); link >= 0)
+            throw HostError{NulLinkMessage(session.projectPath(), o.name, link), 1};
         ext->IncludeResource(resources);
+        linkedFiles += LinkedFilesOf(*ext, o.name, project.publishFolders);
         const QString library = QString::fromStdU16String(ext->GetFontLibrary());
         if (!library.isEmpty()) {
             if (!libraryCodes.contains(library))
@@ -171,7 +182,42 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
         }
     }
 
+    // The page's files of fixed names: a linked file of such a name (or a publish folder of it)
+    // would replace the page's script or stylesheet, so it is not published. Each linked file
+    // that cannot be published is a warning; without --keep-going publishing then fails before
+    // it writes anything.
+    QSet<QString> pageFiles(PageFileNames().begin(), PageFileNames().end());
+    for (const QnString& r : resources) {
+        if (QString::fromStdU16String(r) == kModuleJquery)
+            pageFiles << jqueryName << kJqueryLicenceOut;
+        else if (options.fullFonts)
+            pageFiles << kFontAwesomeFont << kFontAwesomeCss;
+    }
+    int unpublished = 0;
+    QList<LinkedFile> copied;
+    for (const LinkedFile& f : linkedFiles) {
+        const QString problem = LinkedFileProblem(f, pageFiles);
+        if (problem.isEmpty()) {
+            copied << f;
+            continue;
+        }
+        Warn(LinkedFileWarning(f, problem));
+        ++unpublished;
+    }
+    if (unpublished > 0 && !options.keepGoing)
+        throw HostError{QStringLiteral("%1: %2 not published; nothing was written (--keep-going publishes the site "
+                                       "without them)")
+                            .arg(session.projectPath(), LinkedFileCount(unpublished)),
+                        1};
+
+    // The linked files first, so that the page's own files, written after them, always win; the
+    // page's fonts take names that no linked file has.
+    for (const ProjectObject& o : project.objects)
+        session.openObject(o)->CopyFiles((outDir + '/').toStdU16String(), u"");
     QSet<QString> takenNames(PageFileNames().begin(), PageFileNames().end());
+    for (const LinkedFile& f : copied)
+        takenNames << f.relative.section('/', 0, 0);
+
     for (const QnString& r : resources) {
         const QString name = QString::fromStdU16String(r);
         if (name == kModuleJquery) {
@@ -225,12 +271,22 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
         page.fontFaces += PublishIconFont(font, outDir, options.fullFonts, takenNames);
     }
 
-    for (const ProjectObject& o : project.objects)
-        session.openObject(o)->CopyFiles((outDir + '/').toStdU16String(), u"");
-
-    // The page's own files last, so that a linked file of the same name never replaces them.
     WriteSiteFile(outDir, kPageStylesheet, PageStylesheet(page).toUtf8());
     WriteSiteFile(outDir, kPageScript, PageScript(page).toUtf8());
     page.scripts << options.extraScripts;
     WriteSiteFile(outDir, QStringLiteral("index.html"), PageText(page).toUtf8());
+
+    // The module reports no copy that failed (a full disk, a folder it could not make).
+    int failed = 0;
+    for (const LinkedFile& f : copied) {
+        const QString problem = CopiedFileProblem(f, outDir);
+        if (!problem.isEmpty()) {
+            Warn(LinkedFileWarning(f, problem));
+            ++failed;
+        }
+    }
+    if (failed > 0 && !options.keepGoing)
+        throw HostError{
+            QStringLiteral("%1: %2 not published; the site was written without them").arg(outDir, LinkedFileCount(failed)),
+            1};
 }

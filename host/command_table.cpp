@@ -68,7 +68,10 @@ const std::vector<CommandSpec>& CommandTable()
            "the menus show, as WOFF2)"},
           {"plain", nullptr,
            "the menus exactly as the module makes them, without the page's keyboard and "
-           "screen-reader layer"}},
+           "screen-reader layer"},
+          {"keep-going", nullptr,
+           "publish without the linked files that cannot be copied (each is still a warning); by default "
+           "one fails the publish"}},
          "a working site; prints the page's path",
          CommandNeeds::console,
          CommandPublish},
@@ -91,7 +94,7 @@ const std::vector<CommandSpec>& CommandTable()
          CommandEdit},
         {"export",
          {kProject},
-         {kObject, {"out", "FILE", "the file to write (by default standard output)"}},
+         {kObject, {"out", "FILE", "the file to write (a new or a regular file; - or by default standard output)"}},
          "one object's settings as readable JSON",
          CommandNeeds::console,
          CommandExport},

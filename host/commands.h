@@ -2,6 +2,8 @@
 // Their arguments and options are declared in host/command_table.cpp.
 #pragma once
 
+#include <exception>
+
 #include "host/host_session.h"
 
 int CommandNew(const Args& args);
@@ -26,5 +28,11 @@ int CommandManPage(const Args& args);
 // process that did not go through the command line (host/command_line.cpp).
 [[noreturn]] void ThrowUsage(const char* command);
 
-// Text for stdout as UTF-8, exactly as given (line ends kept).
+// Text for stdout as UTF-8, exactly as given (line ends kept). A write that fails is kept
+// for FinishStandardOutput (host/standard_output.cpp); nothing more is written after it.
 void WriteOut(const QString& text);
+// The command's exit code, or 1 with the system's reason on stderr when a write to stdout or
+// its final flush failed (a full disk, a closed descriptor).
+int FinishStandardOutput(int exitCode);
+// One line on stderr for an exception no command caught (out of memory); the exit code.
+int ReportUnexpected(const std::exception& e);

@@ -1,7 +1,12 @@
 #include "host/host_session.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
+#include <sys/stat.h>
 
 #include "host/install_layout.h"
 
@@ -71,28 +76,93 @@ void HostSession::loadProject(const QString& path)
         throw HostError{m_project.error(), 1};
 }
 
+namespace {
+
+// How long a second command waits for the first to finish its change.
+constexpr int kLockWaitMs = 5000;
+// A lock file that names no process (empty, garbled: its writer was killed while writing it) is
+// taken over once it is this old; a younger one may be a lock being written right now.
+constexpr qint64 kUnnamedLockStaleMs = 2000;
+
+// The file the path names, through every link: two spellings of one project (a link to it, a
+// path through a linked folder) take one lock. A path that does not exist yet (new) keeps its
+// name in the canonical folder; a dangling link leads to where it points.
+QString CanonicalProjectPath(const QString& path)
+{
+    QFileInfo info(path);
+    for (int hops = 0; hops < 40 && info.isSymLink(); ++hops) {
+        const QString target = info.symLinkTarget();
+        if (target.isEmpty())
+            break;
+        info = QFileInfo(target);
+    }
+    if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
+        return canonical;
+    const QString folder = info.absoluteDir().canonicalPath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + '/' + info.fileName();
+}
+
+// Why the lock file cannot be a lock at all (a folder, a link, a FIFO), or empty.
+QString LockFileProblem(const QString& lockPath)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(lockPath).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    const char* what = S_ISDIR(st.st_mode)    ? "a folder"
+                       : S_ISLNK(st.st_mode)  ? "a symbolic link"
+                       : S_ISFIFO(st.st_mode) ? "a FIFO"
+                                              : "not a regular file";
+    return QStringLiteral("%1 is %2, not a lock file; remove it (rm -r '%1') when no qnhost command is running")
+        .arg(lockPath, QLatin1String(what));
+}
+
+// A regular lock file that names no process and is old enough that nobody is writing it.
+bool IsUnnamedStaleLock(QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host, application;
+    if (lock.getLockInfo(&pid, &host, &application) && pid > 0)
+        return false;
+    const QDateTime changed = QFileInfo(lock.fileName()).lastModified();
+    return changed.isValid() && std::llabs(changed.msecsTo(QDateTime::currentDateTime())) >= kUnnamedLockStaleMs;
+}
+
+} // namespace
+
 void HostSession::lockProject(const QString& path)
 {
-    // How long a second command waits for the first to finish its change.
-    constexpr int kLockWaitMs = 5000;
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
         throw HostError{QStringLiteral("%1: the folder %2 does not exist").arg(path, info.absolutePath()), 1};
-    auto lock = std::make_unique<QLockFile>(info.absoluteDir().filePath(info.fileName() + QStringLiteral(".lock")));
-    // Never stale by age (an edit may take long); a lock whose process has died is taken over.
+    auto lock = std::make_unique<QLockFile>(CanonicalProjectPath(path) + QStringLiteral(".lock"));
+    // Never stale by age while it names a live process (an edit may take long); one whose
+    // process has died is taken over, and so is one that names no process once it is old.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(kLockWaitMs)) {
-        m_lock = std::move(lock);
-        return;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (lock->tryLock(100)) {
+            m_lock = std::move(lock);
+            return;
+        }
+        if (lock->error() != QLockFile::LockFailedError)
+            break;
+        if (const QString problem = LockFileProblem(lock->fileName()); !problem.isEmpty())
+            throw HostError{QStringLiteral("%1: cannot lock the project: %2").arg(path, problem), 1};
+        if (IsUnnamedStaleLock(*lock) && lock->removeStaleLockFile())
+            continue;
+        if (waited.elapsed() >= kLockWaitMs)
+            break;
     }
     if (lock->error() == QLockFile::LockFailedError) {
         qint64 pid = 0;
         QString host, application;
-        lock->getLockInfo(&pid, &host, &application);
-        throw HostError{QStringLiteral("%1: another command is changing the project (process %2); nothing was "
+        const QString holder = lock->getLockInfo(&pid, &host, &application) && pid > 0
+                                   ? QStringLiteral("process %1").arg(pid)
+                                   : QStringLiteral("its lock %1 is being written").arg(lock->fileName());
+        throw HostError{QStringLiteral("%1: another command is changing the project (%2); nothing was "
                                        "changed, try again when it has finished")
-                            .arg(path)
-                            .arg(pid),
+                            .arg(path, holder),
                         1};
     }
     throw HostError{QStringLiteral("%1: cannot lock the project: cannot create the lock file %2 (%3)")

@@ -56,8 +56,9 @@ public:
     // Loads the project file; throws HostError naming the file.
     void loadProject(const QString& path);
     // For a command that changes the project: takes the project's lock (a lock file beside
-    // it) for the rest of the session, so that its read, change and save are never mixed
-    // with another's. Waits a few seconds for another qnhost, then throws HostError.
+    // the file the path leads to, through links) for the rest of the session, so that its
+    // read, change and save are never mixed with another's. Waits a few seconds for another
+    // qnhost, then throws HostError; a lock that is not a regular file is an error at once.
     void lockProject(const QString& path);
     void saveProject();
     Project& project() { return m_project; }

@@ -55,7 +55,7 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine line = ReadCommandLine(arguments);
     if (!line.command)
-        return line.exitCode;
+        return FinishStandardOutput(line.exitCode);
     const CommandSpec& command = *line.command;
     g_commandName = command.name;
     g_passQtMessages =
@@ -85,9 +85,11 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("qnhost"));
 
     try {
-        return command.run(line.args);
+        return FinishStandardOutput(command.run(line.args));
     } catch (const HostError& e) {
         std::fprintf(stderr, "qnhost: %s\n", e.message.toUtf8().constData());
         return e.exitCode;
+    } catch (const std::exception& e) {
+        return ReportUnexpected(e);
     }
 }

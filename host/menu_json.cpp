@@ -1,5 +1,6 @@
 #include "host/menu_json.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +11,9 @@
 #include <cmath>
 
 #include "host/command_line.h"
+#include "host/json_shape.h"
+#include "host/project.h"
+#include "quarnel/archive.h"
 
 namespace {
 
@@ -222,35 +226,72 @@ std::uint32_t ReadColour(const QJsonValue& v, const QString& path)
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
-void ReadFields(const QJsonObject& object, const std::vector<RecordField>& fields, std::vector<RecordValue>& values,
-                const QString& prefix);
+// The bytes of the record that the file's values take, counted while the record is built, so
+// that a file of millions of small items stops at the bound a project's records have instead
+// of building them all first.
+class RecordBudget {
+public:
+    void spend(std::size_t bytes, const QString& path)
+    {
+        m_bytes += static_cast<qint64>(bytes);
+        if (m_bytes > kMaxRecordBytes)
+            Fail(path, QStringLiteral("the settings so far take more than the %1 bytes that the records of a project "
+                                      "may take")
+                           .arg(kMaxRecordBytes));
+    }
+    void spend(const QString& text, const QString& path)
+    {
+        spend(CArchive::StringSize(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                       static_cast<std::size_t>(text.size()))),
+              path);
+    }
 
-RecordValue ReadValue(const RecordField& field, const QJsonValue& v, const QString& path)
+    // A field of an item was counted at its empty size with the item; the file gives it.
+    void refund(FieldKind kind) { m_bytes -= kind == FieldKind::items ? 2 : 4; }
+
+private:
+    qint64 m_bytes = 0;
+};
+
+void ReadFields(const QJsonObject& object, const std::vector<RecordField>& fields, std::vector<RecordValue>& values,
+                const QString& prefix, RecordBudget& budget);
+
+RecordValue ReadValue(const RecordField& field, const QJsonValue& v, const QString& path, RecordBudget& budget)
 {
     RecordValue value;
     switch (field.kind) {
     case FieldKind::integer:
         value.number =
             static_cast<std::uint32_t>(static_cast<std::int32_t>(WholeNumber(v, path, -2147483648.0, 2147483647.0)));
+        budget.spend(4, path);
         break;
     case FieldKind::colour:
         value.number = ReadColour(v, path);
+        budget.spend(4, path);
         break;
     case FieldKind::string:
         if (!v.isString())
             Fail(path, QStringLiteral("expected a string"));
         value.text = v.toString();
+        // A NUL ends the path where a file link is copied and the text where a browser reads
+        // it, so a link holding one would lead elsewhere than it shows.
+        if (QLatin1String(field.name) == QLatin1String("url") && value.text.contains(QChar(0)))
+            Fail(path, QStringLiteral("a link cannot hold a NUL character"));
+        budget.spend(value.text, path);
         break;
     case FieldKind::items: {
         if (!v.isArray())
             Fail(path, QStringLiteral("expected an array of items"));
         const QJsonArray array = v.toArray();
+        budget.spend(CArchive::CountSize(static_cast<std::uint32_t>(array.size())), path);
         for (qsizetype i = 0; i < array.size(); ++i) {
             const QString itemPath = QStringLiteral("%1[%2]").arg(path).arg(i);
             if (!array[i].isObject())
                 Fail(itemPath, QStringLiteral("expected an item (an object)"));
+            // An item's fields that the file leaves out take their smallest size.
+            budget.spend(kMinItemRecordBytes, itemPath);
             RecordItem item = DefaultItem();
-            ReadFields(array[i].toObject(), ItemFields(), item.fields, itemPath + '.');
+            ReadFields(array[i].toObject(), ItemFields(), item.fields, itemPath + '.', budget);
             value.items.push_back(std::move(item));
         }
         break;
@@ -259,11 +300,14 @@ RecordValue ReadValue(const RecordField& field, const QJsonValue& v, const QStri
         if (!v.isObject())
             Fail(path, QStringLiteral("expected an object of breakpoint numbers and sizes"));
         const QJsonObject object = v.toObject();
+        budget.spend(CArchive::CountSize(static_cast<std::uint32_t>(object.size())), path);
         for (auto it = object.begin(); it != object.end(); ++it) {
+            const QString entryPath = QStringLiteral("%1[%2]").arg(path, Quoted(QJsonValue(it.key())));
             if (!it.value().isString())
-                Fail(QStringLiteral("%1[%2]").arg(path, Quoted(QJsonValue(it.key()))),
-                     QStringLiteral("expected a string"));
+                Fail(entryPath, QStringLiteral("expected a string"));
             value.map.emplace_back(it.key(), it.value().toString());
+            budget.spend(value.map.back().first, entryPath);
+            budget.spend(value.map.back().second, entryPath);
         }
         break;
     }
@@ -272,7 +316,7 @@ RecordValue ReadValue(const RecordField& field, const QJsonValue& v, const QStri
 }
 
 void ReadFields(const QJsonObject& object, const std::vector<RecordField>& fields, std::vector<RecordValue>& values,
-                const QString& prefix)
+                const QString& prefix, RecordBudget& budget)
 {
     QStringList names;
     for (const RecordField& f : fields)
@@ -290,22 +334,35 @@ void ReadFields(const QJsonObject& object, const std::vector<RecordField>& field
             Fail(path, near.isEmpty() ? QStringLiteral("unknown key")
                                       : QStringLiteral("unknown key (did you mean %1?)").arg(near));
         }
-        values[static_cast<std::size_t>(i)] = ReadValue(fields[static_cast<std::size_t>(i)], it.value(), path);
+        if (&fields == &ItemFields())
+            budget.refund(fields[static_cast<std::size_t>(i)].kind);
+        values[static_cast<std::size_t>(i)] = ReadValue(fields[static_cast<std::size_t>(i)], it.value(), path, budget);
     }
 }
 
 // The file's map in the order of base's entries where they are the same keys, so that a file
 // exported from an object gives back the same record; new keys follow.
+// The file's keys are unique (a key given twice is refused), base's come from a record and
+// match through one hash, so this is linear in both.
 void KeepMapOrder(std::vector<std::pair<QString, QString>>& map, const std::vector<std::pair<QString, QString>>& base)
 {
+    QHash<QString, qsizetype> inFile;
+    inFile.reserve(static_cast<qsizetype>(map.size()));
+    for (std::size_t i = 0; i < map.size(); ++i)
+        inFile.insert(map[i].first, static_cast<qsizetype>(i));
+    std::vector<bool> placed(map.size(), false);
     std::vector<std::pair<QString, QString>> ordered;
-    for (const auto& b : base)
-        for (const auto& e : map)
-            if (e.first == b.first)
-                ordered.push_back(e);
-    for (const auto& e : map)
-        if (std::none_of(base.begin(), base.end(), [&](const auto& b) { return b.first == e.first; }))
-            ordered.push_back(e);
+    ordered.reserve(map.size());
+    for (const auto& b : base) {
+        const auto at = inFile.constFind(b.first);
+        if (at == inFile.constEnd() || placed[static_cast<std::size_t>(at.value())])
+            continue;
+        placed[static_cast<std::size_t>(at.value())] = true;
+        ordered.push_back(std::move(map[static_cast<std::size_t>(at.value())]));
+    }
+    for (std::size_t i = 0; i < map.size(); ++i)
+        if (!placed[i])
+            ordered.push_back(std::move(map[i]));
     map = std::move(ordered);
 }
 
@@ -322,6 +379,10 @@ MenuRecord ApplyMenuJson(const QByteArray& json, const MenuRecord& base)
 {
     if (json.trimmed().isEmpty())
         throw MenuJsonError{QStringLiteral("the file is empty, not a menu")};
+    // Every value of the file takes at least two bytes of the record.
+    const QString shape = JsonShapeProblem(json, kMaxRecordBytes / 2 + 1000);
+    if (!shape.isEmpty())
+        throw MenuJsonError{shape};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
@@ -333,7 +394,8 @@ MenuRecord ApplyMenuJson(const QByteArray& json, const MenuRecord& base)
     if (!document.isObject())
         throw MenuJsonError{QStringLiteral("expected an object of settings")};
     MenuRecord record = base;
-    ReadFields(document.object(), ObjectFields(), record.fields, QString());
+    RecordBudget budget;
+    ReadFields(document.object(), ObjectFields(), record.fields, QString(), budget);
     const int map = FieldIndex(ObjectFields(), QStringLiteral("breakpointData"));
     KeepMapOrder(record.fields[static_cast<std::size_t>(map)].map, base.fields[static_cast<std::size_t>(map)].map);
     return record;

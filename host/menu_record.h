@@ -24,6 +24,9 @@ const std::vector<RecordField>& ItemFields();
 // Menu items nested deeper than this are refused, as the module refuses them.
 constexpr int kMaxItemDepth = 2000;
 
+// The smallest item record: five empty strings, two colours and a count of children.
+constexpr std::size_t kMinItemRecordBytes = 5 * 4 + 2 * 4 + 2;
+
 // The "none" colour: no colour of its own.
 constexpr std::uint32_t kNoColour = 0xFF000000;
 

@@ -22,12 +22,6 @@ namespace {
 // is not one of ours. The bound also bounds memory: reading a project takes several times
 // its size, and a record's items up to thirteen times theirs.
 constexpr qint64 kMaxProjectSize = 16LL * 1024 * 1024;
-// What publishing makes of a record grows with its items: an inline SVG icon takes some
-// kilobytes of markup for an item of twenty bytes. This bound on the records of all objects
-// together (about 15 000 items) keeps every command within a few hundred MB; real menus take a
-// few kB.
-constexpr qint64 kMaxRecordBytes = 512LL * 1024;
-
 QString RecordsTooLarge(qint64 bytes)
 {
     return QStringLiteral("the objects' records take %1 bytes, more than the %2 that the menus of a project may take")

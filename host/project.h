@@ -19,6 +19,12 @@
 
 #include "quarnel/types.h"
 
+// What publishing makes of a record grows with its items: an inline SVG icon takes some
+// kilobytes of markup for an item of twenty bytes. This bound on the records of all objects
+// together (about 15 000 items) keeps every command within a few hundred MB; real menus take a
+// few kB.
+constexpr qint64 kMaxRecordBytes = 512LL * 1024;
+
 struct ProjectBreakpoint {
     int id = 0;
     int maxWidth = 0;

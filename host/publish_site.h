@@ -52,6 +52,9 @@ struct SiteOptions {
     bool plain = false;       // the menus without the page's keyboard and screen-reader layer
     QStringList extraScripts; // script URLs the page loads after the objects' scripts
     bool fullFonts = false;   // icon fonts and their stylesheets whole, as they ship
+    // Publish without the linked files that cannot be copied (each is still a warning); when
+    // false, one of them fails the publish before anything is written.
+    bool keepGoing = false;
 };
 
 // Publishes every object of the session's project into outDir, creating it, with the files

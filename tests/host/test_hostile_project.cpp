@@ -565,7 +565,8 @@ TEST(HostileProject, FifosDevicesAndHugeFilesAreNotRead)
     ASSERT_TRUE(QFile::link("/dev/zero", fontAwesome + "/fontawesome-webfont.svg"));
     ASSERT_TRUE(QFile::link("/dev/zero", fontAwesome + "/font-awesome.min.css"));
 
-    // Linked files that are a FIFO, a device and a link to one are left out of the site.
+    // Linked files that are a FIFO, a device and a link to one are never read: each is a
+    // warning, and the publish fails unless it is to go on without them.
     const QString project = dir.filePath("p.qnp");
     {
         Record links;
@@ -577,7 +578,11 @@ TEST(HostileProject, FifosDevicesAndHugeFilesAreNotRead)
         }
         WriteAll(project, hostile::Project(links.Bytes()));
         const QString site = dir.filePath("linked-site");
-        const Outcome r = Qnhost({"publish", project, "--out", site}, dir.path());
+        const Outcome failed = Qnhost({"publish", project, "--out", site}, dir.path());
+        EXPECT_EQ(failed.exitCode, 1) << failed.Describe();
+        EXPECT_EQ(failed.err.count("not published"), 5) << failed.Describe();
+        EXPECT_FALSE(QFileInfo::exists(site + "/index.html"));
+        const Outcome r = Qnhost({"publish", project, "--out", site, "--keep-going"}, dir.path());
         EXPECT_EQ(r.exitCode, 0) << r.Describe();
         for (const char* name : {"fifo.qnp", "zero", "zero.qnp", "fa"})
             EXPECT_FALSE(QFileInfo::exists(site + "/" + name)) << name;

@@ -105,7 +105,9 @@ TEST(HostilePublish, NothingLeavesTheOutputFolder)
 
     const QMap<QString, QByteArray> before = Snapshot(root);
     QTemporaryDir scratch; // qnhost's captured output, outside the sandbox
-    const Outcome r = Qnhost({"publish", project, "--out", out, "--font-library", library}, scratch.path());
+    // The links that name no file are warnings; the site is published without them.
+    const Outcome r =
+        Qnhost({"publish", project, "--out", out, "--font-library", library, "--keep-going"}, scratch.path());
     ASSERT_EQ(r.exitCode, 0) << r.Describe();
 
     const QMap<QString, QByteArray> after = Snapshot(root);
