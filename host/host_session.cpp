@@ -141,14 +141,15 @@ void HostSession::lockProject(const QString& path)
     QElapsedTimer waited;
     waited.start();
     for (;;) {
+        // Checked first: reading a FIFO that stands as the lock would wait for ever.
+        if (const QString problem = LockFileProblem(lock->fileName()); !problem.isEmpty())
+            throw HostError{QStringLiteral("%1: cannot lock the project: %2").arg(path, problem), 1};
         if (lock->tryLock(100)) {
             m_lock = std::move(lock);
             return;
         }
         if (lock->error() != QLockFile::LockFailedError)
             break;
-        if (const QString problem = LockFileProblem(lock->fileName()); !problem.isEmpty())
-            throw HostError{QStringLiteral("%1: cannot lock the project: %2").arg(path, problem), 1};
         if (IsUnnamedStaleLock(*lock) && lock->removeStaleLockFile())
             continue;
         if (waited.elapsed() >= kLockWaitMs)

@@ -8,7 +8,11 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <ctime>
+#include <functional>
 #include <random>
+#include <sys/sysmacros.h>
+#include <sys/time.h>
 
 #include "test_hostile_support.h"
 
@@ -763,4 +767,187 @@ TEST(HostileProject, ConcurrentChangesAreNeverLost)
     const Outcome r = Qnhost({"set-link", project, "0", "https://after.test/"}, dir.path());
     EXPECT_EQ(r.exitCode, 0) << r.Describe();
     EXPECT_FALSE(QFileInfo::exists(project + ".lock"));
+}
+
+// Every spelling of one project takes the same lock: a link to it, a path through a linked
+// folder and the plain path all wait for the one holder.
+TEST(HostileProject, EveryPathToAProjectTakesItsOneLock)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("real.qnp");
+    WriteAll(project, DefaultProject(dir));
+    ASSERT_TRUE(QFile::link(project, dir.filePath("link.qnp")));
+    ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("folder-link")));
+    QDir().mkpath(dir.filePath("sub"));
+    const QByteArray before = ReadAll(project);
+    QLockFile held(project + ".lock");
+    ASSERT_TRUE(held.tryLock(0));
+    for (const QString& path : {dir.filePath("link.qnp"), dir.filePath("folder-link/real.qnp"),
+                                dir.filePath("sub/../real.qnp"), dir.filePath("folder-link/link.qnp")}) {
+        const Outcome r = Qnhost({"set-link", path, "0", "https://late.test/"}, dir.path());
+        EXPECT_TRUE(r.FailedCleanly()) << path.toStdString() << ": " << r.Describe();
+        EXPECT_TRUE(r.err.contains("another command is changing the project")) << r.Describe();
+        EXPECT_EQ(ReadAll(project), before) << path.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("link.qnp.lock")));
+}
+
+// A lock its writer never finished (empty, garbled) names no process: once it is a few seconds
+// old it is taken over. A lock that is no file at all is an error at once, naming it and how to
+// remove it.
+TEST(HostileProject, BrokenLocksNeitherBlockForeverNorAreRemovedBlindly)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.qnp");
+    WriteAll(project, DefaultProject(dir));
+    const QString lock = project + ".lock";
+    const QByteArray lockName = QFile::encodeName(lock);
+    auto age = [&] {
+        const timeval old[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+        ASSERT_EQ(lutimes(lockName.constData(), old), 0);
+    };
+
+    for (const QByteArray& content :
+         {QByteArray(), QByteArray("garbage\n"), QByteArray("0\nqnhost\nhost\n"), QByteArray("\xff\xfe\x00", 3)}) {
+        WriteAll(lock, content);
+        age();
+        const Outcome r = Qnhost({"set-link", project, "0", "https://taken.test/"}, dir.path());
+        EXPECT_EQ(r.exitCode, 0) << content.toHex().toStdString() << ": " << r.Describe();
+        EXPECT_FALSE(QFileInfo::exists(lock) || QFileInfo(lock).isSymLink());
+    }
+    // One that was just made may be being written: it is waited for, then taken over.
+    WriteAll(lock, QByteArray());
+    EXPECT_EQ(Qnhost({"set-link", project, "0", "https://fresh.test/"}, dir.path()).exitCode, 0);
+
+    struct NotAFile {
+        const char* kind;
+        std::function<bool()> make;
+        const char* remove;
+    };
+    const NotAFile cases[] = {
+        {"a folder", [&] { return QDir().mkdir(lock); }, "rm -r"},
+        {"a symbolic link", [&] { return QFile::link(dir.filePath("nowhere"), lock); }, "rm -r"},
+        {"a FIFO", [&] { return mkfifo(lockName.constData(), 0600) == 0; }, "rm -r"},
+    };
+    const QByteArray before = ReadAll(project);
+    for (const NotAFile& c : cases) {
+        ASSERT_TRUE(c.make()) << c.kind;
+        age();
+        const Outcome r = Qnhost({"set-link", project, "0", "https://blocked.test/"}, dir.path());
+        EXPECT_TRUE(r.FailedCleanly()) << c.kind << ": " << r.Describe();
+        EXPECT_TRUE(r.err.contains(lock + " is " + c.kind) && r.err.contains(c.remove)) << r.Describe();
+        EXPECT_EQ(ReadAll(project), before) << c.kind;
+        EXPECT_TRUE(QFileInfo(lock).exists() || QFileInfo(lock).isSymLink()) << c.kind << " was removed";
+        if (QFileInfo(lock).isDir() && !QFileInfo(lock).isSymLink())
+            QDir().rmdir(lock);
+        else
+            QFile::remove(lock);
+    }
+}
+
+// Every command that prints checks its writes and the last flush: a full disk or a closed
+// standard output is exit 1 with the system's reason, never success.
+TEST(HostileProject, WritesToAFullStandardOutputFail)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.qnp");
+    WriteAll(project, DefaultProject(dir));
+    const QStringList commands[] = {{"export", project},
+                                    {"links", project},
+                                    {"info", project},
+                                    {"output", project, "--what", "html"},
+                                    {"set-link", project, "0", "https://full.test/"},
+                                    {"font", "list", "--font-library", VELQUOR_ASSET_DIR "/font-library"},
+                                    {"help"},
+                                    {"--help"},
+                                    {"--version"}};
+    for (const QStringList& args : commands) {
+        const Outcome r = Qnhost(args, dir.path(), RLIM_INFINITY, "/dev/full");
+        EXPECT_TRUE(r.FailedCleanly()) << args.join(' ').toStdString() << ": " << r.Describe();
+        EXPECT_EQ(r.err, "qnhost: cannot write to standard output: No space left on device\n")
+            << args.join(' ').toStdString();
+    }
+}
+
+// export writes a new file or a regular one; a FIFO or a device node is never replaced, and "-"
+// is standard output.
+TEST(HostileProject, ExportReplacesOnlyRegularFiles)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.qnp");
+    WriteAll(project, DefaultProject(dir));
+    const QString fifo = dir.filePath("menu.fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QStringList nodes{fifo};
+    const QString full = dir.filePath("full");
+    // A device node of one's own needs root; the FIFO stands for both elsewhere.
+    if (geteuid() == 0 && mknod(QFile::encodeName(full).constData(), S_IFCHR | 0600, makedev(1, 7)) == 0)
+        nodes << full;
+    for (const QString& node : nodes) {
+        const Outcome r = Qnhost({"export", project, "--out", node}, dir.path());
+        EXPECT_TRUE(r.FailedCleanly()) << r.Describe();
+        EXPECT_TRUE(r.err.contains("not a regular file")) << r.Describe();
+        struct stat st {};
+        ASSERT_EQ(lstat(QFile::encodeName(node).constData(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << node.toStdString() << " was replaced";
+    }
+    const Outcome toStdout = Qnhost({"export", project, "--out", "-"}, dir.path());
+    EXPECT_EQ(toStdout.exitCode, 0) << toStdout.Describe();
+    EXPECT_TRUE(toStdout.out.startsWith("{\n  \"qnhostMenu\": 1,")) << toStdout.out.left(80).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("-")));
+}
+
+// Import files that are small but would build enormous records, or that give a key twice: each
+// is refused with one line, within memory, before the records are built, the project unchanged.
+TEST(HostileProject, ImportBombsAndRepeatedKeysAreRefusedEarly)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.qnp");
+    WriteAll(project, DefaultProject(dir));
+    const QByteArray before = ReadAll(project);
+    auto repeated = [](const QByteArray& unit, qint64 bytes, const QByteArray& head, const QByteArray& tail) {
+        QByteArray out = head;
+        out.reserve(static_cast<qsizetype>(bytes) + 64);
+        for (int i = 0;; ++i) {
+            const QByteArray next = (i ? "," : "") + QByteArray(unit).replace("#", QByteArray::number(i));
+            if (out.size() + next.size() + tail.size() > bytes)
+                return out + tail;
+            out += next;
+        }
+    };
+    const qint64 max = hostile::kMaxProjectSize;
+    struct Case {
+        const char* what;
+        QByteArray json;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"millions of empty items", repeated("{}", max, R"({"menuItems":[)", "]}"), "more than an object's record"},
+        {"millions of breakpoint keys", repeated(R"("#":"")", max, R"({"breakpointData":{)", "}}"),
+         "more than an object's record"},
+        {"items whose texts pass the records' bound",
+         repeated(R"({"text":"0123456789abcdef"})", 1 << 20, R"({"menuItems":[)", "]}"),
+         "more than the 524288 bytes that the records of a project may take"},
+        {"nested children", repeated(R"({"children":[{"url":"#"}]})", 1 << 20, R"({"menuItems":[)", "]}"),
+         "more than the 524288 bytes"},
+        {"a top-level key twice", R"({"wheelSize": 300, "iconFontName": "x", "wheelSize": 200})",
+         "wheelSize: the key is given twice"},
+        {"an item's key twice", R"({"menuItems": [{}, {"url": "a", "text": "b", "url": "c"}]})",
+         "menuItems[1].url: the key is given twice"},
+        {"a breakpoint key twice, once escaped", R"({"breakpointData": {"0": "24|356|32", "\u0030": "1|1|1"}})",
+         "breakpointData[\"0\"]: the key is given twice"},
+        {"an escaped NUL in a link", R"({"menuItems": [{"url": "file:///etc/passwd\u0000.pdf"}]})",
+         "menuItems[0].url: a link cannot hold a NUL character"},
+        {"a raw NUL in a link", QByteArray(R"({"menuItems": [{"url": "https://a.test/)") + '\0' + R"("}]})",
+         "menuItems[0].url: a link cannot hold a NUL character"},
+    };
+    const QString file = dir.filePath("menu.json");
+    for (const Case& c : cases) {
+        WriteAll(file, c.json);
+        const Outcome r = Qnhost({"import", project, file}, dir.path());
+        EXPECT_TRUE(r.FailedCleanly()) << c.what << ": " << r.Describe();
+        EXPECT_TRUE(r.err.contains(QLatin1String(c.expect))) << c.what << ": " << r.Describe();
+        EXPECT_LE(r.maxResidentMb, hostile::kMaxResidentMb) << c.what << ": " << r.Describe();
+        EXPECT_EQ(ReadAll(project), before) << c.what;
+    }
 }

@@ -105,10 +105,13 @@ inline void WriteAll(const QString& path, const QByteArray& bytes)
 
 // Runs qnhost with args; stdout and stderr go through files so that a large output cannot
 // block the child. fileSizeLimit bounds every file the run writes, as a full disk does: a
-// write beyond it fails (SIGXFSZ is ignored, as by a shell that sets "ulimit -f").
-inline Outcome Qnhost(const QStringList& args, const QString& scratchDir, rlim_t fileSizeLimit = RLIM_INFINITY)
+// write beyond it fails (SIGXFSZ is ignored, as by a shell that sets "ulimit -f"). stdoutTo,
+// when given, is opened for stdout instead ("/dev/full").
+inline Outcome Qnhost(const QStringList& args, const QString& scratchDir, rlim_t fileSizeLimit = RLIM_INFINITY,
+                      const char* stdoutTo = nullptr)
 {
-    const std::string outPath = QDir(scratchDir).filePath("qnhost.out").toStdString();
+    const std::string outPath =
+        stdoutTo ? std::string(stdoutTo) : QDir(scratchDir).filePath("qnhost.out").toStdString();
     const std::string errPath = QDir(scratchDir).filePath("qnhost.err").toStdString();
     std::vector<std::string> argv{QNHOST_PATH};
     for (const QString& a : args)
@@ -122,7 +125,7 @@ inline Outcome Qnhost(const QStringList& args, const QString& scratchDir, rlim_t
     Outcome run;
     const pid_t pid = fork();
     if (pid == 0) {
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = open(outPath.c_str(), stdoutTo ? O_WRONLY : O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(err, 2);
@@ -154,7 +157,8 @@ inline Outcome Qnhost(const QStringList& args, const QString& scratchDir, rlim_t
     if (WIFSIGNALED(status))
         run.signal = WTERMSIG(status);
     run.maxResidentMb = kSanitized ? 0 : usage.ru_maxrss / 1024;
-    run.out = QString::fromUtf8(ReadAll(QString::fromStdString(outPath)));
+    if (!stdoutTo)
+        run.out = QString::fromUtf8(ReadAll(QString::fromStdString(outPath)));
     run.err = QString::fromUtf8(ReadAll(QString::fromStdString(errPath)));
     return run;
 }
