@@ -286,7 +286,7 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
         }
     }
     if (failed > 0 && !options.keepGoing)
-        throw HostError{
-            QStringLiteral("%1: %2 not published; the site was written without them").arg(outDir, LinkedFileCount(failed)),
-            1};
+        throw HostError{QStringLiteral("%1: %2 not published; the site was written without them")
+                            .arg(outDir, LinkedFileCount(failed)),
+                        1};
 }
