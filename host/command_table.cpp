@@ -75,6 +75,13 @@ const std::vector<CommandSpec>& CommandTable()
          "a working site; prints the page's path",
          CommandNeeds::console,
          CommandPublish},
+        {"check",
+         {kProject},
+         {{"json", nullptr, "the findings as one JSON document (described in docs/check-json.md)"}},
+         "what visitors of the published page will meet: low contrast, unnamed items, repeated toggle "
+         "labels, empty, script or broken file links, wheels too wide; exit 1 when anything is found",
+         CommandNeeds::console,
+         CommandCheck},
         {"preview",
          {kProject},
          {{"out", "FILE.png", "the PNG file to write", true},

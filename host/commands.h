@@ -12,6 +12,7 @@ int CommandLinks(const Args& args);
 int CommandSetLink(const Args& args);
 int CommandOutput(const Args& args);
 int CommandPublish(const Args& args);
+int CommandCheck(const Args& args);
 int CommandPreview(const Args& args);
 int CommandEdit(const Args& args);
 int CommandExport(const Args& args);
