@@ -242,7 +242,8 @@ describe('menus of other settings', () => {
     const s = defaultSettings();
     s.items = [{ text: 'Notes', icon: 'file', url: `file://${source}` },
       { text: 'Windows', icon: 'file', url: 'file://C:\\docs\\report.pdf' }];
-    const { site } = publishProject(folder, s, { publishFolders: ['pdf|files', 'TXT|Docs'] });
+    // The Windows file is not on this machine: the site is published without it.
+    const { site } = publishProject(folder, s, { publishFolders: ['pdf|files', 'TXT|Docs'], args: ['--keep-going'] });
     assert.equal(fs.readFileSync(path.join(site, 'docs', 'notes v1.txt'), 'utf8'), 'the linked notes\n');
     const { page, close } = await openSite(site);
     try {
