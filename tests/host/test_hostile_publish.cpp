@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QMap>
 #include <QTemporaryDir>
+#include <iterator>
 
 #include "test_hostile_support.h"
 
@@ -215,4 +216,149 @@ TEST(HostilePublish, LinksPlantedInTheOutputFolderAreReplacedNotFollowed)
     EXPECT_EQ(ReadAll(realOut + "/d.txt"), "the linked text");
     EXPECT_TRUE(ReadAll(realOut + "/index.html").startsWith("<!DOCTYPE html>"));
     EXPECT_TRUE(ReadAll(realOut + "/MaterialIcons-Regular.woff2").startsWith("wOF2"));
+}
+
+// A linked file named like one of the page's own files, beside the page or in a publish
+// folder that leads there, would replace the page's script or stylesheet and run in its
+// place. Such a link is named and the publish fails; with --keep-going the page's file wins.
+// The page's fonts take names no linked file has.
+TEST(HostilePublish, ThePagesOwnFilesAlwaysWin)
+{
+    QTemporaryDir sandbox;
+    const QString root = sandbox.path();
+    const QString src = root + "/dl";
+    const QByteArray hostileScript = "window.x=\"ran\";";
+    const QStringList clashing{"index.html", "index.css", "index.js", "jquery-3.7.1.min.js", "jquery.LICENSE.txt"};
+    Record r;
+    r.iconFontName = u"Material Icons";
+    r.items.clear();
+    for (const QString& name : clashing) {
+        WriteAll(src + "/" + name, hostileScript);
+        r.items.push_back(FileLink("file://" + src + "/" + name));
+    }
+    // A publish folder named like a page file; one that climbs out puts its file beside the page.
+    WriteAll(src + "/r.pdf", "the pdf");
+    WriteAll(src + "/up.htm", "the htm");
+    r.items.push_back(FileLink("file://" + src + "/r.pdf"));
+    r.items.push_back(FileLink("file://" + src + "/up.htm"));
+    // Named like the font the page would publish: the font moves aside, the file is published.
+    WriteAll(src + "/MaterialIcons-Regular.woff2", "not the page's font");
+    r.items.push_back(FileLink("file://" + src + "/MaterialIcons-Regular.woff2"));
+    r.items.front().icon = u"home";
+    const QString project = root + "/p.qnp";
+    WriteAll(project, hostile::Project(r.Bytes(), {"pdf|index.js", "htm|..", "html|."}));
+
+    const QString out = root + "/site";
+    QTemporaryDir scratch;
+    const Outcome refused = Qnhost({"publish", project, "--out", out}, scratch.path());
+    EXPECT_TRUE(refused.signal == 0 && refused.exitCode == 1) << refused.Describe();
+    for (int link = 0; link < clashing.size(); ++link)
+        EXPECT_TRUE(refused.err.contains(QString("warning: object Velquor1, link %1 (%2/%3): not published: \"%3\" is "
+                                                 "one of the page's own files")
+                                             .arg(link)
+                                             .arg(src, clashing[link])))
+            << refused.Describe();
+    EXPECT_TRUE(refused.err.contains("link 5 (" + src + "/r.pdf): not published: \"index.js\" is one of the page's"))
+        << refused.Describe();
+    EXPECT_TRUE(refused.err.contains("6 linked files not published; nothing was written")) << refused.Describe();
+    EXPECT_FALSE(QFileInfo::exists(out + "/index.html"));
+
+    const Outcome r2 = Qnhost({"publish", project, "--out", out, "--keep-going"}, scratch.path());
+    ASSERT_EQ(r2.exitCode, 0) << r2.Describe();
+    for (const QString& name : clashing + QStringList{"index.js/r.pdf"})
+        EXPECT_FALSE(ReadAll(out + "/" + name).contains(hostileScript)) << name.toStdString();
+    EXPECT_TRUE(ReadAll(out + "/index.html").startsWith("<!DOCTYPE html>"));
+    EXPECT_EQ(ReadAll(out + "/jquery-3.7.1.min.js"), ReadAll(VELQUOR_ASSET_DIR "/jquery/jquery-3.7.1.min.js"));
+    EXPECT_EQ(ReadAll(out + "/up.htm"), "the htm");
+    EXPECT_EQ(ReadAll(out + "/MaterialIcons-Regular.woff2"), "not the page's font");
+    EXPECT_TRUE(ReadAll(out + "/index.css").contains("url(\"MaterialIcons-Regular-2.woff2\")"))
+        << ReadAll(out + "/index.css").left(400).toStdString();
+    EXPECT_TRUE(ReadAll(out + "/MaterialIcons-Regular-2.woff2").startsWith("wOF2"));
+}
+
+// A linked file that cannot be copied is one warning line naming the object, the link and the
+// reason, and the publish fails before it writes anything; --keep-going publishes the rest. A
+// copy that fails while the site is written is found afterwards.
+TEST(HostilePublish, LinkedFilesThatCannotBeCopiedAreNamed)
+{
+    QTemporaryDir sandbox;
+    const QString root = sandbox.path();
+    const QString src = root + "/dl";
+    WriteAll(src + "/good.pdf", "the good one");
+    QDir().mkpath(src + "/folder.pdf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(src + "/fifo.pdf").constData(), 0600), 0);
+    struct Case {
+        QString url;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"file://" + src + "/missing.pdf", "no such file"},
+        {"file://" + src + "/folder.pdf", "a folder, not a regular file"},
+        {"file://" + src + "/fifo.pdf", "a FIFO, not a regular file"},
+        {"file:///dev/zero", "a device, not a regular file"},
+        {"file://" + src + "/", "the link names no file"},
+    };
+    Record r;
+    r.items = {FileLink("file://" + src + "/good.pdf")};
+    for (const Case& c : cases)
+        r.items.push_back(FileLink(c.url));
+    const QString project = root + "/p.qnp";
+    WriteAll(project, hostile::Project(r.Bytes()));
+    const QString out = root + "/site";
+    QTemporaryDir scratch;
+
+    const Outcome failed = Qnhost({"publish", project, "--out", out}, scratch.path());
+    EXPECT_TRUE(failed.signal == 0 && failed.exitCode == 1) << failed.Describe();
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_TRUE(failed.err.contains(QString("qnhost: warning: object Velquor1, link %1 (%2): not published: %3\n")
+                                            .arg(i + 1)
+                                            .arg(cases[i].url.mid(7), cases[i].reason)))
+            << failed.Describe();
+    EXPECT_TRUE(failed.err.endsWith("5 linked files not published; nothing was written (--keep-going publishes the "
+                                    "site without them)\n"))
+        << failed.Describe();
+    EXPECT_FALSE(QFileInfo::exists(out + "/index.html"));
+    EXPECT_FALSE(QFileInfo::exists(out + "/files/good.pdf"));
+
+    const Outcome kept = Qnhost({"publish", project, "--out", out, "--keep-going"}, scratch.path());
+    EXPECT_EQ(kept.exitCode, 0) << kept.Describe();
+    EXPECT_EQ(kept.err.count("not published"), 5) << kept.Describe();
+    EXPECT_EQ(ReadAll(out + "/files/good.pdf"), "the good one");
+
+    // A copy beyond what the disk takes fails inside the module, which reports nothing.
+    QDir(out).removeRecursively();
+    QFile big(src + "/good.pdf");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(8 << 20));
+    big.close();
+    r.items.resize(1);
+    WriteAll(project, hostile::Project(r.Bytes()));
+    const Outcome full = Qnhost({"publish", project, "--out", out}, scratch.path(), 4 << 20);
+    EXPECT_TRUE(full.signal == 0 && full.exitCode == 1) << full.Describe();
+    EXPECT_TRUE(full.err.contains("link 0 (" + src + "/good.pdf): not published: the copy into " + out +
+                                  "/files/good.pdf failed"))
+        << full.Describe();
+}
+
+// A NUL in a link ends the path where its file would be copied from and the text a browser
+// reads: such a link is neither published nor listed, and the message says how to mend it.
+TEST(HostilePublish, LinksHoldingNulAreNeitherPublishedNorListed)
+{
+    QTemporaryDir dir;
+    Record r;
+    r.items = {FileLink("https://a.test/"), FileLink(QStringLiteral("file:///etc/passwd") + QChar(0) + ".pdf")};
+    const QString project = dir.filePath("p.qnp");
+    WriteAll(project, hostile::Project(r.Bytes()));
+    for (const QStringList& args : {QStringList{"publish", project, "--out", dir.filePath("site")},
+                                    QStringList{"publish", project, "--out", dir.filePath("site"), "--keep-going"},
+                                    QStringList{"links", project}}) {
+        const Outcome run = Qnhost(args, dir.path());
+        EXPECT_TRUE(run.FailedCleanly()) << run.Describe();
+        EXPECT_TRUE(run.err.contains("object Velquor1, link 1 holds a NUL character; set it again")) << run.Describe();
+        EXPECT_FALSE(run.out.contains(QChar(0)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("site/passwd")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("site/index.html")));
+    // set-link mends it.
+    EXPECT_EQ(Qnhost({"set-link", project, "1", "https://b.test/"}, dir.path()).exitCode, 0);
+    EXPECT_EQ(Qnhost({"links", project}, dir.path()).exitCode, 0);
 }
