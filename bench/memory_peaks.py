@@ -138,7 +138,7 @@ def commands(path, scratch):
         ["output", path, "--what", "breakpoint-css", "--breakpoint", "0", "--height", "40"],
         ["export", path, "--out", os.path.join(scratch, "menu.json")],
         ["preview", path, "--out", os.path.join(scratch, "p.png")],
-        ["publish", path, "--out", os.path.join(scratch, "site")],
+        ["publish", path, "--out", os.path.join(scratch, "site"), "--keep-going"],
     ]
 
 

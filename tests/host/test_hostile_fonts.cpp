@@ -135,7 +135,8 @@ TEST(HostileFonts, Woff2TableDirectoryBombsAreRefusedBeforeUnpacking)
         WriteWoff2Bomb(font, b.tables, b.length, b.fileSize);
         const Outcome r = Qnhost({"font", "add", font, "--name", "Bomb", "--font-library", library}, dir.path());
         EXPECT_TRUE(r.FailedCleanly()) << r.Describe();
-        EXPECT_EQ(r.err, "qnhost: " + font + ": the WOFF2 file's tables unpack to more than 64 MB\n") << r.Describe();
+        EXPECT_EQ(r.err.toStdString(),
+                  ("qnhost: " + font + ": the WOFF2 file's tables unpack to more than 64 MB\n").toStdString());
         EXPECT_LE(r.maxResidentMb, hostile::kMaxResidentMb) << r.Describe();
         EXPECT_TRUE(Entries(library).isEmpty());
     }

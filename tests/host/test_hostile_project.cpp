@@ -864,7 +864,7 @@ TEST(HostileProject, WritesToAFullStandardOutputFail)
     for (const QStringList& args : commands) {
         const Outcome r = Qnhost(args, dir.path(), RLIM_INFINITY, "/dev/full");
         EXPECT_TRUE(r.FailedCleanly()) << args.join(' ').toStdString() << ": " << r.Describe();
-        EXPECT_EQ(r.err, "qnhost: cannot write to standard output: No space left on device\n")
+        EXPECT_EQ(r.err.toStdString(), "qnhost: cannot write to standard output: No space left on device\n")
             << args.join(' ').toStdString();
     }
 }
