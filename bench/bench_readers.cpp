@@ -1,14 +1,20 @@
 // The XML and JSON readers on the real font files, each beside a peer reading the same file
 // into its own tree (pugixml for XML, RapidJSON for JSON). File reading and decoding count on
-// both sides, and so does freeing the tree. Warm rows parse again and again on one thread;
-// cold rows parse once in a fresh thread each time, as the first icon of a publishing run does.
+// both sides, and so does freeing the tree. Warm rows parse again and again in one process;
+// cold rows parse once in a fresh process each time (this program run again), as every qnhost
+// command parses its first file.
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include <pugixml.hpp>
 #include <rapidjson/document.h>
@@ -95,6 +101,23 @@ bool PeerJson(const std::string& path)
     return !doc.HasParseError();
 }
 
+// RapidJSON's stricter way: the strings decoded in place in the file's own buffer, which the
+// document then points into, instead of copied out of it.
+bool PeerJsonInsitu(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    rapidjson::Document doc;
+    doc.ParseInsitu(bytes.data());
+    benchmark::DoNotOptimize(doc.MemberCount());
+    return !doc.HasParseError();
+}
+
 void Warm(benchmark::State& state, const Parse& parse, const std::string& path)
 {
     for (auto _ : state)
@@ -102,57 +125,139 @@ void Warm(benchmark::State& state, const Parse& parse, const std::string& path)
             state.SkipWithError("file not read or not parsed: lay out the assets first");
 }
 
-// Only the parse is timed, not starting or ending the thread.
-void Cold(benchmark::State& state, const Parse& parse, const std::string& path)
+// The parsers a fresh process can be asked to run, by name.
+const std::map<std::string, Parse>& Parsers()
+{
+    static const std::map<std::string, Parse> parsers = {
+        {"ours-xml", OursXml},
+        {"peer-xml", PeerXml},
+        {"ours-json", OursJson},
+        {"peer-json", PeerJson},
+        {"peer-json-insitu", PeerJsonInsitu},
+    };
+    return parsers;
+}
+
+// What a fresh process reports of its one parse.
+struct ColdParse {
+    double seconds = 0;
+    long faults = 0;
+    bool ok = false;
+};
+
+// The child's side: one parse, timed with its page faults, written to standard output.
+int RunColdChild(const std::string& parser, const std::string& path)
+{
+    const auto found = Parsers().find(parser);
+    if (found == Parsers().end())
+        return 2;
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = found->second(path);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    getrusage(RUSAGE_SELF, &after);
+    const long faults = after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt;
+    std::printf("%.9f %ld %d\n", seconds, faults, ok ? 1 : 0);
+    return 0;
+}
+
+// Runs this program again as a fresh process that parses path once with parser.
+ColdParse SpawnColdParse(const std::string& parser, const std::string& path)
+{
+    ColdParse result;
+    int out[2];
+    if (::pipe(out) != 0)
+        return result;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string self = "/proc/self/exe", mode = "--cold-parse";
+    std::string parserArg = parser, pathArg = path;
+    char* argv[] = {self.data(), mode.data(), parserArg.data(), pathArg.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    if (spawned != 0)
+        return result;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    int ok = 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+        std::sscanf(text.c_str(), "%lf %ld %d", &result.seconds, &result.faults, &ok) == 3)
+        result.ok = ok == 1;
+    return result;
+}
+
+// One parse in a fresh process each time, as the first parse of every qnhost command: only the
+// parse is timed, not starting or ending the process, and its page faults are counted.
+void Cold(benchmark::State& state, const std::string& parser, const std::string& path)
 {
     double faults = 0;
     for (auto _ : state) {
-        double seconds = 0;
-        bool ok = false;
-        long faulted = 0;
-        std::thread([&] {
-            rusage before{}, after{};
-            getrusage(RUSAGE_THREAD, &before);
-            const auto start = std::chrono::steady_clock::now();
-            ok = parse(path);
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            getrusage(RUSAGE_THREAD, &after);
-            faulted = after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt;
-        }).join();
-        faults += static_cast<double>(faulted);
-        if (!ok)
+        const ColdParse parse = SpawnColdParse(parser, path);
+        if (!parse.ok)
             state.SkipWithError("file not read or not parsed: lay out the assets first");
-        state.SetIterationTime(seconds);
+        faults += static_cast<double>(parse.faults);
+        state.SetIterationTime(parse.seconds);
     }
     // Page faults of the parse: what the memory it writes costs beyond the instructions.
     state.counters["faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
 }
 
-void Register(const std::string& file, const std::string& path, const Parse& ours, const Parse& peer)
+// The rows of one file: ours and each peer, warm and cold. A peer's row is named by its kind
+// after "peer" ("peer-json-insitu" gives "peer-insitu").
+void Register(const std::string& file, const std::string& path, const std::string& kind,
+              const std::vector<std::string>& peers)
 {
-    benchmark::RegisterBenchmark((file + "/ours/warm").c_str(), Warm, ours, path)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((file + "/peer/warm").c_str(), Warm, peer, path)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((file + "/ours/cold").c_str(), Cold, ours, path)
+    benchmark::RegisterBenchmark((file + "/ours/warm").c_str(), Warm, Parsers().at("ours-" + kind), path)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((file + "/ours/cold").c_str(), Cold, "ours-" + kind, path)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((file + "/peer/cold").c_str(), Cold, peer, path)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
+    for (const std::string& peer : peers) {
+        const std::string row = file + "/peer" + peer.substr(std::string("peer-").size() + kind.size());
+        benchmark::RegisterBenchmark((row + "/warm").c_str(), Warm, Parsers().at(peer), path)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((row + "/cold").c_str(), Cold, peer, path)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Register("xml_fontawesome", kFontAwesomeSvg, OursXml, PeerXml);
-    Register("xml_material", kMaterialSvg, OursXml, PeerXml);
-    Register("json_material", kMaterialIjmap, OursJson, PeerJson);
+    if (argc == 4 && std::string(argv[1]) == "--cold-parse")
+        return RunColdChild(argv[2], argv[3]);
+    std::vector<std::string> files = {"xml_fontawesome", "xml_material", "json_material"};
+    Register("xml_fontawesome", kFontAwesomeSvg, "xml", {"peer-xml"});
+    Register("xml_material", kMaterialSvg, "xml", {"peer-xml"});
+    Register("json_material", kMaterialIjmap, "json", {"peer-json", "peer-json-insitu"});
+    // A font-library map as qnhost font add makes it (Material Design Icons' is 314 kB), when
+    // one is named; bench/run_all.py makes one.
+    if (const char* map = std::getenv("VELQUOR_BENCH_LIBRARY_MAP"); map && *map) {
+        Register("json_library", map, "json", {"peer-json", "peer-json-insitu"});
+        files.push_back("json_library");
+    }
     benchmark::RegisterBenchmark("xml_fontawesome/ours_sized_read/warm", Warm, OursXmlSizedRead, kFontAwesomeSvg)
         ->Unit(benchmark::kMicrosecond);
     std::vector<bench::Ratio> ratios;
-    for (const char* file : {"xml_fontawesome", "xml_material", "json_material"})
-        for (const char* kind : {"warm", "cold"})
-            ratios.push_back({std::string(file) + " " + kind + ", ours / peer", std::string(file) + "/ours/" + kind,
-                              std::string(file) + "/peer/" + kind, 1.3});
+    for (const std::string& file : files)
+        for (const char* kind : {"warm", "cold"}) {
+            ratios.push_back(
+                {file + " " + kind + ", ours / peer", file + "/ours/" + kind, file + "/peer/" + kind, 1.3});
+            if (file.rfind("json", 0) == 0) // RapidJSON's in-situ parse, the stricter peer
+                ratios.push_back({file + " " + kind + ", ours / peer in situ", file + "/ours/" + kind,
+                                  file + "/peer-insitu/" + kind, 0});
+        }
     return bench::Main(argc, argv, "Readers against pugixml and RapidJSON", ratios);
 }

@@ -17,7 +17,7 @@ struct Ratio {
     std::string label;
     std::string row;
     std::string base;
-    double limit;     // the goal: at most this
+    double limit;     // the goal: at most this; 0 for a comparison without a goal
     double scale = 1; // the ratio is divided by it, e.g. the items of row over those of base
 };
 
@@ -66,12 +66,15 @@ public:
         for (const Ratio& r : ratios) {
             const auto row = figures.find(r.row), base = figures.find(r.base);
             if (row == figures.end() || base == figures.end() || base->second.median <= 0) {
-                std::printf("| %s | not measured | ≤ %.2f | |\n", r.label.c_str(), r.limit);
+                std::printf("| %s | not measured | | |\n", r.label.c_str());
                 continue;
             }
             const double value = row->second.median / base->second.median / r.scale;
-            std::printf("| %s | %.2f | ≤ %.2f | %s |\n", r.label.c_str(), value, r.limit,
-                        value <= r.limit ? "yes" : "no");
+            if (r.limit <= 0) // a comparison without a goal
+                std::printf("| %s | %.2f | — | |\n", r.label.c_str(), value);
+            else
+                std::printf("| %s | %.2f | ≤ %.2f | %s |\n", r.label.c_str(), value, r.limit,
+                            value <= r.limit ? "yes" : "no");
         }
     }
 

@@ -7,6 +7,7 @@
 #include "icons/text_scan.h"
 #include "icons/xml_document.h"
 #include "platform/file_search.h"
+#include "platform/fresh_memory.h"
 #include "platform/text.h"
 
 namespace {
@@ -533,6 +534,7 @@ int CXmlDocument::LoadJsonFile(std::u16string_view path)
     // Not zeroed first: DecodeBytes writes every unit it gives, and UTF-8 never gives more
     // units than bytes.
     const std::unique_ptr<char16_t[]> text(new char16_t[view.size()]);
+    platform::MakePresent(text.get(), view.size() * sizeof(char16_t));
     const char16_t* end = icons::DecodeBytes(view, false, text.get());
     // The bytes are done with: the token list may take their room.
     bytes.reset();

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <new>
 
+#include "platform/fresh_memory.h"
+
 namespace {
 
 constexpr std::size_t kAlign = CXmlArena::kAlign;
@@ -37,14 +39,19 @@ struct BlockCacheCloser {
     }
 } closer;
 
-void* TakeBlock()
+// fill: the block is for a document that has filled one already, so it will be written
+// through, and its pages are best made present at once.
+void* TakeBlock(bool fill)
 {
     {
         std::lock_guard<std::mutex> lock(cache.mutex);
         if (cache.count > 0)
             return cache.blocks[--cache.count];
     }
-    return ::operator new(kBlockBytes);
+    void* block = ::operator new(kBlockBytes);
+    if (fill)
+        platform::MakePresent(block, kBlockBytes);
+    return block;
 }
 
 void GiveBlock(void* block)
@@ -113,7 +120,7 @@ void* CXmlArena::AllocateSlowly(std::size_t bytes, bool takeReference)
 
 void CXmlArena::NewBlock()
 {
-    auto* block = static_cast<Block*>(TakeBlock());
+    auto* block = static_cast<Block*>(TakeBlock(m_blocks != nullptr));
     block->next = m_blocks;
     block->shared = true;
     m_blocks = block;

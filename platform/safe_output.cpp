@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/fresh_memory.h"
+
 namespace platform {
 
 namespace {
@@ -355,6 +357,7 @@ public:
     char* Resize(std::size_t size)
     {
         m_bytes.reset(new char[size == 0 ? 1 : size]);
+        MakePresent(m_bytes.get(), size); // read into at once, a page at a time otherwise
         m_size = m_capacity = size;
         return m_bytes.get();
     }
