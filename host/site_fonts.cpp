@@ -107,9 +107,29 @@ bool SelectorForClasses(QString selector, const QSet<QString>& classes)
     return true;
 }
 
+// White space as a regular expression's \s takes it without Unicode properties.
+bool IsPatternSpace(QChar c) { return c == ' ' || (c.unicode() >= 9 && c.unicode() <= 13); }
+
 void Warn(const QString& message) { std::fprintf(stderr, "qnhost: warning: %s\n", message.toUtf8().constData()); }
 
 } // namespace
+
+qsizetype ContentPropertyEnd(const QString& css, qsizetype at)
+{
+    const auto rest = [&css](qsizetype p) -> qsizetype {
+        if (!QStringView(css).mid(p).startsWith(QLatin1String("content")))
+            return -1;
+        p += 7;
+        while (p < css.size() && IsPatternSpace(css[p]))
+            ++p;
+        return p < css.size() && css[p] == ':' ? p + 1 : -1;
+    };
+    if (at == 0)
+        if (const qsizetype end = rest(0); end >= 0)
+            return end;
+    const QChar c = css[at];
+    return c == '{' || c == ';' || IsPatternSpace(c) ? rest(at + 1) : -1;
+}
 
 QSet<QString> MarkupClasses(const QString& html)
 {
@@ -125,19 +145,17 @@ QSet<QString> MarkupClasses(const QString& html)
 
 std::vector<char32_t> ContentCodes(const QString& css)
 {
-    static const QRegularExpression property(QStringLiteral("(^|[{;\\s])content\\s*:"));
     std::vector<char32_t> codes;
     qsizetype at = 0;
     while (at < css.size()) {
         if (SkipCommentOrString(css, at))
             continue;
-        const QRegularExpressionMatch m =
-            property.match(css, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!m.hasMatch()) {
+        const qsizetype end = ContentPropertyEnd(css, at);
+        if (end < 0) {
             ++at;
             continue;
         }
-        at = m.capturedEnd();
+        at = end;
         // The value's strings, up to the end of the declaration.
         while (at < css.size() && css[at] != ';' && css[at] != '}') {
             if (css[at] == '"' || css[at] == '\'') {

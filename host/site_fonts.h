@@ -11,6 +11,12 @@
 // The class names of every class attribute of the markup, each once.
 QSet<QString> MarkupClasses(const QString& html);
 
+// Where "content", white space and a colon end when they start at css[at], or right after a
+// '{', ';' or white space at css[at]; -1 when they do not: the match of the pattern
+// "(^|[{;\s])content\s*:" anchored at at, found without a pattern (which, tried at every
+// offset of a large stylesheet, looked ahead for the colon each time and took seconds).
+qsizetype ContentPropertyEnd(const QString& css, qsizetype at);
+
 // The code points of every `content` string of a stylesheet, CSS escapes decoded, in order of
 // appearance.
 std::vector<char32_t> ContentCodes(const QString& css);
