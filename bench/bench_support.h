@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,6 +81,36 @@ public:
 
     const std::map<std::string, Figure>& Figures() const { return figures; }
 
+    // The same rows and ratios as JSON, for bench/run_all.py to gather several runs:
+    // {"rows": {NAME: {"median": SECONDS, "spread": CV}}, "ratios": [{"label", "value", "limit"}]}
+    // with "value" null for a ratio not measured.
+    void WriteSummary(const char* path, const std::vector<Ratio>& ratios) const
+    {
+        FILE* out = std::fopen(path, "w");
+        if (!out)
+            return;
+        std::fprintf(out, "{\"rows\": {");
+        const char* comma = "";
+        for (const auto& [name, figure] : figures) {
+            std::fprintf(out, "%s\n  \"%s\": {\"median\": %.9g, \"spread\": %.6g}", comma, name.c_str(),
+                         figure.median, figure.spread);
+            comma = ",";
+        }
+        std::fprintf(out, "},\n\"ratios\": [");
+        comma = "";
+        for (const Ratio& r : ratios) {
+            const auto row = figures.find(r.row), base = figures.find(r.base);
+            std::fprintf(out, "%s\n  {\"label\": \"%s\", \"limit\": %g, \"value\": ", comma, r.label.c_str(), r.limit);
+            if (row == figures.end() || base == figures.end() || base->second.median <= 0)
+                std::fprintf(out, "null}");
+            else
+                std::fprintf(out, "%.6g}", row->second.median / base->second.median / r.scale);
+            comma = ",";
+        }
+        std::fprintf(out, "]}\n");
+        std::fclose(out);
+    }
+
 private:
     static double Seconds(const Run& run)
     {
@@ -118,7 +149,8 @@ private:
 };
 
 // Runs every registered row interleaved with repetitions (flags given on the command line
-// still win), then prints the rows and the ratios.
+// still win), then prints the rows and the ratios, and writes them as JSON to the file that
+// VELQUOR_BENCH_SUMMARY names, if any.
 inline int Main(int argc, char** argv, const char* title, const std::vector<Ratio>& ratios)
 {
     std::vector<char*> args{argv[0]};
@@ -133,6 +165,8 @@ inline int Main(int argc, char** argv, const char* title, const std::vector<Rati
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary(title, ratios);
+    if (const char* summary = std::getenv("VELQUOR_BENCH_SUMMARY"); summary && *summary)
+        reporter.WriteSummary(summary, ratios);
     benchmark::Shutdown();
     return 0;
 }
