@@ -92,8 +92,8 @@ public:
         std::fprintf(out, "{\"rows\": {");
         const char* comma = "";
         for (const auto& [name, figure] : figures) {
-            std::fprintf(out, "%s\n  \"%s\": {\"median\": %.9g, \"spread\": %.6g}", comma, name.c_str(),
-                         figure.median, figure.spread);
+            std::fprintf(out, "%s\n  \"%s\": {\"median\": %.9g, \"spread\": %.6g}", comma, name.c_str(), figure.median,
+                         figure.spread);
             comma = ",";
         }
         std::fprintf(out, "},\n\"ratios\": [");
