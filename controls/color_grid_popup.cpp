@@ -21,8 +21,6 @@
 
 namespace {
 
-const QColor kHotFill(0xFC, 0xF1, 0xC2);
-const QColor kHotFrame(0xF2, 0x95, 0x36);
 constexpr int kLastCell = kColorGridCount - 1;
 
 // Windows-style rectangle from its four edges (right and bottom outside).
@@ -371,19 +369,30 @@ void CColorGridPopup::End(bool accepted)
     deleteLater();
 }
 
+// The hot and selected cells and boxes in the palette's selection colours, so that their
+// captions read in a light scheme and a dark one alike.
+QColor CColorGridPopup::HotFill() const { return palette().color(QPalette::Highlight); }
+QColor CColorGridPopup::HotText() const { return palette().color(QPalette::HighlightedText); }
+QColor CColorGridPopup::HotFrame() const
+{
+    const QColor fill = HotFill();
+    return fill.lightness() > 128 ? fill.darker(160) : fill.lighter(160);
+}
+
 void CColorGridPopup::PaintBox(QPainter& painter, int index) const
 {
     const QPalette& pal = palette();
     const QColor window = pal.color(QPalette::Base);
     const QColor shadow = pal.color(QPalette::Dark);
     const bool lit = hotIndex == index || selectedIndex == index;
+    const QColor hotFill = HotFill();
     const QString& caption = index == DefaultIndex ? defaultText : customText;
     QRect inner;
     if (index == DefaultIndex) {
         painter.fillRect(defaultBox, window);
         inner = defaultBox.adjusted(1, 1, -1, -1);
-        painter.fillRect(inner, lit ? kHotFill : window);
-        Frame(painter, inner.adjusted(2 * margin, 2 * margin, -2 * margin, -2 * margin), shadow);
+        painter.fillRect(inner, lit ? hotFill : window);
+        Frame(painter, inner.adjusted(2 * margin, 2 * margin, -2 * margin, -2 * margin), lit ? HotText() : shadow);
     } else {
         const QRect area = Edges(customBox.left(), customBox.top() + 2 * margin, customBox.left() + customBox.width(),
                                  customBox.top() + customBox.height());
@@ -394,11 +403,11 @@ void CColorGridPopup::PaintBox(QPainter& painter, int index) const
         painter.fillRect(QRect(x, customBox.top(), width, 1), shadow);
         painter.fillRect(QRect(x, customBox.top() + 1, width, 1), pal.color(QPalette::Light));
         inner = area.adjusted(1, 1, -1, -1);
-        painter.fillRect(inner, lit ? kHotFill : window);
+        painter.fillRect(inner, lit ? hotFill : window);
     }
     if (lit)
-        Frame(painter, inner, kHotFrame);
-    painter.setPen(pal.color(QPalette::Text));
+        Frame(painter, inner, HotFrame());
+    painter.setPen(lit ? HotText() : pal.color(QPalette::Text));
     painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, caption);
 }
 
@@ -406,9 +415,9 @@ void CColorGridPopup::PaintCell(QPainter& painter, int index) const
 {
     const QRect cell = CellRect(index);
     const bool lit = hotIndex == index || selectedIndex == index;
-    painter.fillRect(cell, lit ? kHotFill : palette().color(QPalette::Base));
+    painter.fillRect(cell, lit ? HotFill() : palette().color(QPalette::Base));
     if (lit)
-        Frame(painter, cell, kHotFrame);
+        Frame(painter, cell, HotFrame());
     const QRect swatch = cell.adjusted(margin + 1, margin + 1, -(margin + 1), -(margin + 1));
     painter.fillRect(swatch, ToQColor(ColorGridTable[index].color));
     Frame(painter, swatch, palette().color(QPalette::Dark));

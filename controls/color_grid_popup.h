@@ -69,6 +69,9 @@ private:
     int KeyTarget(int key) const;
     bool HasDefaultBox() const { return !defaultText.isEmpty(); }
     bool HasCustomBox() const { return !customText.isEmpty(); }
+    QColor HotFill() const;
+    QColor HotText() const;
+    QColor HotFrame() const;
     void PaintBox(class QPainter& painter, int index) const;
     void PaintCell(class QPainter& painter, int index) const;
     COLORREF ColorForMoreColors();

@@ -7,12 +7,21 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
+#include <cmath>
 
 #include "controls/dpi_scale.h"
 
 namespace {
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Black on a light colour, white on a dark one (by relative luminance, the midpoint of contrast).
+QColor ContrastingColor(const QColor& c)
+{
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double luminance = 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    return luminance > 0.179 ? Qt::black : Qt::white;
+}
 
 COLORREF ButtonFace()
 {
@@ -138,15 +147,41 @@ void CColorPicker::paintEvent(QPaintEvent*)
     // The swatch: inside a 3-pixel border, left of the arrow.
     const QRect swatch(3, 3, item.width() - 6 - arrow.width() - 1, item.height() - 6);
     const bool noColor = !enabled || color == kNoColor;
-    painter.fillRect(swatch, noColor ? pal.color(QPalette::Button) : ToQColor(color));
+    const QColor fill = noColor ? pal.color(QPalette::Button) : ToQColor(color);
+    painter.fillRect(swatch, fill);
+    if (enabled) {
+        // Outlined in the palette's text colour, so that a swatch of the button's own shade
+        // (#424242 on a dark scheme's #424245) still stands out.
+        painter.setPen(pal.color(QPalette::ButtonText));
+        painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+        if (color == kNoColor)
+            DrawNoColor(painter, swatch.adjusted(1, 1, -1, -1));
+    }
 
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = swatch.adjusted(1, 1, -1, -1);
-        focus.backgroundColor = noColor ? pal.color(QPalette::Button) : ToQColor(color);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        // A dotted ring in black or white, whichever stands out on the swatch: the style's
+        // focus frame can vanish on a dark colour.
+        QPen ring(ContrastingColor(fill), 1, Qt::DotLine);
+        painter.setPen(ring);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(swatch.adjusted(2, 2, -3, -3));
     }
+}
+
+void CColorPicker::DrawNoColor(QPainter& painter, const QRect& inside) const
+{
+    // "No colour of its own": the default box's caption where it fits, else a diagonal stroke.
+    const QPalette& pal = palette();
+    painter.setPen(pal.color(QPalette::ButtonText));
+    const QFontMetrics fm(font());
+    if (!defaultText.isEmpty() && fm.horizontalAdvance(defaultText) <= inside.width() - 4 &&
+        fm.height() <= inside.height()) {
+        painter.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, defaultText);
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawLine(inside.bottomLeft(), inside.topRight());
+    painter.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void CColorPicker::OpenPopup()

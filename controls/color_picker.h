@@ -44,6 +44,7 @@ protected:
 
 private:
     void OpenPopup();
+    void DrawNoColor(class QPainter& painter, const QRect& inside) const;
     void OnPopupHot(COLORREF value);
     void OnPopupEnded(COLORREF value, bool accepted);
     int ControlId() const;

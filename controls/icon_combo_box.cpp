@@ -2,7 +2,10 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListView>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -10,9 +13,7 @@
 #include <QStylePainter>
 
 #include "controls/dpi_scale.h"
-#include "core/quarnel_extension.h"
-#include "icons/icon_font_discovery.h"
-#include "icons/icon_tables.h"
+#include "controls/icon_glyph.h"
 
 namespace {
 
@@ -54,25 +55,83 @@ CIconComboBox::CIconComboBox(QWidget* parent, int dpi) : QComboBox(parent), dpiX
     setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     setMaxVisibleItems(14);
     view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Before the list's own key handling, which only matches the beginning of a name.
+    view()->installEventFilter(this);
+}
+
+int CIconComboBox::FindContaining(const QString& text) const
+{
+    for (int i = 1; i < count(); ++i)
+        if (itemText(i).contains(text, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+bool CIconComboBox::EditFilter(const QKeyEvent& event)
+{
+    if (event.key() == Qt::Key_Backspace) {
+        filter.chop(1);
+        return true;
+    }
+    const QString text = event.text();
+    if (text.isEmpty() || !text.at(0).isPrint() || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    filter += text;
+    return true;
+}
+
+void CIconComboBox::keyPressEvent(QKeyEvent* event)
+{
+    // A pause longer than the keyboard interval starts a new search, as the list's own does.
+    if (!lastKey.isValid() || lastKey.elapsed() > QApplication::keyboardInputInterval())
+        filter.clear();
+    // Space on its own opens the list, as on any drop-down list.
+    const bool opens = event->key() == Qt::Key_Space && filter.isEmpty();
+    if (opens || event->key() == Qt::Key_Backspace || !EditFilter(*event)) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    lastKey.start();
+    const int found = FindContaining(filter);
+    if (found >= 0 && found != currentIndex()) {
+        setCurrentIndex(found);
+        emit activated(found);
+    }
+    event->accept();
+}
+
+bool CIconComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (EditFilter(*key)) {
+            ApplyFilter();
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void CIconComboBox::ApplyFilter()
+{
+    auto* list = qobject_cast<QListView*>(view());
+    if (!list)
+        return;
+    int first = -1;
+    for (int i = 0; i < count(); ++i) {
+        const bool shown = filter.isEmpty() || (i > 0 && itemText(i).contains(filter, Qt::CaseInsensitive));
+        list->setRowHidden(i, !shown);
+        if (shown && first < 0)
+            first = i;
+    }
+    // The current row follows, so that Return takes the first name listed.
+    const QModelIndex current = list->currentIndex();
+    if (first >= 0 && (!current.isValid() || list->isRowHidden(current.row())))
+        list->setCurrentIndex(model()->index(first, modelColumn(), rootModelIndex()));
+    update();
 }
 
 int CIconComboBox::ScaleForDpi(int value) const { return ::ScaleForDpi(value, dpiX); }
-
-// The glyph text of one icon name and the family to draw it with. A temporary extension
-// object answers, as the library's map is read afresh for every drawn item.
-QString CIconComboBox::GlyphFor(const QString& icon, QString& family) const
-{
-    CQuarnelExtension extension;
-    extension.iconFontName = fontName;
-    extension.fontLibraryFolder = fontFolder;
-    family = QString::fromStdU16String(extension.GetFamilyName(fontName)).left(31);
-    const QnString name = icon.toStdU16String();
-    if (IsFontAwesome(fontName))
-        return QString::fromStdU16String(GetFontAwesomeGlyph(name));
-    if (IsMaterialIcons(fontName))
-        return QString::fromStdU16String(GetMaterialIconGlyph(name));
-    return QString::fromStdU16String(extension.GetIconFontGlyph(fontName, name));
-}
 
 void CIconComboBox::DrawItem(QPainter& painter, const QRect& rect, int index, bool selected) const
 {
@@ -94,10 +153,9 @@ void CIconComboBox::DrawItem(QPainter& painter, const QRect& rect, int index, bo
 
     const QString text = itemText(index);
     if (index > 0) {
-        QString family;
-        const QString glyph = GlyphFor(text, family);
-        QFont glyphFont(family);
-        glyphFont.setFamilies({family});
+        const IconGlyph glyph = GlyphOfIcon(fontName, fontFolder, text);
+        QFont glyphFont(glyph.family);
+        glyphFont.setFamilies({glyph.family});
         glyphFont.setStyleStrategy(QFont::NoFontMerging);
         const int dpiY = painter.device() ? painter.device()->logicalDpiY() : 96;
         glyphFont.setPixelSize(std::max(1, (12 * dpiY + 36) / 72));
@@ -106,7 +164,7 @@ void CIconComboBox::DrawItem(QPainter& painter, const QRect& rect, int index, bo
         QRect glyphRect = rect;
         glyphRect.setWidth(ScaleForDpi(18));
         glyphRect.translate(ScaleForDpi(2), 0);
-        painter.drawText(glyphRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, glyph);
+        painter.drawText(glyphRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, glyph.text);
     }
     painter.setFont(font());
     painter.drawText(rect.translated(ScaleForDpi(24), 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
@@ -133,7 +191,16 @@ void CIconComboBox::showPopup()
     const int frame = 2 * list->frameWidth();
     const int scrollBar = list->verticalScrollBar()->sizeHint().width();
     list->setMinimumWidth(list->sizeHintForColumn(0) + scrollBar + frame);
+    filter.clear();
+    ApplyFilter();
     QComboBox::showPopup();
+}
+
+void CIconComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    filter.clear();
+    ApplyFilter();
 }
 
 // The closed box: the style's frame and arrow, the current item drawn into its field.
@@ -146,5 +213,13 @@ void CIconComboBox::paintEvent(QPaintEvent*)
     option.currentIcon = QIcon();
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    if (!filter.isEmpty() && view()->isVisible()) {
+        // While the open list is filtered, the field shows what it is filtered by.
+        painter.fillRect(field, palette().color(QPalette::Base));
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(field.adjusted(ScaleForDpi(2), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QStringLiteral("Filter: %1").arg(filter));
+        return;
+    }
     DrawItem(painter, field, currentIndex(), hasFocus());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QElapsedTimer>
 
 #include "quarnel/types.h"
 
@@ -23,6 +24,12 @@ public:
     QSize minimumSizeHint() const override;
     // The list opens as wide as its longest entry, however narrow the field is.
     void showPopup() override;
+    void hidePopup() override;
+
+    // Typing finds names by any part of them: on the closed box the first name that contains
+    // what was typed (within the keyboard interval) is chosen; in the open list only the names
+    // that contain it are listed, and Backspace takes a letter back.
+    QString Filter() const { return filter; }
 
     // The icon library of the listed names and the font-library folder; set before filling.
     QnString fontName;
@@ -30,9 +37,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString GlyphFor(const QString& icon, QString& family) const;
+    // The first entry after "(none)" whose name contains text without regard to case; -1 when none.
+    int FindContaining(const QString& text) const;
+    // Lists only the entries that contain the filter.
+    void ApplyFilter();
+    // The typed text after a key, or false when the key is no part of a name.
+    bool EditFilter(const QKeyEvent& event);
 
     int dpiX;
+    QString filter;
+    QElapsedTimer lastKey;
 };

@@ -18,7 +18,9 @@
 
 #include "core/clipboard_transfer.h"
 #include "editor/icon_list.h"
+#include "editor/item_pictures.h"
 #include "editor/menu_item_dialog.h"
+#include "editor/menu_tree.h"
 #include "editor/select_page_dialog.h"
 #include "editor/untinted_icon_delegate.h"
 #include "platform/file_search.h"
@@ -31,10 +33,11 @@ constexpr int kItemImage = 31717;
 
 // A tree item that carries its menu item (without children: those are the child tree items).
 // Until the row is given a caption or picture of its own, it shows the item's text and the
-// page's shared picture, read when Qt asks: opening a large menu then stores neither per row.
+// page's shared picture of its icon, read when Qt asks: opening a large menu then stores
+// neither per row.
 class CMenuTreeItem : public QTreeWidgetItem {
 public:
-    CMenuTreeItem(const CMenuItem& source, const QIcon& picture) : picture(picture)
+    CMenuTreeItem(const CMenuItem& source, const CItemPictures& pictures) : pictures(&pictures)
     {
         item.text = source.text;
         item.url = source.url;
@@ -43,6 +46,9 @@ public:
         item.extraText = source.extraText;
         item.itemColor = source.itemColor;
         item.itemHoverColor = source.itemHoverColor;
+        // Items are dropped between others, never into one: the view then marks the place
+        // above or below the row under the pointer, which is where the drop puts it.
+        setFlags(flags() & ~Qt::ItemIsDropEnabled);
     }
 
     QVariant data(int column, int role) const override
@@ -53,14 +59,14 @@ public:
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return QString::fromStdU16String(item.text);
         if (role == Qt::DecorationRole)
-            return picture;
+            return pictures->For(item);
         return value;
     }
 
     CMenuItem item;
 
 private:
-    QIcon picture;
+    const CItemPictures* pictures;
 };
 
 CMenuTreeItem* MenuItemOf(QTreeWidgetItem* treeItem) { return static_cast<CMenuTreeItem*>(treeItem); }
@@ -118,7 +124,7 @@ void CGeneralPage::BuildLayout()
         b->setProperty("controlId", id);
         return b;
     };
-    tree = new QTreeWidget;
+    tree = new CMenuTree;
     tree->setProperty("controlId", IdTree);
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(true);
@@ -132,7 +138,7 @@ void CGeneralPage::BuildLayout()
     const int iconSize = CSelectPageDialog::IconSizeForDpi(dpi);
     tree->setIconSize(QSize(iconSize, iconSize));
     rootImage = TreeIcon(kRootImage, iconSize);
-    itemImage = TreeIcon(kItemImage, iconSize);
+    pictures = std::make_unique<CItemPictures>(TreeIcon(kItemImage, iconSize), iconSize);
 
     addButton = button("&Add...", IdAdd);
     editButton = button("&Edit...", IdEdit);
@@ -192,13 +198,22 @@ void CGeneralPage::BuildLayout()
     connect(copyButton, &QPushButton::clicked, this, [this] { OnCopy(); });
     connect(pasteButton, &QPushButton::clicked, this, [this] { OnPaste(); });
     connect(tree, &QTreeWidget::itemDoubleClicked, this, [this] { OnEdit(); });
+    tree->onOpen = [this] { OnEdit(); };
+    tree->onDelete = [this] { OnDelete(); };
+    tree->canMoveTo = [this](QTreeWidgetItem* item, int) { return item != root && item->parent(); };
+    tree->onMoveTo = [this](QTreeWidgetItem* item, int row) { MoveItem(item, row); };
     connect(tree, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateMoveButtons(); });
     // The root stays open.
     connect(tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
         if (item == root)
             root->setExpanded(true);
     });
-    connect(fontList, &QComboBox::activated, this, [this] { readControls(); });
+    connect(fontList, &QComboBox::activated, this, [this] {
+        readControls();
+        // The items' icons are drawn from the font just chosen.
+        pictures->SetFont(iconFontName, fontLibraryFolder);
+        tree->viewport()->update();
+    });
 }
 
 void CGeneralPage::readControls()
@@ -241,14 +256,17 @@ void CGeneralPage::InitDialog()
     fontList->addItem(QStringLiteral("Font Awesome"));
     writeControls();
 
+    iconFontName = storedFont;
+    pictures->SetColors(itemIconColor, itemBackgroundColor);
+    pictures->SetFont(iconFontName, fontLibraryFolder);
     InsertRoot();
     InsertItems(root, items.data(), items.size());
     root->setExpanded(true);
     UpdateMoveButtons();
     pasteButton->setEnabled(IsMenuOnClipboard());
 
-    iconFontName = storedFont;
     FillFontList();
+    pictures->SetFont(iconFontName, fontLibraryFolder);
 }
 
 void CGeneralPage::FillFontList()
@@ -285,6 +303,8 @@ void CGeneralPage::InsertRoot()
 {
     root = new QTreeWidgetItem(QStringList(QStringLiteral("Menu")));
     root->setIcon(0, rootImage);
+    // The root stays where it is; items are dropped between its descendants only.
+    root->setFlags(root->flags() & ~(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
     tree->addTopLevelItem(root);
 }
 
@@ -301,7 +321,7 @@ void CGeneralPage::InsertItems(QTreeWidgetItem* parent, const CMenuItem* sources
         while (!pending.empty()) {
             auto [under, source] = pending.back();
             pending.pop_back();
-            auto* treeItem = new CMenuTreeItem(*source, itemImage);
+            auto* treeItem = new CMenuTreeItem(*source, *pictures);
             if (under)
                 under->addChild(treeItem);
             else
@@ -371,6 +391,11 @@ void CGeneralPage::OnAdd()
     TakeDialogValues(dialog, item);
     InsertItems(root, &item, 1);
     root->setExpanded(true);
+    // The new item is where the user looks next, and the Move buttons follow it.
+    QTreeWidgetItem* added = root->child(root->childCount() - 1);
+    tree->setCurrentItem(added);
+    tree->scrollToItem(added);
+    UpdateMoveButtons();
 }
 
 void CGeneralPage::OnEdit()
@@ -415,11 +440,21 @@ void CGeneralPage::OnMove(int delta)
     const int to = from + delta;
     if (to < 0 || to >= parent->childCount())
         return;
+    MoveItem(selected, delta > 0 ? to + 1 : to);
+}
+
+void CGeneralPage::MoveItem(QTreeWidgetItem* item, int row)
+{
+    QTreeWidgetItem* parent = item->parent();
+    if (item == root || !parent || row < 0 || row > parent->childCount())
+        return;
     // The item moves with its whole subtree; the parent never changes.
+    const int from = parent->indexOfChild(item);
     parent->takeChild(from);
-    parent->insertChild(to, selected);
-    CollapseAll(selected);
-    tree->setCurrentItem(selected);
+    parent->insertChild(row > from ? row - 1 : row, item);
+    CollapseAll(item);
+    tree->setCurrentItem(item);
+    tree->scrollToItem(item);
     UpdateMoveButtons();
 }
 

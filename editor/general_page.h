@@ -4,12 +4,15 @@
 #pragma once
 
 #include <QIcon>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/menu_item.h"
+#include "editor/menu_tree.h"
 #include "editor/property_page.h"
 
+class CItemPictures;
 class CXmlDocument;
 class QCheckBox;
 class QComboBox;
@@ -42,6 +45,9 @@ public:
     std::u16string fontLibraryFolder;
     int inlineSvgIcons = 0;
     std::vector<CMenuItem> items;
+    // The menu's item colours, for the pictures of the items' icons.
+    COLORREF itemIconColor = 0xFFFFFF;
+    COLORREF itemBackgroundColor = 0x424242;
 
     void readControls();
     void writeControls();
@@ -49,6 +55,7 @@ public:
     void OnSetActive() override;
     bool OnKillActive() override;
     void OnOK() override;
+    QString ManualChapter() const override { return QStringLiteral("general"); }
 
     QTreeWidget* Tree() const { return tree; }
     QTreeWidgetItem* RootItem() const { return root; }
@@ -69,14 +76,17 @@ private:
     void OnEdit();
     void OnDelete();
     void OnMove(int delta);
+    // Moves item with its subtree to place row among its siblings (counted before it is taken
+    // out), as the Move buttons and a drop do.
+    void MoveItem(QTreeWidgetItem* item, int row);
     void OnCopy();
     void OnPaste();
 
-    QTreeWidget* tree = nullptr;
+    CMenuTree* tree = nullptr;
     QTreeWidgetItem* root = nullptr;
     // Made once per sheet and shared by every row, so that each picture is decoded once.
     QIcon rootImage;
-    QIcon itemImage;
+    std::unique_ptr<CItemPictures> pictures;
     QPushButton* addButton = nullptr;
     QPushButton* editButton = nullptr;
     QPushButton* deleteButton = nullptr;

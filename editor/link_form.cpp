@@ -79,6 +79,11 @@ LinkForm ReadLink(const std::u16string& url, CXmlDocument* site)
             form.kind = PageLink;
             form.page = name;
             form.bookmarksOf = page;
+        } else if (CXmlNode* byUrl = FindPageByUrl(site, Before(url, u'#'))) {
+            // A page named otherwise than its file ("About us" at ./about.html).
+            form.kind = PageLink;
+            form.page = byUrl->GetAttribute(u"name");
+            form.bookmarksOf = byUrl;
         }
     }
     // A bookmark of the page (or of the current page) makes it a page link; any other anchor an

@@ -19,6 +19,8 @@
 #include "controls/color_picker.h"
 #include "controls/icon_combo_box.h"
 #include "controls/url_history_combo.h"
+#include "editor/choice_list.h"
+#include "editor/dialog_frame.h"
 #include "editor/icon_list.h"
 #include "editor/select_page_dialog.h"
 #include "editor/site_structure_search.h"
@@ -74,6 +76,7 @@ static_assert(std::size(kLinkControls) == PlainLink + 1, "one row per kind of li
 CMenuItemDialog::CMenuItemDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Add Menu Item"));
+    new CDialogFrame(*this, QStringLiteral("MenuItemDialog"));
     BuildLayout();
 }
 
@@ -88,7 +91,7 @@ void CMenuItemDialog::BuildLayout()
     hoverPicker = WithId(new CColorPicker, IdHoverColor);
     hoverPicker->setText(QStringLiteral("Hover"));
 
-    linkTypeList = WithId(new QComboBox, IdLinkType);
+    linkTypeList = WithId(new CChoiceList, IdLinkType);
     for (const char* entry : kLinkTypes)
         linkTypeList->addItem(QString::fromLatin1(entry));
     urlBox = WithId(new CUrlHistoryCombo, IdUrl);
@@ -200,6 +203,7 @@ void CMenuItemDialog::BuildLayout()
             OnTextChanged();
     });
     connect(linkTypeList, &QComboBox::activated, this, [this] { OnLinkTypeChanged(); });
+    linkTypeList->onChosen = [this] { FocusLinkInput(); };
     connect(selectButton, &QPushButton::clicked, this, [this] { OnSelectPage(); });
     connect(browseButton, &QPushButton::clicked, this, [this] { OnBrowse(); });
     connect(targetList, &QComboBox::activated, this, [this] { OnTargetChanged(); });
@@ -290,8 +294,10 @@ void CMenuItemDialog::InitDialog()
     linkTypeList->setCurrentIndex(kLinkControls[form.kind].listEntry);
     ShowLinkControls(form.kind);
     // A new item starts as a page link, with the focus on Select.
-    if (url.empty())
+    if (url.empty()) {
         OnLinkTypeChanged();
+        FocusLinkInput();
+    }
     UpdateValueBox();
 
     if (!addMode)
@@ -372,14 +378,20 @@ void CMenuItemDialog::OnLinkTypeChanged()
             targetType = 0;
         }
     }
-    if (linkType == PageLink)
-        selectButton->setFocus();
-    else if (linkType == FileLink)
-        fileNameField->setFocus(); // the file name is the text of the URL row here
-    else
-        urlBox->setFocus();
     writeControls();
     UpdateValueBox();
+}
+
+void CMenuItemDialog::FocusLinkInput()
+{
+    // Once the user has chosen the kind: an arrow key on the list only changes it, so that a
+    // second arrow key still goes to the list and not to the address history.
+    if (linkTypeList->currentIndex() == PageLink)
+        selectButton->setFocus();
+    else if (linkTypeList->currentIndex() == FileLink)
+        fileNameField->setFocus(); // the file name is the text of the URL row here
+    else if (linkTypeList->currentIndex() >= 0)
+        urlBox->setFocus();
 }
 
 void CMenuItemDialog::OnSelectPage()

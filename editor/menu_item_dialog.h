@@ -9,6 +9,7 @@
 #include "editor/link_form.h"
 #include "quarnel/types.h"
 
+class CChoiceList;
 class CColorPicker;
 class CIconComboBox;
 class CUrlHistoryCombo;
@@ -79,6 +80,8 @@ private:
     void BuildLayout();
     void OnTextChanged();
     void OnLinkTypeChanged();
+    // The keyboard focus to the input of the chosen link kind.
+    void FocusLinkInput();
     void OnSelectPage();
     void OnBrowse();
     void OnTargetChanged();
@@ -96,7 +99,7 @@ private:
     CIconComboBox* iconList = nullptr;
     CColorPicker* colorPicker = nullptr;
     CColorPicker* hoverPicker = nullptr;
-    QComboBox* linkTypeList = nullptr;
+    CChoiceList* linkTypeList = nullptr;
     QLabel* urlLabel = nullptr;
     CUrlHistoryCombo* urlBox = nullptr;
     QLineEdit* pageField = nullptr;

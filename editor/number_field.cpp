@@ -22,8 +22,13 @@ void CNumberField::SetValue(int value) { lineEdit()->setText(QString::number(val
 
 bool CNumberField::ReadValue(int& value) const
 {
+    // Digits with an optional minus, as the field shows a value: "+5" is not read as 5, so what
+    // is stored is always what was on the screen.
+    const QString text = lineEdit()->text().trimmed();
+    if (text.startsWith(QLatin1Char('+')))
+        return false;
     bool ok = false;
-    const int parsed = lineEdit()->text().trimmed().toInt(&ok, 10);
+    const int parsed = text.toInt(&ok, 10);
     if (ok)
         value = parsed;
     return ok;

@@ -10,6 +10,8 @@ public:
     explicit CPropertyPage(const QString& title, QWidget* parent = nullptr) : QWidget(parent), title(title) {}
 
     QString Title() const { return title; }
+    // The id of the page's chapter in the manual (a named destination of the PDF).
+    virtual QString ManualChapter() const { return QString(); }
     // Whether the page has been shown at least once (its controls then hold its values).
     bool IsInitialised() const { return initialised; }
 

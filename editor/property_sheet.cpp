@@ -6,11 +6,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "editor/dialog_frame.h"
 #include "editor/property_page.h"
 
 CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(caption);
+    new CDialogFrame(*this, QStringLiteral("PropertySheet"));
     tabs = new QTabWidget;
     buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
     buttons->button(QDialogButtonBox::Ok)->setProperty("controlId", 1);

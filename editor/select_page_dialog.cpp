@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <vector>
 
+#include "editor/dialog_frame.h"
 #include "editor/link_form.h"
 #include "editor/untinted_icon_delegate.h"
 #include "icons/xml_document.h"
@@ -62,6 +63,8 @@ CSelectPageDialog::CSelectPageDialog(QWidget* parent) : CResizableDialog(parent)
 {
     InitVelquorResources();
     setWindowTitle(QStringLiteral("Select Page"));
+    // Resizable, so it keeps its maximise button.
+    new CDialogFrame(*this, QStringLiteral("SelectPageDialog"), true);
 
     tree = new QTreeWidget(this);
     tree->setProperty("controlId", int(IdTree));

@@ -8,6 +8,7 @@
 #include "core/style_settings.h"
 #include "editor/general_page.h"
 #include "editor/icon_list.h"
+#include "editor/property_page.h"
 #include "editor/property_sheet.h"
 #include "editor/qt_clipboard.h"
 #include "editor/style_page.h"
@@ -21,6 +22,8 @@ void CopyIntoPages(CQuarnelExtension& extension, CGeneralPage& general, CStylePa
     general.iconFontName = extension.iconFontName;
     general.fontLibraryFolder = extension.fontLibraryFolder;
     general.inlineSvgIcons = extension.inlineSvgIcons;
+    general.itemIconColor = extension.itemIconColor;
+    general.itemBackgroundColor = extension.itemBackgroundColor;
 
     CopyStyleSettings(extension, style);
     style.iconFontName = extension.iconFontName;
@@ -46,10 +49,17 @@ std::u16string ManualPath(std::u16string modulePath)
     return modulePath;
 }
 
-void OpenManual()
+QUrl ManualUrl(const QString& chapter)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdU16String(ManualPath(platform::ModuleFilePath()))));
+    QUrl url = QUrl::fromLocalFile(QString::fromStdU16String(ManualPath(platform::ModuleFilePath())));
+    // The PDF open parameter that viewers (browsers' PDF viewers, Okular, Evince) read: the
+    // manual's chapters are its named destinations.
+    if (!chapter.isEmpty())
+        url.setFragment(QStringLiteral("nameddest=") + chapter);
+    return url;
 }
+
+void OpenManual(const QString& chapter) { QDesktopServices::openUrl(ManualUrl(chapter)); }
 
 void ShowProperties(CQuarnelExtension& extension, QWidget* parent)
 {
@@ -63,7 +73,10 @@ void ShowProperties(CQuarnelExtension& extension, QWidget* parent)
     style->generalPage = general;
     sheet.AddPage(general);
     sheet.AddPage(style);
-    sheet.onHelp = &OpenManual;
+    sheet.onHelp = [&sheet] {
+        const CPropertyPage* page = sheet.ActivePage();
+        OpenManual(page ? page->ManualChapter() : QString());
+    };
     CopyIntoPages(extension, *general, *style);
     if (sheet.exec() != QDialog::Accepted)
         return;

@@ -7,6 +7,8 @@
 class CGeneralPage;
 class CQuarnelExtension;
 class CStylePage;
+class QString;
+class QUrl;
 class QWidget;
 
 // The pages' values from the extension, and back after OK.
@@ -15,8 +17,10 @@ void WriteBackFromPages(const CGeneralPage& general, const CStylePage& style, CQ
 
 // The manual beside the module: the module's path with ".qnx64", ".qnx" and ".uqnx" made ".pdf".
 std::u16string ManualPath(std::u16string modulePath);
-// Opens the manual with its associated program; nothing is checked or reported.
-void OpenManual();
+// The manual's address, at the chapter (a named destination) when one is given.
+QUrl ManualUrl(const QString& chapter);
+// Opens the manual at the chapter with its associated program; nothing is checked or reported.
+void OpenManual(const QString& chapter);
 
 // Shows the sheet modally over parent; returns when it closes.
 void ShowProperties(CQuarnelExtension& extension, QWidget* parent);

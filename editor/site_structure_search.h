@@ -51,6 +51,17 @@ inline CXmlNode* FindPageByName(CXmlDocument* document, const std::u16string& na
         document, [&name](const CXmlNode& node) { return platform::EqualsNoCase(node.GetAttribute(u"name"), name); });
 }
 
+// The first "page" element whose url attribute is url exactly: a link to a page whose name is
+// not its file name is found by its address.
+inline CXmlNode* FindPageByUrl(CXmlDocument* document, const std::u16string& url)
+{
+    if (url.empty())
+        return nullptr;
+    return FindElement(document, [&url](const CXmlNode& node) {
+        return platform::EqualsNoCase(node.name, u"page") && node.GetAttribute(u"url") == url;
+    });
+}
+
 // The names of a page's bookmarks, sorted like a sorted combo box: without regard to case.
 inline std::vector<std::u16string> BookmarkNames(const CXmlNode& page)
 {

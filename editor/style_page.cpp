@@ -14,6 +14,7 @@
 
 #include "controls/color_picker.h"
 #include "controls/icon_combo_box.h"
+#include "core/setting_limits.h"
 #include "editor/general_page.h"
 #include "editor/icon_list.h"
 #include "editor/number_field.h"
@@ -102,10 +103,11 @@ CColorPicker* CStylePage::AddPicker(int id, const char* caption, COLORREF* value
     return picker;
 }
 
-CNumberField* CStylePage::AddNumber(int fieldId, int spinId, int low, int high, int* value)
+CNumberField* CStylePage::AddNumber(int fieldId, int spinId, const char* setting, int* value)
 {
     auto* field = new CNumberField(fieldId, spinId);
-    field->SetRange(low, high);
+    const SettingRange& range = SettingRangeOf(setting);
+    field->SetRange(range.low, range.high);
     field->setFixedWidth(FieldWidth());
     numbers.push_back({field, value});
     return field;
@@ -123,29 +125,30 @@ void CStylePage::BuildLayout()
     button.AddRow(QStringLiteral("Border hover:"),
                   AddPicker(IdButtonBorderHover, "Border hover", &buttonBorderHoverColor));
     button.AddRow(QStringLiteral("Border width:"),
-                  AddNumber(IdButtonBorderWidth, IdButtonBorderWidthSpin, 0, 99, &buttonBorderWidth));
+                  AddNumber(IdButtonBorderWidth, IdButtonBorderWidthSpin, "buttonBorderWidth", &buttonBorderWidth));
     iconList = new CIconComboBox;
     iconList->setProperty("controlId", IdButtonIcon);
     button.AddWideRow(QStringLiteral("Icon:"), iconList);
     button.AddRow(QStringLiteral("Icon size:"),
-                  AddNumber(IdButtonIconSize, IdButtonIconSizeSpin, 0, 999, &buttonIconSize));
+                  AddNumber(IdButtonIconSize, IdButtonIconSizeSpin, "buttonIconSize", &buttonIconSize));
     button.Finish();
 
     GroupForm items(QStringLiteral("Menu Items"));
     items.AddRow(QStringLiteral("Background:"), AddPicker(IdItemBackground, "Background", &itemBackgroundColor));
-    items.AddRow(QStringLiteral("Background alpha:"),
-                 AddNumber(IdItemBackgroundAlpha, IdItemBackgroundAlphaSpin, 0, 255, &itemBackgroundAlpha));
+    items.AddRow(QStringLiteral("Background alpha:"), AddNumber(IdItemBackgroundAlpha, IdItemBackgroundAlphaSpin,
+                                                                "itemBackgroundAlpha", &itemBackgroundAlpha));
     items.AddRow(QStringLiteral("Icon:"), AddPicker(IdItemIconColor, "Icon", &itemIconColor));
     items.AddRow(QStringLiteral("Icon hover:"), AddPicker(IdItemIconHover, "Icon Hover", &itemIconHoverColor));
     items.AddRow(QStringLiteral("Border:"), AddPicker(IdItemBorder, "Border", &itemBorderColor));
-    items.AddRow(QStringLiteral("Icon size:"), AddNumber(IdItemIconSize, IdItemIconSizeSpin, 0, 9999, &itemIconSize));
+    items.AddRow(QStringLiteral("Icon size:"),
+                 AddNumber(IdItemIconSize, IdItemIconSizeSpin, "itemIconSize", &itemIconSize));
     items.AddRow(QStringLiteral("Border width:"),
-                 AddNumber(IdItemBorderWidth, IdItemBorderWidthSpin, 0, 99, &itemBorderWidth));
+                 AddNumber(IdItemBorderWidth, IdItemBorderWidthSpin, "itemBorderWidth", &itemBorderWidth));
     zIndexEdit = new QLineEdit;
     zIndexEdit->setProperty("controlId", IdZIndex);
     zIndexEdit->setFixedWidth(FieldWidth());
     items.AddRow(QStringLiteral("z-index:"), zIndexEdit);
-    items.AddRow(QStringLiteral("Wheel size:"), AddNumber(IdWheelSize, IdWheelSizeSpin, 0, 9999, &wheelSize));
+    items.AddRow(QStringLiteral("Wheel size:"), AddNumber(IdWheelSize, IdWheelSizeSpin, "wheelSize", &wheelSize));
     items.Finish();
 
     GroupForm animation(QStringLiteral("Animation"));
@@ -155,8 +158,8 @@ void CStylePage::BuildLayout()
         easingList->addItem(QString::fromLatin1(easing));
     animation.AddRow(QStringLiteral("Easing:"), easingList, nullptr, IdEasingLabel);
     auto* ms = new QLabel(QStringLiteral("ms"));
-    animation.AddRow(QStringLiteral("Duration:"), AddNumber(IdDuration, IdDurationSpin, 0, 9999, &animationDuration),
-                     ms);
+    animation.AddRow(QStringLiteral("Duration:"),
+                     AddNumber(IdDuration, IdDurationSpin, "animationDuration", &animationDuration), ms);
     animation.Finish();
 
     // The labels of the right-hand groups line up with each other.
@@ -180,23 +183,43 @@ bool CStylePage::readControls()
     for (const ColorBinding& binding : colors)
         DDX_PickerColor(true, *binding.picker, *binding.value);
     for (const NumberBinding& binding : numbers) {
-        if (!binding.field->ReadValue(*binding.value)) {
-            QMessageBox::warning(this, window()->windowTitle(),
-                                 QStringLiteral("Please enter an integer for %1.").arg(FieldName(binding.field)));
-            // After the sheet has taken the user back to this page.
-            QPointer<CNumberField> field = binding.field;
-            QTimer::singleShot(0, this, [field] {
-                if (field) {
-                    field->setFocus();
-                    field->selectAll();
-                }
-            });
+        // A number the published menu cannot honour is refused like one that is no number.
+        int value = 0;
+        const CNumberField& field = *binding.field;
+        if (!field.ReadValue(value) || value < field.Minimum() || value > field.Maximum()) {
+            Refuse(binding.field, QStringLiteral("Please enter an integer from %1 to %2 for %3.")
+                                      .arg(field.Minimum())
+                                      .arg(field.Maximum())
+                                      .arg(FieldName(binding.field)));
             return false;
         }
+        *binding.value = value;
     }
-    zIndex = zIndexEdit->text().toStdU16String();
+    const std::u16string typedZIndex = zIndexEdit->text().trimmed().toStdU16String();
+    if (!IsZIndexValue(typedZIndex)) {
+        Refuse(zIndexEdit,
+               QStringLiteral("Please enter auto, a whole number or nothing for %1.").arg(FieldName(zIndexEdit)));
+        return false;
+    }
+    zIndex = typedZIndex;
     easingIndex = easingList->currentIndex();
     return true;
+}
+
+void CStylePage::Refuse(QWidget* field, const QString& message)
+{
+    QMessageBox::warning(this, window()->windowTitle(), message);
+    // After the sheet has taken the user back to this page.
+    QPointer<QWidget> focus = field;
+    QTimer::singleShot(0, this, [focus] {
+        if (!focus)
+            return;
+        focus->setFocus();
+        if (auto* number = qobject_cast<CNumberField*>(focus.data()))
+            number->selectAll();
+        else if (auto* edit = qobject_cast<QLineEdit*>(focus.data()))
+            edit->selectAll();
+    });
 }
 
 void CStylePage::writeControls()

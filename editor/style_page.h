@@ -82,12 +82,13 @@ public:
     std::u16string fontLibraryFolder;
 
     // Reading fails, with the message shown and the field focused, at a number field that does
-    // not hold an integer.
+    // not hold an integer of its range, or at a z-index that is not empty, auto or a whole number.
     bool readControls();
     void writeControls();
 
     void OnSetActive() override;
     bool OnKillActive() override;
+    QString ManualChapter() const override { return QStringLiteral("style"); }
 
     // How many times the icon list has been filled (the first time included).
     int IconListFillCount() const { return fillCount; }
@@ -105,7 +106,10 @@ private:
     void BuildLayout();
     int FieldWidth() const;
     CColorPicker* AddPicker(int id, const char* caption, COLORREF* value);
-    CNumberField* AddNumber(int fieldId, int spinId, int low, int high, int* value);
+    // The field's range is the setting's (core/setting_limits.h).
+    CNumberField* AddNumber(int fieldId, int spinId, const char* setting, int* value);
+    // Shows why a field cannot be read and takes the user back to it.
+    void Refuse(QWidget* field, const QString& message);
     void FillButtonIcons();
     void OnButtonIconChanged();
 

@@ -1,8 +1,11 @@
 #include "host/edit_window.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
 
 #include "host/qpainter_device_context.h"
 
@@ -16,6 +19,14 @@ EditWindow::EditWindow(IQuarnelExtension& extension, const RECT& rect, const QSt
     constexpr qint64 kMaxSide = 16384;
     resize(static_cast<int>(qBound<qint64>(640, qint64(rect.right) + 100, kMaxSide)),
            static_cast<int>(qBound<qint64>(480, qint64(rect.bottom) + 100, kMaxSide)));
+    // Placed by us rather than by the window manager: the property sheet opens centred on this
+    // window right after it is shown, before a window manager would have told where it went.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        QRect frame(QPoint(0, 0), size());
+        frame.moveCenter(available.center());
+        move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
+    }
 }
 
 void EditWindow::paintEvent(QPaintEvent*)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/setting_limits.h"
 #include "host/command_line.h"
 #include "host/json_shape.h"
 #include "host/project.h"
@@ -260,11 +261,15 @@ RecordValue ReadValue(const RecordField& field, const QJsonValue& v, const QStri
 {
     RecordValue value;
     switch (field.kind) {
-    case FieldKind::integer:
-        value.number =
-            static_cast<std::uint32_t>(static_cast<std::int32_t>(WholeNumber(v, path, -2147483648.0, 2147483647.0)));
+    case FieldKind::integer: {
+        // The settings the Style page edits take its ranges; the others any 32-bit integer.
+        const SettingRange* range = FindSettingRange(field.name);
+        const double low = range ? range->low : -2147483648.0;
+        const double high = range ? range->high : 2147483647.0;
+        value.number = static_cast<std::uint32_t>(static_cast<std::int32_t>(WholeNumber(v, path, low, high)));
         budget.spend(4, path);
         break;
+    }
     case FieldKind::colour:
         value.number = ReadColour(v, path);
         budget.spend(4, path);
@@ -277,6 +282,9 @@ RecordValue ReadValue(const RecordField& field, const QJsonValue& v, const QStri
         // it, so a link holding one would lead elsewhere than it shows.
         if (QLatin1String(field.name) == QLatin1String("url") && value.text.contains(QChar(0)))
             Fail(path, QStringLiteral("a link cannot hold a NUL character"));
+        if (QLatin1String(field.name) == QLatin1String("zIndex") && !IsZIndexValue(value.text.toStdU16String()))
+            Fail(path,
+                 QStringLiteral("%1 is not a z-index (\"\" for none, \"auto\" or a whole number)").arg(Quoted(v)));
         budget.spend(value.text, path);
         break;
     case FieldKind::items: {

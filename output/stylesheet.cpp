@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/quarnel_extension.h"
+#include "core/setting_limits.h"
 #include "core/text_helpers.h"
 #include "icons/icon_font_discovery.h"
 #include "output/css_writer.h"
@@ -48,7 +49,9 @@ QnString CQuarnelExtension::GetCSS()
     text.reserve(4096 + 160 * menuItems.size());
     CssWriter css(text);
 
-    if (!zIndex.empty()) {
+    // A stored z-index of any other form (a project from elsewhere, an old record) is left out
+    // rather than written into the rule, where it could close it and restyle the page.
+    if (!zIndex.empty() && IsZIndexValue(std::u16string_view(zIndex))) {
         css.Begin(u"#qn_$ID$");
         css.Decl(u"z-index", zIndex + u" !important");
         css.End();

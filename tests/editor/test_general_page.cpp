@@ -2,9 +2,11 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "controls/color_picker.h"
 #include "core/clipboard_transfer.h"
 #include "core/properties_hook.h"
 #include "core/quarnel_extension.h"
@@ -187,13 +189,17 @@ TEST_F(GeneralPageTest, AddProposesTheFirstFreeCaptionAndAppendsAtTheTop)
     ext.menuItems = {Item(u"Item1", {Item(u"Sub")}), Item(u"item3")};
     EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
         EXPECT_EQ(ProposedCaption(page), QStringLiteral("Item2"));
-        // A sub-item selected: the new item still goes last at the top level, unselected.
+        // A sub-item selected: the new item still goes last at the top level, and becomes
+        // the selected item, in view, with the Move buttons set for it.
         QTreeWidgetItem* sub = page.RootItem()->child(0)->child(0);
         Select(page, sub);
         EXPECT_TRUE(WithModal<CMenuItemDialog>([&] { Click(&page, CGeneralPage::IdAdd); },
                                                [](CMenuItemDialog& d) { d.accept(); }));
         EXPECT_EQ(Captions(page.RootItem()), (QStringList{"Item1", "item3", "Item2"}));
-        EXPECT_EQ(page.Tree()->currentItem(), sub);
+        EXPECT_EQ(page.Tree()->currentItem(), page.RootItem()->child(2));
+        EXPECT_TRUE(page.RootItem()->child(2)->isSelected());
+        EXPECT_TRUE(Enabled(page, CGeneralPage::IdMoveUp));
+        EXPECT_FALSE(Enabled(page, CGeneralPage::IdMoveDown));
         EXPECT_EQ(ProposedCaption(page), QStringLiteral("Item4"));
         sheet.accept();
     }));
@@ -442,4 +448,164 @@ TEST_F(GeneralPageTest, TheDeepestMenuARecordAllowsSurvivesTheSheet)
     for (const CMenuItem* item = &ext.menuItems.at(0); !item->children.empty(); item = &item->children[0])
         ++depth;
     EXPECT_EQ(depth, kMaxMenuDepth - 1);
+}
+
+TEST_F(GeneralPageTest, ReturnInTheTreeOpensTheItemAndDeleteRemovesIt)
+{
+    ext.menuItems = {Item(u"A", {Item(u"A1")}), Item(u"B"), Item(u"C")};
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        QTreeWidget* tree = page.Tree();
+        tree->setFocus();
+        // Return and Enter open the item for editing, as a double click does; the sheet stays.
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            Select(page, page.RootItem()->child(1));
+            QString title;
+            EXPECT_TRUE(WithModal<CMenuItemDialog>([&] { QTest::keyClick(tree, key); },
+                                                   [&](CMenuItemDialog& d) {
+                                                       title = d.windowTitle();
+                                                       EXPECT_EQ(Find<QLineEdit>(&d, CMenuItemDialog::IdText)->text(),
+                                                                 QStringLiteral("B"));
+                                                       d.reject();
+                                                   }));
+            EXPECT_EQ(title, QStringLiteral("Edit Menu Item"));
+            EXPECT_TRUE(sheet.isVisible()) << key;
+        }
+        // On the root nothing opens, and the sheet still does not close.
+        Select(page, page.RootItem());
+        QTest::keyClick(tree, Qt::Key_Return);
+        EXPECT_TRUE(sheet.isVisible());
+
+        // Delete and Shift+Delete remove the selected item with its sub-items, without asking.
+        Select(page, page.RootItem()->child(0));
+        QTest::keyClick(tree, Qt::Key_Delete);
+        EXPECT_EQ(Captions(page.RootItem()), (QStringList{"B", "C"}));
+        Select(page, page.RootItem()->child(1));
+        QTest::keyClick(tree, Qt::Key_Delete, Qt::ShiftModifier);
+        EXPECT_EQ(Captions(page.RootItem()), QStringList{"B"});
+        Select(page, page.RootItem());
+        QTest::keyClick(tree, Qt::Key_Delete);
+        EXPECT_EQ(Captions(page.RootItem()), QStringList{"B"});
+        EXPECT_TRUE(sheet.isVisible());
+        sheet.accept();
+    }));
+    EXPECT_EQ(Captions(ext.menuItems), QStringList{"B"});
+}
+
+namespace {
+
+// A drag of the tree's current item, dropped at the given place of the target row: the events
+// the view gets from a real drag, with the data the view itself would drag.
+bool DropOn(QTreeWidget* tree, QTreeWidgetItem* target, double where)
+{
+    const QRect row = tree->visualItemRect(target);
+    const QPoint pos(row.center().x(), row.top() + static_cast<int>(row.height() * where));
+    QMimeData* data = tree->model()->mimeData({tree->currentIndex()});
+    QDragEnterEvent enter(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    QDragMoveEvent move(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &move);
+    const bool accepted = move.isAccepted();
+    QDropEvent drop(QPointF(pos), Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &drop);
+    delete data;
+    return accepted;
+}
+
+} // namespace
+
+TEST_F(GeneralPageTest, DraggingReordersAnItemWithItsSubItemsAmongItsSiblings)
+{
+    ext.menuItems = {Item(u"A", {Item(u"A1"), Item(u"A2", {Item(u"A2a")})}), Item(u"B"), Item(u"C")};
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        QTreeWidget* tree = page.Tree();
+        sheet.resize(600, 600);
+        page.RootItem()->child(0)->setExpanded(true);
+        QTreeWidgetItem* root = page.RootItem();
+
+        // A with its sub-tree dropped on the lower half of C: after C, selected and collapsed.
+        Select(page, root->child(0));
+        EXPECT_TRUE(DropOn(tree, root->child(2), 0.8));
+        EXPECT_EQ(Captions(root), (QStringList{"B", "C", "A"}));
+        QTreeWidgetItem* a = root->child(2);
+        EXPECT_EQ(tree->currentItem(), a);
+        EXPECT_FALSE(a->isExpanded());
+        EXPECT_EQ(Captions(a), (QStringList{"A1", "A2"}));
+        EXPECT_EQ(Captions(a->child(1)), QStringList{"A2a"});
+        EXPECT_FALSE(Find(&page, CGeneralPage::IdMoveDown)->isEnabled());
+
+        // C on the upper half of B: before it.
+        Select(page, root->child(1));
+        EXPECT_TRUE(DropOn(tree, root->child(0), 0.2));
+        EXPECT_EQ(Captions(root), (QStringList{"C", "B", "A"}));
+
+        // As with the Move buttons, the parent never changes: not among another parent's
+        // children, not beside the root, and the root itself does not move.
+        a->setExpanded(true);
+        Select(page, root->child(0));
+        EXPECT_FALSE(DropOn(tree, a->child(0), 0.2));
+        EXPECT_FALSE(DropOn(tree, root, 0.8));
+        Select(page, a->child(1));
+        EXPECT_FALSE(DropOn(tree, root->child(0), 0.8));
+        EXPECT_TRUE(DropOn(tree, a->child(0), 0.2));
+        EXPECT_EQ(Captions(a), (QStringList{"A2", "A1"}));
+        Select(page, root);
+        EXPECT_FALSE(DropOn(tree, root->child(0), 0.8));
+        EXPECT_EQ(Captions(root), (QStringList{"C", "B", "A"}));
+        sheet.accept();
+    }));
+    ASSERT_EQ(Captions(ext.menuItems), (QStringList{"C", "B", "A"}));
+    EXPECT_EQ(Captions(ext.menuItems[2].children), (QStringList{"A2", "A1"}));
+    EXPECT_EQ(Captions(ext.menuItems[2].children[0].children), QStringList{"A2a"});
+}
+
+TEST_F(GeneralPageTest, EachRowShowsItsIconInItsColour)
+{
+    CMenuItem own = Item(u"Own");
+    own.icon = u"envelope";
+    own.itemColor = 0x0000FF; // red
+    CMenuItem menus = Item(u"Menus");
+    menus.icon = u"envelope";
+    menus.itemColor = kNoColor;
+    ext.itemIconColor = 0x00FF00; // green
+    ext.menuItems = {own, menus, Item(u"Plain")};
+    EXPECT_TRUE(RunSheet([](CPropertySheet& sheet, CGeneralPage& page) {
+        QTreeWidgetItem* root = page.RootItem();
+        const int size = page.Tree()->iconSize().width();
+        // How much of a picture is near a colour.
+        auto share = [size](const QIcon& icon, QColor colour) {
+            const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+            int near = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.alpha() > 200 && std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                                                   std::abs(c.blue() - colour.blue()) <
+                                               60)
+                        ++near;
+                }
+            return near;
+        };
+        const QIcon ownIcon = root->child(0)->icon(0);
+        const QIcon menuIcon = root->child(1)->icon(0);
+        EXPECT_GT(share(ownIcon, Qt::red), size / 2) << "the envelope in the item's own colour";
+        EXPECT_EQ(share(ownIcon, Qt::green), 0);
+        EXPECT_GT(share(menuIcon, Qt::green), size / 2) << "without one, in the menu's icon colour";
+        // On a disc of the wheel's colour, so that a white icon reads on a light tree too.
+        EXPECT_GT(share(ownIcon, QColor(0x42, 0x42, 0x42)), size * size / 4);
+        // An item without an icon keeps the item picture.
+        EXPECT_EQ(share(root->child(2)->icon(0), Qt::red), 0);
+        EXPECT_NE(root->child(2)->icon(0).cacheKey(), ownIcon.cacheKey());
+
+        // An edit that changes the icon's colour shows at once.
+        Select(page, root->child(2));
+        EXPECT_TRUE(WithModal<CMenuItemDialog>([&] { Click(&page, CGeneralPage::IdEdit); },
+                                               [](CMenuItemDialog& d) {
+                                                   Pick(Find<QComboBox>(&d, CMenuItemDialog::IdIcon),
+                                                        QStringLiteral("envelope"));
+                                                   Find<CColorPicker>(&d, CMenuItemDialog::IdColor)->SetColor(0x0000FF);
+                                                   d.accept();
+                                               }));
+        EXPECT_GT(share(root->child(2)->icon(0), Qt::red), size / 2);
+        sheet.accept();
+    }));
 }

@@ -379,3 +379,57 @@ TEST_F(MenuItemDialogTest, OkOffersTheAddressToTheHistory)
     EXPECT_EQ(Entries(box), QStringList{"https://example.com/"});
     EXPECT_EQ(box->currentText(), QStringLiteral("mailto:x@y.z"));
 }
+
+TEST_F(MenuItemDialogTest, APageWhoseNameIsNotItsFileNameReopensAsAPageLink)
+{
+    CXmlDocument named;
+    named.Parse(u"<site><page name=\"Home\" url=\"./index.html\" current_page=\"true\"/>"
+                u"<page name=\"About us\" url=\"./about.html\"><bookmark name=\"team\"/></page>"
+                u"<page name=\"News\" url=\"./news/index.html\"/></site>");
+    auto Reopen = [&](const std::u16string& url) {
+        auto fresh = std::make_unique<CMenuItemDialog>();
+        fresh->addMode = false;
+        fresh->siteStructure = &named;
+        fresh->text = u"Caption";
+        fresh->url = url;
+        fresh->show();
+        return fresh;
+    };
+
+    // Chosen through the picker and its bookmark, then opened again for Edit.
+    auto add = std::make_unique<CMenuItemDialog>();
+    add->siteStructure = &named;
+    add->text = u"About";
+    add->show();
+    EXPECT_TRUE(WithModal<CSelectPageDialog>([&] { Click(add.get(), CMenuItemDialog::IdSelect); },
+                                             [](CSelectPageDialog& picker) {
+                                                 picker.Tree()->setCurrentItem(picker.FindItem("About us"));
+                                                 picker.OkButton()->click();
+                                             }));
+    Pick(Bookmarks(*add), QStringLiteral("team"));
+    add->accept();
+    ASSERT_EQ(add->url, u"./about.html#team");
+
+    auto edit = Reopen(add->url);
+    EXPECT_EQ(LinkKind(*edit), 1);
+    EXPECT_EQ(LinkLabel(*edit), QStringLiteral("&Page:"));
+    EXPECT_TRUE(Shown(*edit, CMenuItemDialog::IdSelect));
+    EXPECT_FALSE(Shown(*edit, CMenuItemDialog::IdUrl));
+    EXPECT_EQ(FieldText(*edit, CMenuItemDialog::IdPageField), QStringLiteral("About us"));
+    EXPECT_EQ(Bookmarks(*edit)->currentText(), QStringLiteral("team"));
+    edit->accept();
+    EXPECT_EQ(edit->url, u"./about.html#team");
+
+    // Without a bookmark; a page in a folder, found by its own address though ./index.html has
+    // the same file name.
+    auto plain = Reopen(u"./about.html");
+    EXPECT_EQ(LinkKind(*plain), 1);
+    EXPECT_EQ(FieldText(*plain, CMenuItemDialog::IdPageField), QStringLiteral("About us"));
+    auto news = Reopen(u"./news/index.html");
+    EXPECT_EQ(LinkKind(*news), 1);
+    EXPECT_EQ(FieldText(*news, CMenuItemDialog::IdPageField), QStringLiteral("News"));
+    // An address that no page has stays an address.
+    auto missing = Reopen(u"./contact.html#team");
+    EXPECT_EQ(LinkKind(*missing), 0);
+    EXPECT_EQ(LinkLabel(*missing), QStringLiteral("&URL:"));
+}

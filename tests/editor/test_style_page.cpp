@@ -182,31 +182,99 @@ TEST_F(StylePageTest, EachControlHasItsLabelCaptionAndRange)
     }));
 }
 
-TEST_F(StylePageTest, TypedNumbersOutsideTheSpinRangeAreKept)
+TEST_F(StylePageTest, NumbersOutsideTheirRangeAreRefusedNamingIt)
 {
     EXPECT_TRUE(RunSheet([&](CPropertySheet& sheet, QTabWidget& tabs) {
         tabs.setCurrentIndex(1);
         CStylePage& page = Style(sheet);
-        Type(&page, CStylePage::IdButtonIconSize, QStringLiteral("1000"));
-        Type(&page, CStylePage::IdItemBackgroundAlpha, QStringLiteral("-5"));
-        // The arrows stay inside the range: from 998, two steps up reach 999 and stop.
+        struct Case {
+            int field;
+            int spin;
+            const char* typed;
+            const char* message;
+        };
+        const Case cases[] = {
+            {CStylePage::IdWheelSize, CStylePage::IdWheelSizeSpin, "-50",
+             "Please enter an integer from 0 to 9999 for Wheel size (Menu Items)."},
+            {CStylePage::IdDuration, CStylePage::IdDurationSpin, "99999",
+             "Please enter an integer from 0 to 9999 for Duration (Animation)."},
+            {CStylePage::IdButtonIconSize, CStylePage::IdButtonIconSizeSpin, "1000",
+             "Please enter an integer from 0 to 999 for Icon size (Button)."},
+            {CStylePage::IdItemBackgroundAlpha, CStylePage::IdItemBackgroundAlphaSpin, "256",
+             "Please enter an integer from 0 to 255 for Background alpha (Menu Items)."},
+            {CStylePage::IdButtonBorderWidth, CStylePage::IdButtonBorderWidthSpin, "100",
+             "Please enter an integer from 0 to 99 for Border width (Button)."},
+            {CStylePage::IdItemBorderWidth, CStylePage::IdItemBorderWidthSpin, "-1",
+             "Please enter an integer from 0 to 99 for Border width (Menu Items)."},
+            {CStylePage::IdItemIconSize, CStylePage::IdItemIconSizeSpin, "10000",
+             "Please enter an integer from 0 to 9999 for Icon size (Menu Items)."},
+            // A sign the field would drop is not read as the number.
+            {CStylePage::IdWheelSize, CStylePage::IdWheelSizeSpin, "+5",
+             "Please enter an integer from 0 to 9999 for Wheel size (Menu Items)."},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            Type(&page, c.field, QString::fromLatin1(c.typed));
+            QString message;
+            EXPECT_TRUE(DismissModal([&] { sheet.accept(); }, &message));
+            EXPECT_EQ(message, QString::fromLatin1(c.message));
+            EXPECT_TRUE(sheet.isVisible());
+            QTest::qWait(20);
+            EXPECT_EQ(sheet.focusWidget(), Find<CNumberField>(&page, c.spin));
+            // Put right again for the next case.
+            Type(&page, c.field, QStringLiteral("10"));
+        }
+        // The arrows stay inside the range: from 9998, two steps up reach 9999 and stop.
         auto* spin = Find<CNumberField>(&page, CStylePage::IdWheelSizeSpin);
-        ASSERT_NE(spin, nullptr);
         EXPECT_EQ(spin->Maximum(), 9999);
         Type(&page, CStylePage::IdWheelSize, QStringLiteral("9998"));
         spin->stepBy(1);
         spin->stepBy(1);
         EXPECT_EQ(NumberEdit(&page, CStylePage::IdWheelSize)->text(), QStringLiteral("9999"));
-        Type(&page, CStylePage::IdItemBorderWidth, QStringLiteral("150"));
-        Find<CNumberField>(&page, CStylePage::IdItemBorderWidthSpin)->stepBy(-1);
-        EXPECT_EQ(NumberEdit(&page, CStylePage::IdItemBorderWidth)->text(), QStringLiteral("98"));
+        Type(&page, CStylePage::IdButtonIconSize, QStringLiteral("999"));
+        Type(&page, CStylePage::IdItemBackgroundAlpha, QStringLiteral("0"));
+        sheet.accept();
+        EXPECT_FALSE(sheet.isVisible());
+    }));
+    EXPECT_EQ(ext.buttonIconSize, 999);
+    EXPECT_EQ(ext.itemBackgroundAlpha, 0);
+    EXPECT_EQ(ext.wheelSize, 9999);
+    EXPECT_EQ(ext.animationDuration, 10);
+    EXPECT_EQ(ext.breakpointData[u"-1"], u"10|9999|999");
+}
+
+TEST_F(StylePageTest, OnlyAutoAWholeNumberOrNothingIsTakenForZIndex)
+{
+    EXPECT_TRUE(RunSheet([&](CPropertySheet& sheet, QTabWidget& tabs) {
+        tabs.setCurrentIndex(1);
+        CStylePage& page = Style(sheet);
+        auto* edit = Find<QLineEdit>(&page, CStylePage::IdZIndex);
+        for (const char* bad : {"1} body{display:none} #x{", "10 !important", "1.5", "-", "high"}) {
+            SCOPED_TRACE(bad);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, QString::fromLatin1(bad));
+            QString message;
+            EXPECT_TRUE(DismissModal([&] { tabs.setCurrentIndex(0); }, &message));
+            EXPECT_EQ(message,
+                      QStringLiteral("Please enter auto, a whole number or nothing for z-index (Menu Items)."));
+            EXPECT_EQ(tabs.currentIndex(), 1);
+            QTest::qWait(20);
+            EXPECT_EQ(sheet.focusWidget(), edit);
+            EXPECT_TRUE(DismissModal([&] { sheet.accept(); }));
+            EXPECT_TRUE(sheet.isVisible());
+        }
+        for (const char* good : {"auto", "-3", "+12", ""}) {
+            edit->setText(QString::fromLatin1(good));
+            tabs.setCurrentIndex(0);
+            EXPECT_EQ(tabs.currentIndex(), 0) << good;
+            EXPECT_EQ(page.zIndex, QString::fromLatin1(good).toStdU16String());
+            tabs.setCurrentIndex(1);
+        }
+        edit->setText(QStringLiteral(" 42 "));
         sheet.accept();
     }));
-    EXPECT_EQ(ext.buttonIconSize, 1000);
-    EXPECT_EQ(ext.itemBackgroundAlpha, -5);
-    EXPECT_EQ(ext.wheelSize, 9999);
-    EXPECT_EQ(ext.itemBorderWidth, 98);
-    EXPECT_EQ(ext.breakpointData[u"-1"], u"24|9999|1000");
+    EXPECT_EQ(ext.zIndex, u"42");
 }
 
 TEST_F(StylePageTest, ButtonIconListOpensAsWideAsItsLongestName)
@@ -238,7 +306,7 @@ TEST_F(StylePageTest, ANumberFieldWithoutAnIntegerKeepsTheUserOnThePage)
             bool styleInFront = false;
             EXPECT_TRUE(DismissModal([&] { tabs.setCurrentIndex(0); }, &message,
                                      [&] { styleInFront = tabs.currentWidget() == &page && page.isVisible(); }));
-            EXPECT_EQ(message, QStringLiteral("Please enter an integer for Duration (Animation)."));
+            EXPECT_EQ(message, QStringLiteral("Please enter an integer from 0 to 9999 for Duration (Animation)."));
             EXPECT_TRUE(styleInFront) << "the message is shown over the page that refused";
             EXPECT_EQ(tabs.currentIndex(), 1);
             QTest::qWait(20);
@@ -324,7 +392,7 @@ TEST_F(StylePageTest, OkWithoutVisitingThePageKeepsEveryValue)
 {
     ext.itemBackgroundColor2 = 0x0A0B0C;
     ext.buttonIcon = u"not-an-icon";
-    ext.wheelSize = 12345;
+    ext.wheelSize = 9876;
     ext.easingIndex = 42;
     const CQuarnelExtension& e = ext;
     const auto values = [&e] {
@@ -355,7 +423,7 @@ TEST_F(StylePageTest, OkWithoutVisitingThePageKeepsEveryValue)
     EXPECT_EQ(ext.itemBackgroundColor2, 0x0A0B0Cu);
 }
 
-TEST_F(StylePageTest, HelpOpensTheManualBesideTheModuleFromEitherPage)
+TEST_F(StylePageTest, HelpOpensTheManualAtThePagesChapter)
 {
     const std::pair<const char16_t*, const char16_t*> names[] = {
         {u"/opt/quarnel/velquor.qnx64", u"/opt/quarnel/velquor.pdf"},
@@ -377,8 +445,12 @@ TEST_F(StylePageTest, HelpOpensTheManualBesideTheModuleFromEitherPage)
     }));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(catcher.urls.size(), 2);
-    EXPECT_EQ(catcher.urls[0], catcher.urls[1]);
-    EXPECT_EQ(catcher.urls[0].toLocalFile(), QString::fromStdU16String(ManualPath(platform::ModuleFilePath())));
+    // The same manual, each time at the chapter of the page Help was pressed on (the chapters
+    // are named destinations of the printed manual; the manual's tests check they are there).
+    for (const QUrl& url : catcher.urls)
+        EXPECT_EQ(url.toLocalFile(), QString::fromStdU16String(ManualPath(platform::ModuleFilePath())));
+    EXPECT_EQ(catcher.urls[0].fragment(), QStringLiteral("nameddest=general"));
+    EXPECT_EQ(catcher.urls[1].fragment(), QStringLiteral("nameddest=style"));
 }
 
 #include "test_style_page.moc"

@@ -76,3 +76,12 @@ TEST(Manual, HoldsEveryChapterAndItsPictures)
     // The preview (on the cover and in its chapter), four dialogs, the icon list, a published menu.
     EXPECT_GE(pictures, 8) << images.toStdString();
 }
+
+TEST(Manual, NamesTheChaptersThatHelpOpens)
+{
+    // The property sheet's Help opens the manual at the chapter of its page, by name.
+    const QString dests = ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-dests"), ManualBesideModule()});
+    ASSERT_FALSE(dests.isEmpty()) << "pdfinfo could not read the manual";
+    for (const char* chapter : {"general", "style", "item", "selectpage"})
+        EXPECT_TRUE(dests.contains(QStringLiteral("\"%1\"").arg(QLatin1String(chapter)))) << chapter;
+}

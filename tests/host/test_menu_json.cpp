@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/quarnel_extension.h"
+#include "core/setting_limits.h"
 #include "host/project.h"
 #include "tests/host/qnhost_run.h"
 
@@ -55,11 +56,25 @@ public:
                             &ext.buttonIconColor, &ext.buttonBorderColor, &ext.buttonBackgroundColor,
                             &ext.buttonIconHoverColor, &ext.buttonBorderHoverColor, &ext.buttonBackgroundHoverColor})
             *c = Colour();
-        for (int* v : {&ext.itemBorderWidth, &ext.itemIconSize, &ext.wheelSize, &ext.reservedSetting1,
-                       &ext.animationDuration, &ext.easingIndex, &ext.reservedSetting2, &ext.buttonIconSize,
-                       &ext.buttonBorderWidth, &ext.reservedSetting3, &ext.inlineSvgIcons})
+        for (int* v : {&ext.reservedSetting1, &ext.reservedSetting2, &ext.reservedSetting3, &ext.inlineSvgIcons})
             *v = Int();
-        ext.zIndex = Text();
+        // The settings a designer types stay within what import takes.
+        const std::pair<int*, const char*> ranged[] = {
+            {&ext.itemBorderWidth, "itemBorderWidth"},
+            {&ext.itemIconSize, "itemIconSize"},
+            {&ext.wheelSize, "wheelSize"},
+            {&ext.animationDuration, "animationDuration"},
+            {&ext.easingIndex, "easingIndex"},
+            {&ext.buttonIconSize, "buttonIconSize"},
+            {&ext.buttonBorderWidth, "buttonBorderWidth"},
+        };
+        for (const auto& [v, name] : ranged) {
+            const SettingRange& range = SettingRangeOf(name);
+            *v = Below(3) == 0 ? (Below(2) ? range.low : range.high)
+                               : std::uniform_int_distribution<int>(range.low, range.high)(m_random);
+        }
+        const char16_t* zIndexes[] = {u"", u"auto", u"AUTO", u"999", u"-3", u"+12", u"2147483647"};
+        ext.zIndex = zIndexes[Below(7)];
         ext.iconFontName = Text();
         const char16_t* keys[] = {u"-1", u"0", u"2", u"10", u"01", u"x"};
         for (int n = Below(5); n > 0; --n)
@@ -330,8 +345,20 @@ TEST(QnhostMenuJson, BadFilesNameThePlaceAndTheProblemAndLeaveTheProject)
     };
     const Case cases[] = {
         {R"({"menuItems": [{}, {}, {}, {"icon": 3}]})", "menuItems[3].icon: expected a string"},
-        {R"({"wheelSize": 1e12})", "wheelSize: 1e12 is outside -2147483648..2147483647"},
-        {R"({"wheelSize": 2147483648})", "wheelSize: 2147483648 is outside"},
+        {R"({"wheelSize": 1e12})", "wheelSize: 1e12 is outside 0..9999"},
+        // Every number the Style page edits has its range; the others any 32-bit integer.
+        {R"({"wheelSize": -50})", "wheelSize: -50 is outside 0..9999"},
+        {R"({"animationDuration": 99999})", "animationDuration: 99999 is outside 0..9999"},
+        {R"({"buttonBorderWidth": 100})", "buttonBorderWidth: 100 is outside 0..99"},
+        {R"({"buttonIconSize": 1000})", "buttonIconSize: 1000 is outside 0..999"},
+        {R"({"itemIconSize": -1})", "itemIconSize: -1 is outside 0..9999"},
+        {R"({"itemBorderWidth": -2})", "itemBorderWidth: -2 is outside 0..99"},
+        {R"({"easingIndex": 15})", "easingIndex: 15 is outside -1..14"},
+        {R"({"reservedSetting1": 2147483648})", "reservedSetting1: 2147483648 is outside -2147483648..2147483647"},
+        // Only an empty z-index, auto or a whole number reaches the stylesheet.
+        {R"({"zIndex": "1} body{display:none} #x{"})", "zIndex: \"1} body{display:none} #x{\" is not a z-index"},
+        {R"({"zIndex": "10 !important"})", "zIndex: \"10 !important\" is not a z-index"},
+        {R"({"zIndex": "1.5"})", "zIndex: \"1.5\" is not a z-index"},
         {R"({"wheelSize": 12.5})", "wheelSize: 12.5 is not an integer"},
         {R"({"wheelSize": "356"})", "wheelSize: expected an integer"},
         {R"({"buttonBorderColor": "#12345"})", "buttonBorderColor: \"#12345\" is not a colour"},

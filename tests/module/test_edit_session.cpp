@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QProcess>
+#include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -88,4 +90,34 @@ TEST(EditSession, TheDesignerOpensTheSheetOnADoubleClickOnTheMenuOrOnEnter)
     EXPECT_EQ(opened, 1);
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_EQ(opened, 2);
+}
+
+TEST(EditSession, TheSheetOpensCentredOnTheDesignerWindow)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath("site.qnp");
+    QProcess qnhost;
+    qnhost.start(QStringLiteral(QNHOST_PATH), {"new", project});
+    ASSERT_TRUE(qnhost.waitForFinished(60000));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+
+    const Args args({"--module", VELQUOR_MODULE_PATH});
+    HostSession session(args);
+    session.loadProject(project);
+    ProjectObject& object = session.selectObject(args);
+    ExtensionPtr ext = session.openObject(object);
+    const bool stopped = false;
+    EditSession edit(session, object, *ext, stopped);
+
+    // The window has its place before it is shown, so no window manager has to be waited for
+    // to know where it is; the sheet opened at once is centred on it.
+    EditWindow window(*ext, object.rect, QStringLiteral("designer"));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(window.testAttribute(Qt::WA_Moved));
+    EXPECT_LE((window.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+    window.show();
+    QPoint sheetCentre;
+    EXPECT_TRUE(WithModal<QDialog>([&] { edit.OpenSheet(&window); },
+                                   [&](QDialog& sheet) { sheetCentre = sheet.frameGeometry().center(); }));
+    EXPECT_LE((sheetCentre - window.frameGeometry().center()).manhattanLength(), 2);
 }

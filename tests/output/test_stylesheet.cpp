@@ -65,6 +65,21 @@ TEST(Stylesheet, ZIndexAlphaEasingAndHalfSize)
     EXPECT_EQ(Css(e).find("#qn_$ID$"), std::string::npos);
     e.zIndex = u"0";
     EXPECT_EQ(Css(e).substr(0, 43), "#qn_$ID$\r\n{\r\n   z-index: 0 !important;\r\n}\r\n");
+    // Auto and whole numbers are written as stored; any other stored text writes no rule at
+    // all, so that it cannot close the rule and restyle the page.
+    for (const char16_t* kept : {u"auto", u"AUTO", u"-5", u"+12", u"2147483648"}) {
+        e.zIndex = kept;
+        EXPECT_EQ(RuleText(Css(e), "#qn_$ID$"), "#qn_$ID$\r\n{\r\n   z-index: " + U8(kept) + " !important;\r\n}\r\n");
+    }
+    const std::string valid = [&] {
+        e.zIndex.clear();
+        return Css(e);
+    }();
+    for (const char16_t* refused :
+         {u"1} body{display:none} #x{", u"10 !important", u" 10", u"1.5", u"-", u"+", u"autoo", u"1e3", u"\u0661"}) {
+        e.zIndex = refused;
+        EXPECT_EQ(Css(e), valid) << U8(refused);
+    }
 
     const struct {
         int alpha;
