@@ -22,6 +22,7 @@
 #include "font_import/sfnt_from_woff2.h"
 #include "font_import/stylesheet_icons.h"
 #include "font_import/utf8.h"
+#include "platform/std_streams.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,14 @@ constexpr std::uintmax_t kMaxTextBytes = 16 * 1024 * 1024;
 
 std::string ReadInput(const fs::path& path, std::uintmax_t limit, const char* what)
 {
+    if (platform::MeansStandardInput(path)) {
+        std::string bytes, error;
+        if (!platform::ReadStandardInput(limit, bytes, error))
+            Fail("standard input", error.rfind("is too large", 0) == 0
+                                       ? std::string(what) + " larger than " + std::to_string(limit >> 20) + " MB"
+                                       : "cannot read: " + error);
+        return bytes;
+    }
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status))
@@ -373,7 +382,8 @@ FontAddReport AddFontLibrary(const FontAddOptions& options)
     fs::remove_all(scratch.path(), ec);
     if (!fs::create_directory(scratch.path(), ec))
         Fail(scratch.path(), "cannot make a folder: " + ec.message());
-    const std::string stem = Stem(options.font);
+    // A font read from standard input has no file name of its own: its library's stands in.
+    const std::string stem = platform::MeansStandardInput(options.font) ? name : Stem(options.font);
     WriteFile(scratch.path() / (stem + ".ttf"), sfnt);
     WriteFile(scratch.path() / (stem + ".json"), IconMapText(entries));
 

@@ -2,8 +2,11 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "host/commands.h"
 
@@ -51,21 +54,95 @@ QString OptionUsage(const OptionSpec& o)
     return o.required ? s : '[' + s + ']';
 }
 
-// Rows of a help listing, their first column padded to one width.
+// Breaks text into lines of at most width columns at spaces (a longer word keeps its line).
+QStringList WrapWords(const QStringList& words, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& w : words) {
+        if (!line.isEmpty() && line.size() + 1 + w.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + w;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+// The lines of text at indent, wrapped to the help's width; the first line starts at column
+// first when given (it follows a label).
+QString Wrapped(const QStringList& words, int indent, int first = -1)
+{
+    const int width = HelpWidth();
+    const QStringList lines = WrapWords(words, std::max(20, width - indent));
+    QString out;
+    for (int i = 0; i < lines.size(); ++i)
+        out += (i == 0 && first >= 0 ? QString() : QString(indent, ' ')) + lines[i] + '\n';
+    return out.isEmpty() ? QStringLiteral("\n") : out;
+}
+
+QString Wrapped(const QString& text, int indent, int first = -1)
+{
+    return Wrapped(text.split(' ', Qt::SkipEmptyParts), indent, first);
+}
+
+// Rows of a help listing, their first column padded to one width and their second wrapped
+// beside it; a label too long for the column has its text on the lines below.
 QString Rows(const std::vector<std::pair<QString, QString>>& rows)
 {
+    constexpr int kMaxLabel = 24;
     int width = 0;
     for (const auto& r : rows)
-        width = std::max(width, static_cast<int>(r.first.size()));
+        if (r.first.size() <= kMaxLabel)
+            width = std::max(width, static_cast<int>(r.first.size()));
+    const int indent = 2 + width + 2;
     QString out;
-    for (const auto& r : rows)
-        out += QStringLiteral("  ") + r.first.leftJustified(width + 2) + r.second + '\n';
+    for (const auto& r : rows) {
+        if (r.first.size() > kMaxLabel)
+            out += QStringLiteral("  ") + r.first + '\n' + Wrapped(r.second, indent);
+        else
+            out += QStringLiteral("  ") + r.first.leftJustified(width + 2) + Wrapped(r.second, indent, indent);
+    }
     return out;
+}
+
+// An example as a shell takes it: a line too long goes on over lines that end in a backslash.
+QString ExampleLines(const QString& line)
+{
+    // Broken only at spaces outside quotes, so that a quoted name stays whole.
+    QStringList words{QString()};
+    QChar quote;
+    for (const QChar c : line) {
+        if (quote.isNull() && c == ' ') {
+            if (!words.back().isEmpty())
+                words << QString();
+            continue;
+        }
+        if (c == '"' || c == '\'')
+            quote = quote.isNull() ? c : (quote == c ? QChar() : quote);
+        words.back() += c;
+    }
+    const QStringList lines = WrapWords(words, HelpWidth() - 8);
+    QString out;
+    for (int i = 0; i < lines.size(); ++i)
+        out += (i == 0 ? QStringLiteral("  ") : QStringLiteral("      ")) + lines[i] +
+               (i + 1 < lines.size() ? QStringLiteral(" \\\n") : QStringLiteral("\n"));
+    return out;
+}
+
+// "  qnhost SYNOPSIS" wrapped between its parts, then the help below it.
+QString CommandEntry(const CommandSpec& c)
+{
+    return Wrapped(QStringList{QStringLiteral("qnhost")} + SynopsisParts(c), 4, 2).prepend(QStringLiteral("  ")) +
+           Wrapped(QLatin1String(c.help), 6);
 }
 
 QString OptionLabel(const OptionSpec& o)
 {
-    QString s = QStringLiteral("--") + QLatin1String(o.name);
+    QString s = o.shortName ? QStringLiteral("-%1, --").arg(QLatin1Char(o.shortName)) : QStringLiteral("--");
+    s += QLatin1String(o.name);
     if (o.valueName)
         s += ' ' + QLatin1String(o.valueName);
     return s;
@@ -92,7 +169,7 @@ QString GroupHelpText(const QString& group)
 {
     QString out = QStringLiteral("usage:\n");
     for (const CommandSpec* c : GroupMembers(group))
-        out += QStringLiteral("  qnhost %1\n      %2\n").arg(Synopsis(*c), QLatin1String(c->help));
+        out += CommandEntry(*c);
     out += QStringLiteral("\nRun \"qnhost help %1 SUBCOMMAND\" for the options of one.\n").arg(group);
     return out;
 }
@@ -167,6 +244,52 @@ const CommandSpec& ResolveCommand(const QStringList& arguments, int* words)
         first};
 }
 
+// Whether some command or the options of every command take a value under this option.
+bool TakesValue(const QString& word)
+{
+    const QString name = word.mid(2);
+    if (!word.startsWith(QLatin1String("--")))
+        return false;
+    for (const OptionSpec& g : GlobalOptions())
+        if (name == QLatin1String(g.name))
+            return g.valueName != nullptr;
+    for (const CommandSpec& c : CommandTable())
+        for (const OptionSpec& o : c.options)
+            if (name == QLatin1String(o.name))
+                return o.valueName != nullptr;
+    return false;
+}
+
+// Whether the option is one of the options of every command.
+bool IsGlobalOption(const QString& option)
+{
+    const auto& globals = GlobalOptions();
+    return std::any_of(globals.begin(), globals.end(),
+                       [&](const OptionSpec& g) { return option == QStringLiteral("--") + QLatin1String(g.name); });
+}
+
+// The help of "qnhost help WORDS": every command, one command, or a group's subcommands.
+QString HelpTextFor(const QStringList& words)
+{
+    if (words.isEmpty())
+        return GlobalHelpText();
+    const QString name = words.join(' ');
+    if (const CommandSpec* c = FindCommand(name); c && !c->hidden)
+        return CommandHelpText(*c);
+    if (words.size() == 1 && !GroupMembers(name).empty())
+        return GroupHelpText(name);
+    if (words.size() == 2 && !GroupMembers(words[0]).empty()) {
+        QStringList subcommands;
+        for (const CommandSpec* c : GroupMembers(words[0]))
+            subcommands << QString::fromLatin1(c->name).section(' ', 1);
+        throw UsageError{
+            nullptr,
+            QStringLiteral("unknown command \"%1\"%2").arg(name, DidYouMean(words[1], subcommands, words[0] + ' '))};
+    }
+    throw UsageError{nullptr,
+                     QStringLiteral("unknown command \"%1\"%2").arg(name, DidYouMean(words[0], TopLevelWords()))};
+}
+
 } // namespace
 
 QString HelpSentence(const char* help)
@@ -177,19 +300,92 @@ QString HelpSentence(const char* help)
     return s + '.';
 }
 
-QString Synopsis(const CommandSpec& command)
+QStringList SynopsisParts(const CommandSpec& command)
 {
     QStringList parts{QLatin1String(command.name)};
     for (const ArgumentSpec& a : command.arguments)
         parts << (a.optional ? '[' + QLatin1String(a.name) + ']' : QLatin1String(a.name));
     for (const OptionSpec& o : command.options)
         parts << OptionUsage(o);
-    return parts.join(' ');
+    return parts;
+}
+
+QString Synopsis(const CommandSpec& command) { return SynopsisParts(command).join(' '); }
+
+int HelpWidth()
+{
+    // Narrower than this, wrapping would leave a word or two a line.
+    constexpr int kNarrowest = 40;
+    winsize size{};
+    if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return std::max<int>(kNarrowest, size.ws_col);
+    return 80;
+}
+
+std::vector<const CommandExample*> ExamplesOf(const CommandSpec& command)
+{
+    std::vector<const CommandExample*> found;
+    for (const CommandExample& e : CommandExamples())
+        for (const QStringList& words : ExampleCommands(e))
+            if (const CommandSpec* c = CommandOf(words); c == &command) {
+                found.push_back(&e);
+                break;
+            }
+    return found;
+}
+
+std::vector<QStringList> ExampleCommands(const CommandExample& example)
+{
+    std::vector<QStringList> commands;
+    for (const QString& part : QString::fromUtf8(example.line).split('|')) {
+        QStringList words = SplitShellWords(part);
+        if (!words.isEmpty() && words.front() == QLatin1String("qnhost"))
+            commands.push_back(words.mid(1));
+    }
+    return commands;
+}
+
+QStringList SplitShellWords(const QString& line)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    QChar quote;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else if (c == '\\' && quote == '"' && i + 1 < line.size())
+                word += line[++i];
+            else
+                word += c;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            inWord = true;
+        } else if (c == '\\' && i + 1 < line.size()) {
+            word += line[++i];
+            inWord = true;
+        } else if (c.isSpace()) {
+            if (inWord)
+                words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words << word;
+    return words;
 }
 
 QString CommandHelpText(const CommandSpec& command)
 {
-    QString out = QStringLiteral("usage: qnhost %1\n\n%2\n").arg(Synopsis(command), HelpSentence(command.help));
+    QString out = QStringLiteral("usage: ") +
+                  Wrapped(QStringList{QStringLiteral("qnhost")} + SynopsisParts(command), 4, 7) + '\n' +
+                  Wrapped(HelpSentence(command.help), 0);
     if (!command.arguments.empty()) {
         std::vector<std::pair<QString, QString>> rows;
         for (const ArgumentSpec& a : command.arguments)
@@ -203,21 +399,32 @@ QString CommandHelpText(const CommandSpec& command)
                 {OptionLabel(o), QLatin1String(o.help) + (o.required ? QStringLiteral(" (required)") : QString())});
         out += QStringLiteral("\nOptions:\n") + Rows(rows);
     }
-    return out + QStringLiteral("\nOptions of every command:\n") + GlobalOptionRows(&command);
+    out += QStringLiteral("\nOptions of every command:\n") + GlobalOptionRows(&command);
+    const auto examples = ExamplesOf(command);
+    if (!examples.empty()) {
+        out += QStringLiteral("\nExamples:\n");
+        for (const CommandExample* e : examples)
+            out += ExampleLines(QString::fromUtf8(e->line)) + Wrapped(QString::fromUtf8(e->what), 6);
+    }
+    return out;
 }
 
 QString GlobalHelpText()
 {
-    QString out = QStringLiteral("usage: qnhost COMMAND [ARGUMENTS] [OPTIONS]\n\n"
-                                 "qnhost keeps Velquor menus in a project file and publishes, previews and edits them\n"
-                                 "through the extension module.\n\nCommands:\n");
+    QString out = QStringLiteral("usage: qnhost COMMAND [ARGUMENTS] [OPTIONS]\n\n") +
+                  Wrapped(QStringLiteral("qnhost keeps Velquor menus in a project file and publishes, previews and "
+                                         "edits them through the extension module."),
+                          0) +
+                  QStringLiteral("\nCommands:\n");
     for (const CommandSpec& c : CommandTable())
         if (!c.hidden)
-            out += QStringLiteral("  %1\n      %2\n").arg(Synopsis(c), QLatin1String(c.help));
+            out += CommandEntry(c);
     out += QStringLiteral("\nOptions of every command (before or after the command):\n") + GlobalOptionRows();
-    out += QStringLiteral("\nqnhost --version prints the versions of qnhost and of the module.\n"
-                          "Run \"qnhost help COMMAND\" or \"qnhost COMMAND --help\" for the options of one command.\n"
-                          "Exit codes: 0 done, 1 failed, 2 the command line was wrong.\n");
+    out += '\n' + Wrapped(QStringLiteral("qnhost --version prints the versions of qnhost and of the module."), 0) +
+           Wrapped(QStringLiteral("Run \"qnhost help COMMAND\" or \"qnhost COMMAND --help\" for the options and "
+                                  "examples of one command. A file argument of - is standard input or output."),
+                   0) +
+           Wrapped(QStringLiteral("Exit codes: 0 done, 1 failed, 2 the command line was wrong."), 0);
     return out;
 }
 
@@ -274,7 +481,10 @@ Args ParseCommandArguments(const CommandSpec& command, const QStringList& argume
             options.push_back(g);
     QStringList known;
     for (const OptionSpec& o : options) {
-        QCommandLineOption option(QString::fromLatin1(o.name));
+        QStringList names{QString::fromLatin1(o.name)};
+        if (o.shortName)
+            names.prepend(QString(QLatin1Char(o.shortName)));
+        QCommandLineOption option(names);
         if (o.valueName)
             option.setValueName(QString::fromLatin1(o.valueName));
         parser.addOption(option);
@@ -316,74 +526,125 @@ Args ParseCommandArguments(const CommandSpec& command, const QStringList& argume
     QMap<QString, QString> values;
     for (const OptionSpec& o : options) {
         const QString option = QString::fromLatin1(o.name);
-        if (parser.isSet(option))
-            values.insert(option, o.valueName ? parser.value(option) : QStringLiteral("1"));
-        else if (o.required)
+        if (parser.isSet(option)) {
+            const QString value = o.valueName ? parser.value(option) : QStringLiteral("1");
+            // --out= names nothing; only free text may be empty.
+            if (value.isEmpty() && KindOf(o) != ValueKind::text)
+                throw UsageError{&command,
+                                 QStringLiteral("%1: option --%2 needs a value, not an empty one").arg(name, option)};
+            values.insert(option, value);
+        } else if (o.required)
             throw UsageError{&command, QStringLiteral("%1: missing %2").arg(name, OptionLabel(o))};
     }
     return Args::FromParsed(positional, values);
 }
 
-CommandLine ReadCommandLine(const QStringList& given)
+CommandLine ParseCommandLine(const QStringList& given)
 {
     CommandLine line;
-    try {
-        // Options of every command may also come before the command ("qnhost --module M info P").
-        QStringList arguments = given, leading;
-        while (!arguments.isEmpty()) {
-            const QString name = arguments.front().section('=', 0, 0);
-            const auto& globals = GlobalOptions();
-            if (std::none_of(globals.begin(), globals.end(),
-                             [&](const OptionSpec& g) { return name == QStringLiteral("--") + QLatin1String(g.name); }))
-                break;
-            leading << arguments.takeFirst();
-            if (!leading.back().contains('=') && !arguments.isEmpty())
-                leading << arguments.takeFirst();
-        }
-        arguments += leading;
-        if (arguments.isEmpty())
-            throw UsageError{nullptr, QStringLiteral("no command given")};
-        const QString first = arguments.front();
-        if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
-            Print(stdout, GlobalHelpText());
+    // Options before the command are read after it, by the command's own parser: the options
+    // of every command ("qnhost --module M info P") and any other, which the command then takes
+    // or refuses with its usage. --help and --version there are the program's.
+    QStringList arguments = given, leading;
+    while (!arguments.isEmpty() && arguments.front().startsWith('-') && arguments.front() != QLatin1String("-")) {
+        const QString word = arguments.front();
+        if (word == QLatin1String("--help") || word == QLatin1String("-h")) {
+            QStringList words;
+            for (const QString& a : arguments.mid(1))
+                if (!a.startsWith('-'))
+                    words << a;
+            line.help = HelpTextFor(words.mid(0, 2));
             return line;
         }
-        if (first == QLatin1String("--version")) {
+        if (word == QLatin1String("--version")) {
             line.command = &kVersion;
-            line.args = ParseCommandArguments(kVersion, arguments.mid(1));
+            line.args = ParseCommandArguments(kVersion, arguments.mid(1) + leading);
             return line;
         }
-        if (first.startsWith('-'))
-            throw UsageError{nullptr, QStringLiteral("give the command first, then %1").arg(first)};
-        int words = 0;
-        const CommandSpec* command = nullptr;
-        try {
-            command = &ResolveCommand(arguments, &words);
-        } catch (const UsageError&) {
-            // "qnhost font --help" lists the group's subcommands.
-            const QString second = arguments.value(1);
-            if (!GroupMembers(first).empty() && (second == QLatin1String("--help") || second == QLatin1String("-h"))) {
-                Print(stdout, GroupHelpText(first));
-                return line;
+        if (word == QLatin1String("--"))
+            break;
+        leading << arguments.takeFirst();
+        if (!word.contains('=') && TakesValue(word) && !arguments.isEmpty())
+            leading << arguments.takeFirst();
+    }
+    if (arguments.isEmpty() || arguments.front() == QLatin1String("--")) {
+        for (const QString& word : leading) {
+            const QString option = word.section('=', 0, 0);
+            if (option.startsWith('-') && !IsGlobalOption(option)) {
+                QStringList candidates{QStringLiteral("help"), QStringLiteral("version")};
+                for (const OptionSpec& g : GlobalOptions())
+                    candidates << QLatin1String(g.name);
+                const QString bare = QString(option).remove(QRegularExpression(QStringLiteral("^--?")));
+                throw UsageError{nullptr, QStringLiteral("unknown option %1%2")
+                                              .arg(option, DidYouMean(bare, candidates, QStringLiteral("--")))};
             }
-            throw;
         }
-        const QStringList rest = arguments.mid(words);
-        // Help is shown whatever else the line holds; "--" ends the options.
-        const int end = rest.contains(QStringLiteral("--")) ? rest.indexOf(QStringLiteral("--")) : rest.size();
-        if (rest.mid(0, end).contains(QStringLiteral("--help")) || rest.mid(0, end).contains(QStringLiteral("-h"))) {
-            Print(stdout, CommandHelpText(*command));
+        throw UsageError{nullptr, QStringLiteral("no command given")};
+    }
+    const QString first = arguments.front();
+    int words = 0;
+    const CommandSpec* command = nullptr;
+    try {
+        command = &ResolveCommand(arguments, &words);
+    } catch (const UsageError&) {
+        // "qnhost font --help" lists the group's subcommands.
+        const QString second = arguments.value(1);
+        if (!GroupMembers(first).empty() && (second == QLatin1String("--help") || second == QLatin1String("-h"))) {
+            line.help = GroupHelpText(first);
             return line;
         }
-        line.command = command;
-        line.args = ParseCommandArguments(*command, rest);
+        throw;
+    }
+    const QStringList rest = arguments.mid(words) + leading;
+    // Help is shown whatever else the line holds; "--" ends the options.
+    const int end = rest.contains(QStringLiteral("--")) ? rest.indexOf(QStringLiteral("--")) : rest.size();
+    if (rest.mid(0, end).contains(QStringLiteral("--help")) || rest.mid(0, end).contains(QStringLiteral("-h"))) {
+        line.help = CommandHelpText(*command);
+        return line;
+    }
+    line.command = command;
+    line.args = ParseCommandArguments(*command, rest);
+    return line;
+}
+
+CommandLine ReadCommandLine(const QStringList& given)
+{
+    try {
+        CommandLine line = ParseCommandLine(given);
+        if (!line.help.isEmpty())
+            Print(stdout, line.help);
         return line;
     } catch (const UsageError& e) {
         PrintUsageError(e);
-        line.command = nullptr;
+        CommandLine line;
         line.exitCode = 2;
         return line;
     }
+}
+
+const CommandSpec* CommandOf(const QStringList& words)
+{
+    if (words.isEmpty() || words.front().startsWith('-'))
+        return nullptr;
+    try {
+        int n = 0;
+        return &ResolveCommand(words, &n);
+    } catch (const UsageError&) {
+        return nullptr;
+    }
+}
+
+int ReportCommandError(const CommandSpec& command, const HostError& e)
+{
+    const QString name = QLatin1String(command.name);
+    if (e.exitCode != 2 || e.message.startsWith(QLatin1String("usage: "))) {
+        Print(stderr, QStringLiteral("qnhost: %1\n").arg(e.message));
+        return e.exitCode;
+    }
+    // A usage error found by the command itself names it and shows its usage, as the parser's do.
+    const QString message = e.message.startsWith(name + QStringLiteral(": ")) ? e.message : name + ": " + e.message;
+    PrintUsageError(UsageError{&command, message});
+    return e.exitCode;
 }
 
 void ThrowUsage(const char* command)
@@ -394,18 +655,10 @@ void ThrowUsage(const char* command)
 
 int CommandHelp(const Args& args)
 {
-    if (args.positional.isEmpty()) {
-        Print(stdout, GlobalHelpText());
-        return 0;
+    try {
+        Print(stdout, HelpTextFor(args.positional));
+    } catch (const UsageError& e) {
+        throw HostError{QStringLiteral("help: ") + e.message, 2};
     }
-    const QString name = args.positional.join(' ');
-    if (const CommandSpec* c = FindCommand(name); c && !c->hidden) {
-        Print(stdout, CommandHelpText(*c));
-        return 0;
-    }
-    if (args.positional.size() == 1 && !GroupMembers(name).empty()) {
-        Print(stdout, GroupHelpText(name));
-        return 0;
-    }
-    throw HostError{QStringLiteral("help: unknown command \"%1\"%2").arg(name, DidYouMean(name, TopLevelWords())), 2};
+    return 0;
 }

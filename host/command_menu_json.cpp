@@ -10,6 +10,7 @@
 #include "host/publish_site.h"
 #include "host/safe_output.h"
 #include "platform/safe_output.h"
+#include "platform/std_streams.h"
 
 namespace {
 
@@ -103,8 +104,8 @@ int CommandExport(const Args& args)
     const QString where = QStringLiteral("%1: object %2").arg(session.projectPath(), object.name);
     const QByteArray json = MenuToJson(RecordOf(object.record, where));
     const QString out = args.value("out", QStringLiteral("-"));
-    if (out == QLatin1String("-")) {
-        WriteOut(QString::fromUtf8(json));
+    if (platform::MeansStandardOutput(QFile::encodeName(out).toStdString())) {
+        WriteOutBytes(json);
         return 0;
     }
     if (QFileInfo(out).canonicalFilePath() == QFileInfo(session.projectPath()).canonicalFilePath())
@@ -117,7 +118,8 @@ int CommandExport(const Args& args)
     const QString reason = SaveWholeFile(out, json);
     if (!reason.isEmpty())
         throw HostError{QStringLiteral("%1: cannot write: %2").arg(out, reason), 1};
-    WriteOut(QStringLiteral("object %1 exported to %2\n").arg(object.name, QFileInfo(out).absoluteFilePath()));
+    WriteSummary(args,
+                 QStringLiteral("object %1 exported to %2\n").arg(object.name, QFileInfo(out).absoluteFilePath()));
     return 0;
 }
 
@@ -134,9 +136,16 @@ int CommandImport(const Args& args)
     Project& project = session.project();
 
     std::string bytes, why;
-    if (!platform::ReadRegularFile(QFile::encodeName(path).toStdString(), kMaxMenuFileSize, bytes, why))
-        throw HostError{QStringLiteral("%1: cannot read the file: %2").arg(path, QString::fromLocal8Bit(why.c_str())),
-                        1};
+    const std::string name = QFile::encodeName(path).toStdString();
+    const bool standardInput = platform::MeansStandardInput(name);
+    if (standardInput && platform::MeansStandardInput(QFile::encodeName(args.positional[0]).toStdString()))
+        throw HostError{QStringLiteral("import: the project and FILE cannot both be standard input"), 2};
+    if (standardInput ? !platform::ReadStandardInput(kMaxMenuFileSize, bytes, why)
+                      : !platform::ReadRegularFile(name, kMaxMenuFileSize, bytes, why))
+        throw HostError{
+            QStringLiteral("%1: cannot read the file: %2")
+                .arg(standardInput ? QStringLiteral("standard input") : path, QString::fromLocal8Bit(why.c_str())),
+            1};
     const QByteArray json = QByteArray::fromStdString(bytes);
 
     ProjectObject target;
@@ -171,14 +180,15 @@ int CommandImport(const Args& args)
     try {
         record = ApplyMenuJson(json, base);
     } catch (const MenuJsonError& e) {
-        throw HostError{QStringLiteral("%1: %2").arg(path, e.message), 1};
+        throw HostError{
+            QStringLiteral("%1: %2").arg(standardInput ? QStringLiteral("standard input") : path, e.message), 1};
     }
     if (create) // a new object has an id of its own, whatever the file says
         record.fields[static_cast<std::size_t>(FieldIndex(ObjectFields(), QStringLiteral("id")))].number =
             static_cast<std::uint32_t>(target.id);
     const QByteArray stored = WriteMenuRecord(record);
     if (!create && stored == target.record) {
-        WriteOut(QStringLiteral("%1: object %2 unchanged\n").arg(session.projectPath(), target.name));
+        WriteSummary(args, QStringLiteral("%1: object %2 unchanged\n").arg(session.projectPath(), target.name));
         return 0;
     }
     target.record = stored;
@@ -191,8 +201,9 @@ int CommandImport(const Args& args)
         session.selectObject(args).record = stored;
     }
     session.saveProject();
-    WriteOut(QStringLiteral("%1: object %2 %3 from %4\n")
-                 .arg(session.projectPath(), target.name,
-                      create ? QStringLiteral("created") : QStringLiteral("updated"), path));
+    WriteSummary(args, QStringLiteral("%1: object %2 %3 from %4\n")
+                           .arg(session.projectPath(), target.name,
+                                create ? QStringLiteral("created") : QStringLiteral("updated"),
+                                standardInput ? QStringLiteral("standard input") : path));
     return 0;
 }

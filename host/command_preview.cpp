@@ -10,6 +10,7 @@
 #include "host/font_registration.h"
 #include "host/qpainter_device_context.h"
 #include "host/safe_output.h"
+#include "platform/std_streams.h"
 
 namespace {
 
@@ -47,7 +48,8 @@ int CommandPreview(const Args& args)
     HostSession session(args);
     session.loadProject(args.positional.front());
     const ProjectObject& object = session.selectObject(args);
-    if (QFileInfo(out).canonicalFilePath() == QFileInfo(session.projectPath()).canonicalFilePath())
+    const bool toStandardOutput = platform::MeansStandardOutput(QFile::encodeName(out).toStdString());
+    if (!toStandardOutput && QFileInfo(out).canonicalFilePath() == QFileInfo(session.projectPath()).canonicalFilePath())
         throw HostError{QStringLiteral("%1: is the project itself; give another --out").arg(out), 1};
     const int rectWidth = object.rect.Width(), rectHeight = object.rect.Height();
     if (!args.has("width") && (rectWidth < 1 || rectWidth > kMaxSide))
@@ -96,14 +98,18 @@ int CommandPreview(const Args& args)
         if (!writer.write(image))
             throw HostError{QStringLiteral("%1: cannot write the PNG: %2").arg(out, writer.errorString()), 1};
     }
+    if (toStandardOutput) {
+        WriteOutBytes(png);
+        return 0;
+    }
     const QString reason = SaveWholeFile(out, png);
     if (!reason.isEmpty())
         throw HostError{QStringLiteral("%1: cannot write: %2").arg(out, reason), 1};
-    WriteOut(QStringLiteral("preview of %1 (%2 x %3, %4 dpi) written to %5\n")
-                 .arg(object.name)
-                 .arg(width)
-                 .arg(height)
-                 .arg(dpi)
-                 .arg(QFileInfo(out).absoluteFilePath()));
+    WriteSummary(args, QStringLiteral("preview of %1 (%2 x %3, %4 dpi) written to %5\n")
+                           .arg(object.name)
+                           .arg(width)
+                           .arg(height)
+                           .arg(dpi)
+                           .arg(QFileInfo(out).absoluteFilePath()));
     return 0;
 }

@@ -1,9 +1,18 @@
 // qnhost new, info, links and set-link.
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 
+#include "host/answer_json.h"
 #include "host/commands.h"
 #include "host/linked_files.h"
+#include "platform/std_streams.h"
+
+void WriteSummary(const Args& args, const QString& text)
+{
+    if (!args.has(QStringLiteral("quiet")))
+        WriteOut(text);
+}
 
 namespace {
 
@@ -12,6 +21,14 @@ QString NeedProjectPath(const Args& args, const char* command)
     if (args.positional.isEmpty())
         ThrowUsage(command);
     return args.positional.front();
+}
+
+// The project as an answer names it: its absolute path, null when it came from standard input.
+JsonValue ProjectPathValue(const QString& path)
+{
+    if (platform::MeansStandardInput(QFile::encodeName(path).toStdString()))
+        return JsonValue();
+    return QFileInfo(path).absoluteFilePath();
 }
 
 // "NAME N URL"; an empty URL leaves no space at the end of the line.
@@ -29,8 +46,10 @@ int CommandNew(const Args& args)
 {
     const QString path = NeedProjectPath(args, "new");
     HostSession session(args);
-    session.lockProject(path);
-    if (QFileInfo::exists(path) && !args.has("force"))
+    const bool toStandardOutput = platform::MeansStandardOutput(QFile::encodeName(path).toStdString());
+    if (!toStandardOutput)
+        session.lockProject(path);
+    if (!toStandardOutput && QFileInfo::exists(path) && !args.has("force"))
         throw HostError{QStringLiteral("%1: file exists already (use --force to replace it)").arg(path), 1};
     ExtensionPtr ext = session.createObject();
     ext->SetID(1);
@@ -47,9 +66,11 @@ int CommandNew(const Args& args)
     project.objects = {object};
     if (!project.save(path))
         throw HostError{project.error(), 1};
-    WriteOut(QStringLiteral("created %1 with object %2 (%3 menu links)\n")
-                 .arg(QFileInfo(path).absoluteFilePath(), object.name)
-                 .arg(ext->GetURLCount()));
+    if (toStandardOutput)
+        return 0;
+    WriteSummary(args, QStringLiteral("created %1 with object %2 (%3 menu links)\n")
+                           .arg(QFileInfo(path).absoluteFilePath(), object.name)
+                           .arg(ext->GetURLCount()));
     return 0;
 }
 
@@ -71,8 +92,18 @@ int CommandInfo(const Args& args)
         out += QStringLiteral("minimum size: %1 x %2\n").arg(minW).arg(minH);
     }
     out += QStringLiteral("objects: %1\n").arg(session.project().objects.size());
+    JsonValue objects = JsonValue::Array();
     for (const ProjectObject& o : session.project().objects) {
         ExtensionPtr ext = session.openObject(o);
+        objects.append(JsonValue::Object()
+                           .add("name", o.name)
+                           .add("id", o.id)
+                           .add("rect", JsonValue::Object()
+                                            .add("left", o.rect.left)
+                                            .add("top", o.rect.top)
+                                            .add("right", o.rect.right)
+                                            .add("bottom", o.rect.bottom))
+                           .add("links", ext->GetURLCount()));
         out += QStringLiteral("  %1: id %2, rect %3 %4 %5 %6, %7 links\n")
                    .arg(o.name)
                    .arg(o.id)
@@ -81,6 +112,20 @@ int CommandInfo(const Args& args)
                    .arg(o.rect.right)
                    .arg(o.rect.bottom)
                    .arg(ext->GetURLCount());
+    }
+    if (args.has("json")) {
+        ExtensionPtr probe = session.createObject();
+        JsonValue answer = JsonAnswer("qnhostInfo");
+        answer.add("project", ProjectPathValue(path));
+        answer.add("module", JsonValue::Object()
+                                 .add("path", m.path())
+                                 .add("toolbarText", m.toolbarText())
+                                 .add("description", m.description())
+                                 .add("version", probe->GetVersion())
+                                 .add("minimumSize", JsonValue::Object().add("width", minW).add("height", minH)));
+        answer.add("objects", std::move(objects));
+        WriteOut(QString::fromUtf8(answer.text()));
+        return 0;
     }
     WriteOut(out);
     return 0;
@@ -92,6 +137,7 @@ int CommandLinks(const Args& args)
     HostSession session(args);
     session.loadProject(path);
     QString out;
+    JsonValue links = JsonValue::Array();
     for (const ProjectObject& o : session.project().objects) {
         if (args.has("object") && o.name != args.value("object"))
             continue;
@@ -99,11 +145,21 @@ int CommandLinks(const Args& args)
         if (const int link = LinkHoldingNul(*ext); link >= 0)
             throw HostError{NulLinkMessage(path, o.name, link), 1};
         const int n = ext->GetURLCount();
-        for (int i = 0; i < n; ++i)
-            out += LinkLine(o.name, i, QString::fromStdU16String(ext->GetURL(i)));
+        for (int i = 0; i < n; ++i) {
+            const QString url = QString::fromStdU16String(ext->GetURL(i));
+            out += LinkLine(o.name, i, url);
+            links.append(JsonValue::Object().add("object", o.name).add("number", i).add("url", url));
+        }
     }
     if (args.has("object"))
         session.selectObject(args); // a name that matches nothing is an error
+    if (args.has("json")) {
+        JsonValue answer = JsonAnswer("qnhostLinks");
+        answer.add("project", ProjectPathValue(path));
+        answer.add("links", std::move(links));
+        WriteOut(QString::fromUtf8(answer.text()));
+        return 0;
+    }
     WriteOut(out);
     return 0;
 }
@@ -131,6 +187,6 @@ int CommandSetLink(const Args& args)
     ext->SetURL(index, args.positional[2].toStdU16String());
     session.storeObject(*ext, object);
     session.saveProject();
-    WriteOut(LinkLine(object.name, index, QString::fromStdU16String(ext->GetURL(index))));
+    WriteSummary(args, LinkLine(object.name, index, QString::fromStdU16String(ext->GetURL(index))));
     return 0;
 }

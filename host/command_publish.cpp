@@ -71,6 +71,10 @@ int CommandPublish(const Args& args)
 {
     if (args.positional.size() != 1 || !args.has("out"))
         ThrowUsage("publish");
+    if (args.value("out") == QLatin1String("-"))
+        throw HostError{QStringLiteral("publish: --out names the folder the site is written into; a site of "
+                                       "several files cannot go to standard output"),
+                        2};
     HostSession session(args);
     session.loadProject(args.positional.front());
     const QString outDir = QFileInfo(args.value("out")).absoluteFilePath();
@@ -80,7 +84,8 @@ int CommandPublish(const Args& args)
     options.fullFonts = args.has("full-fonts");
     options.keepGoing = args.has("keep-going");
     PublishSite(session, outDir, options);
-    WriteOut(outDir + QStringLiteral("/index.html\n"));
+    if (!args.has("quiet"))
+        WriteOut(outDir + QStringLiteral("/index.html\n"));
     return 0;
 }
 
@@ -116,7 +121,9 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
     page.layer = !options.plain;
     if (!project.language.isEmpty())
         page.language = project.language;
-    page.title = project.title.isEmpty() ? QFileInfo(session.projectPath()).completeBaseName() : project.title;
+    page.title = !project.title.isEmpty()                      ? project.title
+                 : session.projectPath() == QLatin1String("-") ? QStringLiteral("Menu")
+                                                               : QFileInfo(session.projectPath()).completeBaseName();
     for (const ProjectBreakpoint& b : breakpoints)
         page.breakpoints.append(PublishedBreakpoint{b.maxWidth, QString()});
     QnStringArray resources;
@@ -259,8 +266,13 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
                      .arg(library));
             continue;
         }
-        const QString folder = session.fontLibraryFolder() + library;
-        const QString file = FirstTrueTypeFile(folder);
+        const QString folder = session.fontLibraries().folderOf(library);
+        const QString file = folder.isEmpty() ? QString() : FirstTrueTypeFile(folder);
+        if (folder.isEmpty()) {
+            Warn(QStringLiteral("icon library \"%1\" is in neither font library (%2); its icons will not show")
+                     .arg(library, session.fontLibraries().folders().join(QStringLiteral(", "))));
+            continue;
+        }
         if (file.isEmpty()) {
             Warn(QStringLiteral("%1: no .ttf font file; the icons of \"%2\" will not show").arg(folder, library));
             continue;

@@ -25,7 +25,14 @@ constexpr int kDefaultPortTries = 10;
 // Editors write a file in several steps; one publish follows the last of them.
 constexpr int kQuietMs = 150;
 
-void Say(const QString& line) { WriteOut(QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + line + '\n'); }
+// --quiet: only failures are told.
+bool quietServe = false;
+
+void Say(const QString& line)
+{
+    if (!quietServe)
+        WriteOut(QTime::currentTime().toString(QStringLiteral("HH:mm:ss ")) + line + '\n');
+}
 
 // The published sites: each publish writes a new numbered folder, which is served once it is
 // whole, so a publish that fails leaves the last good site in place.
@@ -111,6 +118,11 @@ int CommandServe(const Args& args)
     if (args.positional.size() != 1)
         ThrowUsage("serve");
     const QString project = args.positional.front();
+    if (project == QLatin1String("-"))
+        throw HostError{QStringLiteral("serve: PROJECT must be a file, which serve watches for changes; standard "
+                                       "input is read once"),
+                        2};
+    quietServe = args.has("quiet");
     const int askedPort = PortOption(args);
     // Ctrl+C, SIGTERM and SIGHUP end the loop, so that the private folder is removed on the way out.
     QuitOnSignals quit([] { QCoreApplication::quit(); });
@@ -127,7 +139,7 @@ int CommandServe(const Args& args)
     const quint16 port = Listen(server, askedPort);
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(port));
 
-    ProjectWatcher watcher(project, {session.fontLibraryFolder()}, kQuietMs);
+    ProjectWatcher watcher(project, session.fontLibraries().folders(), kQuietMs);
     QObject::connect(&watcher, &ProjectWatcher::changed, [&site] { site.republish(); });
 
     Say(QStringLiteral("serving %1 at %2 (Ctrl+C stops)").arg(project, url.toString()));

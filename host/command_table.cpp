@@ -1,20 +1,69 @@
 #include "host/command_table.h"
 
+#include <QMap>
+#include <QString>
+
 #include "host/commands.h"
 
 namespace {
 
-const ArgumentSpec kProject{"PROJECT", "the project file (.qnp)"};
-const OptionSpec kObject{"object", "NAME", "the object to work on (by default the first)"};
+const ArgumentSpec kProject{"PROJECT", "the project file (.qnp; - for standard input)"};
+const ArgumentSpec kChangedProject{"PROJECT", "the project file (.qnp), changed in place"};
+const OptionSpec kObject{"object", "NAME", "the object to work on (by default the first)", false,
+                         ValueKind::objectName};
+const OptionSpec kQuiet{"quiet", nullptr, "print nothing but errors", false, ValueKind::none, 'q'};
+const OptionSpec kJson{"json", nullptr, "answer in JSON (its shape: docs/answers-json.md)"};
+
+ValueKind KindOfName(const char* valueName)
+{
+    if (!valueName)
+        return ValueKind::none;
+    const QString name = QLatin1String(valueName);
+    if (name.contains('|'))
+        return ValueKind::choice;
+    static const QMap<QString, ValueKind> kinds = {
+        {"DIR", ValueKind::folder},
+        {"FILE", ValueKind::file},
+        {"PATH", ValueKind::file},
+        {"PROJECT", ValueKind::projectFile},
+        {"JSON", ValueKind::jsonFile},
+        {"FONT", ValueKind::fontFile},
+        {"STYLESHEET", ValueKind::stylesheet},
+        {"FILE.png", ValueKind::pngFile},
+        {"N", ValueKind::number},
+        {"PX", ValueKind::number},
+        {"W", ValueKind::number},
+        {"H", ValueKind::number},
+        {"D", ValueKind::number},
+    };
+    return kinds.value(name, ValueKind::text);
+}
+
+} // namespace
+
+ValueKind KindOf(const OptionSpec& option)
+{
+    return option.kind == ValueKind::fromName ? KindOfName(option.valueName) : option.kind;
+}
+
+ValueKind KindOf(const ArgumentSpec& argument)
+{
+    return argument.kind == ValueKind::fromName ? KindOfName(argument.name) : argument.kind;
+}
+
+namespace {
 
 } // namespace
 
 const std::vector<OptionSpec>& GlobalOptions()
 {
     static const std::vector<OptionSpec> options = {
-        {"module", "PATH", "the extension module (or QNHOST_MODULE; by default the one found relative to qnhost)"},
+        {"module", "PATH", "the extension module (or QNHOST_MODULE; by default the one found relative to qnhost)",
+         false, ValueKind::moduleFile},
         {"font-library", "DIR",
-         "the font-library folder of icon fonts (by default share/velquor/font-library, found relative to qnhost)"},
+         "your own font library, seen before the packaged one and changed by font add and font remove (or "
+         "QNHOST_FONT_LIBRARY; by default $XDG_DATA_HOME/velquor/font-library, that is "
+         "~/.local/share/velquor/font-library)"},
         {"fontawesome", "DIR",
          "the folder of the Font Awesome files (by default share/velquor/fontawesome, found relative to qnhost)"},
     };
@@ -25,26 +74,30 @@ const std::vector<CommandSpec>& CommandTable()
 {
     static const std::vector<CommandSpec> table = {
         {"new",
-         {kProject},
-         {{"force", nullptr, "replace an existing file"}},
+         {{"PROJECT", "the project file to make (.qnp; - for standard output)", false, ValueKind::projectFile}},
+         {{"force", nullptr, "replace an existing file"}, kQuiet},
          "a project with one menu holding the defaults",
          CommandNeeds::console,
          CommandNew},
         {"info",
          {kProject},
-         {},
+         {kJson},
          "module texts, version, minimum size, each object's rect and link count",
          CommandNeeds::console,
          CommandInfo},
         {"links",
          {kProject},
-         {{"object", "NAME", "only this object's links (by default those of every object)"}},
+         {{"object", "NAME", "only this object's links (by default those of every object)", false,
+           ValueKind::objectName},
+          kJson},
          "every link number and its URL",
          CommandNeeds::console,
          CommandLinks},
         {"set-link",
-         {kProject, {"N", "the link number, as links prints it"}, {"URL", "the new link"}},
-         {kObject},
+         {kChangedProject,
+          {"N", "the link number, as links prints it"},
+          {"URL", "the new link", false, ValueKind::text}},
+         {kObject, kQuiet},
          "replaces one link and prints it",
          CommandNeeds::console,
          CommandSetLink},
@@ -62,7 +115,8 @@ const std::vector<CommandSpec>& CommandTable()
          {kProject},
          {{"out", "DIR", "the folder to write the site into", true},
           {"jquery", "FILE",
-           "the jQuery file to publish, under its own name (by default jQuery 3.7.1 from share/velquor/jquery)"},
+           "the jQuery file to publish, under its own name (by default jQuery 3.7.1 from share/velquor/jquery)", false,
+           ValueKind::scriptFile},
           {"full-fonts", nullptr,
            "the icon fonts and their stylesheets whole, for icons added by hand (by default only the glyphs "
            "the menus show, as WOFF2)"},
@@ -71,7 +125,8 @@ const std::vector<CommandSpec>& CommandTable()
            "screen-reader layer"},
           {"keep-going", nullptr,
            "publish without the linked files that cannot be copied (each is still a warning); by default "
-           "one fails the publish"}},
+           "one fails the publish"},
+          kQuiet},
          "a working site; prints the page's path",
          CommandNeeds::console,
          CommandPublish},
@@ -84,65 +139,73 @@ const std::vector<CommandSpec>& CommandTable()
          CommandCheck},
         {"preview",
          {kProject},
-         {{"out", "FILE.png", "the PNG file to write", true},
+         {{"out", "FILE.png", "the PNG file to write (- for standard output)", true},
           kObject,
           {"width", "W", "the image width (by default the object's)"},
           {"height", "H", "the image height (by default the object's)"},
-          {"dpi", "D", "the resolution the preview is drawn for (by default 96)"}},
+          {"dpi", "D", "the resolution the preview is drawn for (by default 96)"},
+          kQuiet},
          "the design-view preview on a transparent PNG",
          CommandNeeds::gui,
          CommandPreview},
         {"edit",
-         {kProject},
-         {kObject},
+         {kChangedProject},
+         {kObject, kQuiet},
          "the property sheet over a designer window (needs a display), again on a double click on the menu; "
          "OK saves the object, Cancel leaves the file alone; closing the window ends",
          CommandNeeds::widgets,
          CommandEdit},
         {"export",
          {kProject},
-         {kObject, {"out", "FILE", "the file to write (a new or a regular file; - or by default standard output)"}},
+         {kObject,
+          {"out", "FILE", "the file to write (a new or a regular file; - or by default standard output)"},
+          kQuiet},
          "one object's settings as readable JSON",
          CommandNeeds::console,
          CommandExport},
         {"import",
-         {kProject, {"FILE", "the JSON file, as export writes it; keys left out keep their values"}},
-         {kObject, {"create", "NAME", "add a new object of that name instead"}},
+         {kChangedProject,
+          {"FILE", "the JSON file, as export writes it (- for standard input); keys left out keep their values", false,
+           ValueKind::jsonFile}},
+         {kObject, {"create", "NAME", "add a new object of that name instead"}, kQuiet},
          "checks a JSON file whole, then stores its settings in the object",
          CommandNeeds::console,
          CommandImport},
         {"font add",
-         {{"FONT", "the icon font as it ships: .ttf, .otf, .woff or .woff2"}},
+         {{"FONT", "the icon font as it ships: .ttf, .otf, .woff or .woff2 (- for standard input)"}},
          {{"css", "STYLESHEET", "take the icon names from the font's stylesheet (.PREFIXname::before rules)"},
           {"map", "JSON", "take the icon names from a JSON object of name to code"},
           {"prefix", "PREFIX", "the class prefix of the stylesheet's icon rules (by default that of the first)"},
           {"name", "NAME", "the library folder's name (by default the font's family name)"},
-          {"force", nullptr, "replace a library of that name"}},
-         "makes a font-library folder from an icon font, with the map of its icon names",
+          {"force", nullptr, "replace a library of that name"},
+          kQuiet},
+         "makes a library in your font library from an icon font, with the map of its icon names",
          CommandNeeds::console,
          CommandFontAdd},
         {"font list",
          {},
-         {},
-         "each library of the font-library folder with its icon count and font family",
+         {kJson},
+         "each library of your and the packaged font library with its icon count, font family and source",
          CommandNeeds::console,
          CommandFontList},
         {"font remove",
-         {{"NAME", "the library folder, as font list prints it"}},
-         {},
-         "removes a library from the font-library folder",
+         {{"NAME", "the library, as font list prints it", false, ValueKind::libraryName}},
+         {kQuiet},
+         "removes a library from your font library (the packaged one is never changed)",
          CommandNeeds::console,
          CommandFontRemove},
         {"serve",
          {kProject},
          {{"port", "N", "the port on 127.0.0.1 (by default 8420 or the next free one; 0 for any free port)"},
-          {"open", nullptr, "open the page in the desktop's browser"}},
+          {"open", nullptr, "open the page in the desktop's browser"},
+          kQuiet},
          "publishes into a private folder and serves it on 127.0.0.1, publishing again on every change; "
          "open pages reload",
          CommandNeeds::desktop,
          CommandServe},
         {"help",
-         {{"COMMAND", "the command to describe", true}, {"SUBCOMMAND", "the subcommand of a group", true}},
+         {{"COMMAND", "the command to describe", true, ValueKind::commandName},
+          {"SUBCOMMAND", "the subcommand of a group", true, ValueKind::subcommand}},
          {},
          "the usage of every command, or the options of one",
          CommandNeeds::console,
@@ -161,6 +224,40 @@ const std::vector<CommandSpec>& CommandTable()
          CommandNeeds::console,
          CommandManPage,
          true},
+        {"__complete",
+         {{"WHAT", "objects or libraries"}, {"PROJECT", "the project whose objects to list", true}},
+         {},
+         "prints the names the completion offers, one a line",
+         CommandNeeds::console,
+         CommandComplete,
+         true},
     };
     return table;
+}
+
+const std::vector<CommandExample>& CommandExamples()
+{
+    static const std::vector<CommandExample> examples = {
+        {"qnhost new site.qnp", "makes a project with one menu of the default items"},
+        {"qnhost info site.qnp --json", "the module and every object, for a script"},
+        {"qnhost links site.qnp --object Velquor1", "the link numbers of one menu and their URLs"},
+        {"qnhost set-link site.qnp 3 mailto:me@example.com", "gives link 3 a new URL"},
+        {"qnhost output site.qnp --what breakpoint-css --breakpoint -1 --height 40",
+         "the stylesheet of the default sizes for a 40 pixel button"},
+        {"qnhost publish site.qnp --out site", "writes the site into the folder site and prints its page"},
+        {"qnhost preview site.qnp --out button.png --dpi 192", "the button as the designer shows it, twice as sharp"},
+        {"qnhost preview site.qnp --out - | display", "the preview shown without a file"},
+        {"qnhost edit site.qnp", "opens the property sheet of the first menu"},
+        {"qnhost export site.qnp --out menu.json", "one menu's settings as JSON"},
+        {"qnhost export site.qnp | qnhost import other.qnp - --create Footer",
+         "copies a menu into another project as a new object"},
+        {"qnhost import site.qnp menu.json", "stores the settings of menu.json in the first menu"},
+        {"qnhost font add materialdesignicons-webfont.woff2 --css materialdesignicons.css",
+         "adds Material Design Icons to your font library"},
+        {"qnhost font list --json", "every library, yours and the packaged ones, for a script"},
+        {"qnhost font remove \"Material Design Icons\"", "removes a library of yours"},
+        {"qnhost serve site.qnp --open", "serves the site and opens it; every save shows at once"},
+        {"qnhost help font add", "the options of font add"},
+    };
+    return examples;
 }

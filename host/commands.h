@@ -24,6 +24,7 @@ int CommandServe(const Args& args);
 int CommandHelp(const Args& args);
 int CommandBashCompletion(const Args& args);
 int CommandManPage(const Args& args);
+int CommandComplete(const Args& args);
 
 // Throws the usage error of the command as the table declares it, for callers in the same
 // process that did not go through the command line (host/command_line.cpp).
@@ -37,3 +38,7 @@ void WriteOut(const QString& text);
 int FinishStandardOutput(int exitCode);
 // One line on stderr for an exception no command caught (out of memory); the exit code.
 int ReportUnexpected(const std::exception& e);
+// A summary or progress line for stdout, left out with --quiet.
+void WriteSummary(const Args& args, const QString& text);
+// Bytes for stdout (a PNG, a project), checked as WriteOut checks text.
+void WriteOutBytes(const QByteArray& bytes);

@@ -13,7 +13,8 @@ EditSession::EditSession(HostSession& session, ProjectObject& object, IQuarnelEx
 void EditSession::OpenSheet(QWidget* parent)
 {
     // The sheet's icon lists draw with the icon fonts, which the module only names. Files that
-    // are registered already are not added again.
+    // are registered already are not added again. A library added or removed meanwhile is seen.
+    m_session.fontLibraries().refresh();
     const FontRegistration fonts = RegisterIconFonts(m_session.fontAwesomeFolder(), m_session.fontLibraryFolder());
     for (const QString& bad : fonts.failed)
         if (!m_reportedFonts.contains(bad)) {
@@ -29,10 +30,11 @@ void EditSession::OpenSheet(QWidget* parent)
         throw HostError{
             QStringLiteral("edit: stopped; the sheet's changes were not saved to %1").arg(m_session.projectPath()), 1};
     if (RecordBytes(m_extension) == before) {
-        WriteOut(QStringLiteral("%1: object %2 unchanged\n").arg(m_session.projectPath(), m_object.name));
+        WriteSummary(m_session.args(),
+                     QStringLiteral("%1: object %2 unchanged\n").arg(m_session.projectPath(), m_object.name));
         return;
     }
     m_session.storeObject(m_extension, m_object);
     m_session.saveProject();
-    WriteOut(QStringLiteral("%1: object %2 saved\n").arg(m_session.projectPath(), m_object.name));
+    WriteSummary(m_session.args(), QStringLiteral("%1: object %2 saved\n").arg(m_session.projectPath(), m_object.name));
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "host/install_layout.h"
+#include "platform/std_streams.h"
 
 Args::Args(const QStringList& arguments, const QStringList& flags)
 {
@@ -59,19 +60,19 @@ QString WithSlash(const QString& dir)
 
 } // namespace
 
-HostSession::HostSession(const Args& args) : m_args(args)
+HostSession::HostSession(const Args& args) : m_args(args), m_fontLibraries(args)
 {
     const QString path = args.value("module", ModuleLoader::defaultPath());
     if (!m_module.load(path))
         throw HostError{m_module.error(), 1};
     const QString assets = DefaultAssetDir();
-    m_fontLibrary = WithSlash(QFileInfo(args.value("font-library", assets + "/font-library")).absoluteFilePath());
     m_fontAwesome = WithSlash(QFileInfo(args.value("fontawesome", assets + "/fontawesome")).absoluteFilePath());
 }
 
 void HostSession::loadProject(const QString& path)
 {
     m_projectPath = path;
+    m_fontLibraries.refresh(); // a command that loads again (serve) sees libraries added since
     if (!m_project.load(path))
         throw HostError{m_project.error(), 1};
 }
@@ -131,6 +132,8 @@ bool IsUnnamedStaleLock(QLockFile& lock)
 
 void HostSession::lockProject(const QString& path)
 {
+    if (platform::MeansStandardInput(QFile::encodeName(path).toStdString()))
+        throw HostError{QStringLiteral("PROJECT cannot be standard input: the project file is changed in place"), 2};
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
         throw HostError{QStringLiteral("%1: the folder %2 does not exist").arg(path, info.absolutePath()), 1};
@@ -221,7 +224,9 @@ ExtensionPtr HostSession::openObject(const ProjectObject& object, Use use)
             m_publishFolders.push_back(f.toStdU16String());
     }
     ext->SetPublishFolders(m_publishFolders);
-    ext->SetFontLibraryFolder(m_fontLibrary.toStdU16String(), m_fontAwesome.toStdU16String());
+    if (use == Use::propertySheet) // the sheet lists the libraries as they are now
+        m_fontLibraries.refresh();
+    ext->SetFontLibraryFolder(m_fontLibraries.moduleFolder().toStdU16String(), m_fontAwesome.toStdU16String());
     if (use == Use::propertySheet && !m_project.siteStructure.isEmpty())
         ext->SetSiteStructure(QnStringView(reinterpret_cast<const char16_t*>(m_project.siteStructure.utf16()),
                                            static_cast<std::size_t>(m_project.siteStructure.size()))); // no copy

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "host/font_libraries.h"
 #include "host/module_loader.h"
 #include "host/project.h"
 
@@ -62,6 +63,7 @@ public:
     void lockProject(const QString& path);
     void saveProject();
     Project& project() { return m_project; }
+    const Args& args() const { return m_args; }
     QString projectPath() const { return m_projectPath; }
 
     // The object named by --object (or the first); throws HostError when there is none.
@@ -80,9 +82,11 @@ public:
     // Stores the object's record back into the project object.
     void storeObject(IQuarnelExtension& extension, ProjectObject& object);
 
-    // The font folders handed to SetFontLibraryFolder, each ending with '/'.
-    QString fontLibraryFolder() const { return m_fontLibrary; }
+    // The font folders handed to SetFontLibraryFolder, each ending with '/': the module's one
+    // folder of the user's and the packaged font libraries (host/font_libraries.h).
+    QString fontLibraryFolder() { return m_fontLibraries.moduleFolder(); }
     QString fontAwesomeFolder() const { return m_fontAwesome; }
+    FontLibraries& fontLibraries() { return m_fontLibraries; }
 
 private:
     Args m_args;
@@ -90,7 +94,7 @@ private:
     ModuleLoader m_module;
     Project m_project;
     QString m_projectPath;
-    QString m_fontLibrary;
+    FontLibraries m_fontLibraries;
     QString m_fontAwesome;
     // The project's publish folders as the module takes them, and the list they were made of.
     QStringList m_publishFoldersOf;

@@ -87,8 +87,7 @@ int main(int argc, char** argv)
     try {
         return FinishStandardOutput(command.run(line.args));
     } catch (const HostError& e) {
-        std::fprintf(stderr, "qnhost: %s\n", e.message.toUtf8().constData());
-        return e.exitCode;
+        return ReportCommandError(command, e);
     } catch (const std::exception& e) {
         return ReportUnexpected(e);
     }

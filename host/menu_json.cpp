@@ -376,6 +376,8 @@ void KeepMapOrder(std::vector<std::pair<QString, QString>>& map, const std::vect
 
 } // namespace
 
+void AppendJsonString(QByteArray& out, const QString& text) { AppendString(out, text); }
+
 QByteArray MenuToJson(const MenuRecord& record)
 {
     QByteArray out;

@@ -10,6 +10,10 @@
 // The value of "qnhostMenu", the format's own version.
 constexpr int kMenuJsonFormat = 1;
 
+// A JSON string in UTF-8; a lone surrogate is written as a \u escape, so that reading it gives
+// back the same code units.
+void AppendJsonString(QByteArray& out, const QString& text);
+
 // UTF-8 JSON with two-space indents and a final line end.
 QByteArray MenuToJson(const MenuRecord& record);
 

@@ -15,6 +15,7 @@
 
 #include "host/safe_output.h"
 #include "platform/safe_output.h"
+#include "platform/std_streams.h"
 
 namespace {
 
@@ -120,16 +121,19 @@ QJsonObject Without(QJsonObject o, const char* const* keys, std::size_t count)
 
 bool Project::load(const QString& path)
 {
+    const std::string name = QFile::encodeName(path).toStdString();
+    const bool standardInput = platform::MeansStandardInput(name);
     auto fail = [&](const QString& why) {
-        m_error = QStringLiteral("%1: %2").arg(path, why);
+        m_error = QStringLiteral("%1: %2").arg(standardInput ? QStringLiteral("standard input") : path, why);
         return false;
     };
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+    if (!standardInput && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return fail(QStringLiteral("no such file"));
-    // Only a regular file is read, and no more of it than a project may hold: a FIFO or a
-    // device is refused without waiting on it.
+    // Only a regular file (or standard input) is read, and no more of it than a project may
+    // hold: a FIFO or a device is refused without waiting on it.
     std::string data, reason;
-    if (!platform::ReadRegularFile(QFile::encodeName(path).toStdString(), kMaxProjectSize, data, reason))
+    if (standardInput ? !platform::ReadStandardInput(kMaxProjectSize, data, reason)
+                      : !platform::ReadRegularFile(name, kMaxProjectSize, data, reason))
         return fail(QStringLiteral("cannot read the project: the file %1").arg(QString::fromLocal8Bit(reason.c_str())));
     if (data.empty())
         return fail(QStringLiteral("file is empty, not a project"));
@@ -288,6 +292,15 @@ bool Project::save(const QString& path)
                         .arg(bytes.size())
                         .arg(kMaxProjectSize));
 
+    if (platform::MeansStandardOutput(QFile::encodeName(path).toStdString())) {
+        std::string reason;
+        if (!platform::WriteStandardOutput(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                           reason)) {
+            m_error = QStringLiteral("standard output: cannot write: %1").arg(QString::fromLocal8Bit(reason.c_str()));
+            return false;
+        }
+        return true;
+    }
     const QString reason = SaveWholeFile(path, bytes);
     if (!reason.isEmpty())
         return fail(QStringLiteral("cannot write the file: %1; the file is unchanged").arg(reason));

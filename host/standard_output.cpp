@@ -19,11 +19,12 @@ void Note(int error)
 
 } // namespace
 
-void WriteOut(const QString& text)
+void WriteOut(const QString& text) { WriteOutBytes(text.toUtf8()); }
+
+void WriteOutBytes(const QByteArray& bytes)
 {
     if (g_stdoutError != 0)
         return;
-    const QByteArray bytes = text.toUtf8();
     errno = 0;
     if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout) !=
         static_cast<std::size_t>(bytes.size()))

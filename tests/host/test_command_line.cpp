@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,34 @@ TEST(QnhostCommandLine, MisuseHelpAndVersionTable)
          2,
          err,
          {"links: unknown option --objcet (did you mean --object?)", "usage: qnhost links PROJECT [--object NAME]"}},
+        // Options before the command: the program's own, or the command's to judge.
+        {{"--verison"},
+         2,
+         err,
+         {"qnhost: unknown option --verison (did you mean --version?)\n", "usage: qnhost COMMAND"}},
+        {{"--quiet", "info", project},
+         2,
+         err,
+         {"qnhost: info: unknown option --quiet\n", "usage: qnhost info PROJECT [--json]\n"}},
+        {{"--object", "Velquor1", "links", project}, 0, out, {"Velquor1 7\n"}},
+        // An empty value and a value of the wrong kind name the command and show its usage.
+        {{"publish", project, "--out="},
+         2,
+         err,
+         {"qnhost: publish: option --out needs a value, not an empty one\n",
+          "usage: qnhost publish PROJECT --out DIR"}},
+        {{"links", project, "--object", ""}, 2, err, {"links: option --object needs a value, not an empty one"}},
+        {{"serve", project, "--port", "abc"},
+         2,
+         err,
+         {"qnhost: serve: option --port needs an integer, not \"abc\"\n", "usage: qnhost serve PROJECT [--port N]",
+          "Run \"qnhost help serve\""}},
+        {{"preview", project, "--out", "x.png", "--dpi", "0"},
+         2,
+         err,
+         {"qnhost: preview: --dpi must be between 1 and 4800, not 0\n", "usage: qnhost preview"}},
+        {{"links", project, "-q"}, 2, err, {"links: unknown option -q"}},
+        {{"set-link", project, "0", "mailto:a@b.c", "-q"}, 0, out, {}},
         {{"links", project, "extra"}, 2, err, {"unexpected argument \"extra\"", "usage: qnhost links"}},
         {{"links"}, 2, err, {"links: missing PROJECT"}},
         {{"publish", project, "--out"}, 2, err, {"option --out needs a value", "usage: qnhost publish PROJECT"}},
@@ -54,16 +85,26 @@ TEST(QnhostCommandLine, MisuseHelpAndVersionTable)
         {{"help", "publish"},
          0,
          out,
-         {"usage: qnhost publish PROJECT --out DIR [--jquery FILE] [--full-fonts] [--plain] [--keep-going]\n",
-          "--module PATH"}},
+         {"usage: qnhost publish PROJECT --out DIR [--jquery FILE] [--full-fonts] [--plain] [--keep-going] [--quiet]\n",
+          "--module PATH", "  -q, --quiet", "Examples:\n  qnhost publish site.qnp --out site\n"}},
         {{"publish", "--help"},
          0,
          out,
-         {"usage: qnhost publish PROJECT --out DIR [--jquery FILE] [--full-fonts] [--plain] [--keep-going]\n"}},
-        {{"links", project, "--objcet", "-h"}, 0, out, {"usage: qnhost links PROJECT [--object NAME]\n"}},
+         {"usage: qnhost publish PROJECT --out DIR [--jquery FILE] [--full-fonts] [--plain] [--keep-going] "
+          "[--quiet]\n"}},
+        {{"--help", "publish"},
+         0,
+         out,
+         {"usage: qnhost publish PROJECT --out DIR [--jquery FILE] [--full-fonts] [--plain] [--keep-going] "
+          "[--quiet]\n"}},
+        {{"--help", "font", "add"}, 0, out, {"usage: qnhost font add FONT"}},
+        {{"--help", "font"}, 0, out, {"qnhost font remove NAME [--quiet]\n"}},
+        {{"--help", "pubish"}, 2, err, {"unknown command \"pubish\" (did you mean publish?)"}},
+        {{"help", "font", "ad"}, 2, err, {"help: unknown command \"font ad\" (did you mean font add?)"}},
+        {{"links", project, "--objcet", "-h"}, 0, out, {"usage: qnhost links PROJECT [--object NAME] [--json]\n"}},
         {{"help", "pubish"}, 2, err, {"help: unknown command \"pubish\" (did you mean publish?)"}},
         {{"--help"}, 0, out, {"publish PROJECT --out DIR [--jquery FILE]", "--fontawesome DIR", "--version"}},
-        {{"help"}, 0, out, {"set-link PROJECT N URL [--object NAME]"}},
+        {{"help"}, 0, out, {"set-link PROJECT N URL [--object NAME] [--quiet]"}},
         {{"--version"}, 0, out, {"qnhost " QNHOST_VERSION "\n", "module: Velquor, version 11"}},
         {{"--version", "--module", dir.filePath("none.qnx64")},
          0,
@@ -124,6 +165,21 @@ TEST(QnhostCommandLine, ReadmeTableMatchesTheDeclarations)
         QString synopsis = cells[1].trimmed();
         synopsis = synopsis.mid(1, synopsis.size() - 2); // the backticks
         rows << QString(synopsis + QStringLiteral(" :: ") + cells[2].trimmed()).replace(QChar(0x1F), '|');
+        // The example runs the row's command, as the table reads its words.
+        QString example = cells[3].trimmed();
+        example = example.mid(1, example.size() - 2).replace(QChar(0x1F), '|');
+        const QByteArray exampleLine = example.toUtf8();
+        const CommandExample readme{exampleLine.constData(), ""};
+        const auto commands = ExampleCommands(readme);
+        ASSERT_FALSE(commands.empty()) << example.toStdString();
+        try {
+            const CommandLine parsed = ParseCommandLine(commands.back());
+            ASSERT_NE(parsed.command, nullptr) << example.toStdString();
+            const QString name = QLatin1String(parsed.command->name);
+            EXPECT_TRUE(synopsis == name || synopsis.startsWith(name + ' ')) << example.toStdString();
+        } catch (const UsageError& u) {
+            ADD_FAILURE() << example.toStdString() << ": " << u.message.toStdString();
+        }
     }
     QStringList declared;
     for (const CommandSpec& c : CommandTable())
@@ -138,26 +194,78 @@ TEST(QnhostCommandLine, CompletionScriptCompletesFromTheTable)
     ASSERT_TRUE(QFile::exists(script));
     struct Case {
         const char* words;
-        const char* expect;
+        const char* expect; // the offers, separated by commas
     };
+    // A folder of files of every kind the completion tells apart, a project with two objects
+    // and a font library of the user's beside the packaged one.
+    QTemporaryDir dir;
+    for (const char* name : {"site.qnp", "menu.json", "icons.woff2", "icons.css", "bu.png", "bu.txt", "x.qnx64"})
+        QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+    QDir(dir.path()).mkpath("build");
+    QDir(dir.path()).mkpath("data/velquor/font-library/My Icons");
+    ASSERT_EQ(Qnhost({"new", dir.filePath("site.qnp"), "--force", "-q"}).exitCode, 0);
+    QProcess exporter;
+    exporter.start(QStringLiteral(QNHOST_PATH), {"export", dir.filePath("site.qnp")});
+    ASSERT_TRUE(exporter.waitForFinished(20000));
+    QFile menu(dir.filePath("menu.json"));
+    ASSERT_TRUE(menu.open(QIODevice::WriteOnly));
+    menu.write(exporter.readAllStandardOutput());
+    menu.close();
+    ASSERT_EQ(Qnhost({"import", dir.filePath("site.qnp"), dir.filePath("menu.json"), "--create", "Footer"}).exitCode,
+              0);
+
     const Case cases[] = {
         {"qnhost pub", "publish"},
         {"qnhost --ver", "--version"},
-        {"qnhost links p.qnp --ob", "--object"},
-        {"qnhost publish p.qnp --mod", "--module"},
-        {"qnhost output p.qnp --what break", "breakpoint-css"},
+        {"qnhost links site.qnp --ob", "--object"},
+        {"qnhost publish site.qnp --mod", "--module"},
+        {"qnhost output site.qnp --what break", "breakpoint-css"},
         {"qnhost help set", "set-link"},
+        // Each value by its kind: --out is a folder for publish, a PNG for preview.
+        {"qnhost preview site.qnp --out bu", "build,bu.png"},
+        {"qnhost publish site.qnp --out bu", "build"},
+        {"qnhost export site.qnp --out bu", "build,bu.png,bu.txt"},
+        {"qnhost import site.qnp m", "menu.json"},
+        {"qnhost font add i", "icons.woff2"},
+        {"qnhost font add icons.woff2 --css i", "icons.css"},
+        {"qnhost font add icons.woff2 --prefix ''", ""},
+        {"qnhost set-link site.qnp 3 ''", ""},
+        {"qnhost --module x", "x.qnx64"},
+        {"qnhost s", "set-link,serve"},
+        {"qnhost help font ''", "add,list,remove"},
+        {"qnhost help ''", "new,info,links,set-link,output,publish,preview,edit,export,import,font,serve,help"},
+        // Options of every command before the command, with their values.
+        {"qnhost --module x.qnx64 pub", "publish"},
+        {"qnhost --font-library=/x font l", "list"},
+        // Names qnhost lists: the project's objects, the libraries of both font libraries.
+        {"qnhost links site.qnp --object ''", "Velquor1,Footer"},
+        {"qnhost links site.qnp --object=F", "--object=Footer"},
+        {"qnhost font remove M", "My\\ Icons,Material\\ Icons"},
+        {"qnhost font remove 'My\\ '", "My\\ Icons"}, // as typed: the backslash is in the word
     };
     for (const Case& c : cases) {
         QProcess bash;
+        bash.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PATH", QFileInfo(QStringLiteral(QNHOST_PATH)).absolutePath() + ':' + env.value("PATH"));
+        env.insert("XDG_DATA_HOME", dir.filePath("data"));
+        bash.setProcessEnvironment(env);
         bash.start(QStringLiteral("bash"),
                    {QStringLiteral("-c"),
                     QStringLiteral("source \"$0\"; COMP_WORDS=(%1); COMP_CWORD=$((${#COMP_WORDS[@]}-1)); "
-                                   "_qnhost; echo \"${COMPREPLY[*]}\"")
+                                   "_qnhost; printf '%s\\n' \"${COMPREPLY[@]}\"")
                         .arg(QLatin1String(c.words)),
                     script});
-        ASSERT_TRUE(bash.waitForFinished(10000));
-        EXPECT_EQ(QString::fromUtf8(bash.readAllStandardOutput()).trimmed().toStdString(), c.expect) << c.words;
+        ASSERT_TRUE(bash.waitForFinished(20000));
+        QStringList got = QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        // Files come as bash lists them; their order is no part of the completion.
+        QStringList expected = QString::fromLatin1(c.expect).split(',', Qt::SkipEmptyParts);
+        if (QString::fromLatin1(c.words).contains(QLatin1String("--out")) ||
+            QString::fromLatin1(c.words).contains(QLatin1String("remove"))) {
+            got.sort();
+            expected.sort();
+        }
+        EXPECT_EQ(got.join(',').toStdString(), expected.join(',').toStdString()) << c.words;
     }
 }
 
@@ -174,4 +282,76 @@ TEST(QnhostCommandLine, ManualPageIsCleanRoffNamingEveryCommand)
         EXPECT_EQ(text.contains(QStringLiteral(".B qnhost %1").arg(QString::fromLatin1(c.name).replace('-', "\\-"))),
                   !c.hidden)
             << c.name;
+}
+
+// Help fits the width it is read at: 80 columns through a pipe, the terminal's width on one.
+TEST(QnhostCommandLine, HelpIsWrappedAtTheTerminalsWidth)
+{
+    QStringList helps{"--help"};
+    for (const CommandSpec& c : CommandTable())
+        if (!c.hidden)
+            helps << QString::fromLatin1(c.name);
+    auto check = [](const QString& text, int width, const QString& what) {
+        for (const QString& line : text.split('\n')) {
+            // A line may be longer only when it is one word (a long path) after its indent.
+            const bool oneWord = !line.trimmed().contains(' ');
+            EXPECT_TRUE(line.size() <= width || oneWord) << what.toStdString() << ": " << line.toStdString();
+        }
+    };
+    for (const QString& h : helps) {
+        const QnhostRun r = Qnhost(h == QLatin1String("--help") ? QStringList{h} : QStringList{"help"} + h.split(' '));
+        ASSERT_EQ(r.exitCode, 0) << h.toStdString();
+        check(r.out, 80, h);
+    }
+    // On a terminal of 60 columns (script(1) gives qnhost one).
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        GTEST_SKIP() << "script(1) is not installed";
+    QProcess p;
+    p.start(QStringLiteral("script"),
+            {"-qec", QStringLiteral("stty cols 60; %1 help font add").arg(QNHOST_PATH), "/dev/null"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()).remove('\r');
+    ASSERT_TRUE(out.contains("usage: qnhost font add FONT")) << out.toStdString();
+    check(out, 60, QStringLiteral("font add at 60 columns"));
+    EXPECT_TRUE(
+        std::any_of(out.split('\n').begin(), out.split('\n').end(), [](const QString& l) { return l.size() > 50; }))
+        << "the text does not use the width\n"
+        << out.toStdString();
+}
+
+// Every example of the manual page and of --help runs commands of the table as written, and
+// every command has one.
+TEST(QnhostCommandLine, ExamplesAreCommandsOfTheTable)
+{
+    const QString page = ReadText(QStringLiteral(VELQUOR_BINARY_DIR "/qnhost.1"));
+    QSet<const CommandSpec*> shown;
+    for (const CommandExample& e : CommandExamples()) {
+        const auto commands = ExampleCommands(e);
+        EXPECT_FALSE(commands.empty()) << e.line;
+        for (const QStringList& words : commands) {
+            try {
+                const CommandLine line = ParseCommandLine(words);
+                ASSERT_NE(line.command, nullptr) << e.line;
+                EXPECT_TRUE(line.help.isEmpty()) << e.line;
+                shown.insert(line.command);
+                // A long example goes on over lines ending in a backslash, as a shell reads it.
+                const QString help = CommandHelpText(*line.command).replace(QStringLiteral(" \\\n      "), " ");
+                EXPECT_TRUE(help.contains(QStringLiteral("\n  %1\n").arg(QString::fromUtf8(e.line))))
+                    << e.line << " is not in the help of " << line.command->name;
+            } catch (const UsageError& u) {
+                ADD_FAILURE() << e.line << ": " << u.message.toStdString();
+            }
+        }
+        // As the page writes it: minus signs and backslashes escaped.
+        const QString roff = QString::fromUtf8(e.line).replace('\\', QStringLiteral("\\e")).replace('-', "\\-");
+        EXPECT_TRUE(page.contains(QStringLiteral("\\fB%1\\fR").arg(roff))) << e.line << " is not on the manual page";
+    }
+    for (const CommandSpec& c : CommandTable())
+        EXPECT_EQ(shown.contains(&c), !c.hidden) << c.name;
+    for (const char* section : {".SH EXAMPLES", ".SH FILES", ".SH ENVIRONMENT", ".SH SEE ALSO", "QNHOST_FONT_LIBRARY",
+                                "XDG_DATA_HOME", "velquor.pdf", "font\\-library"})
+        EXPECT_TRUE(page.contains(QLatin1String(section))) << section;
+    // The example lines split as a shell splits them.
+    EXPECT_EQ(SplitShellWords(R"(qnhost font remove "Material Design Icons" a\ b 'c d')"),
+              (QStringList{"qnhost", "font", "remove", "Material Design Icons", "a b", "c d"}));
 }

@@ -20,6 +20,8 @@ const QString kFonts = QStringLiteral(VELQUOR_ASSET_DIR "/icon-fonts/");
 const QString kFixtures = QStringLiteral(VELQUOR_FIXTURES "/fonts/");
 const QString kMdiFont = kFonts + "mdi/fonts/materialdesignicons-webfont.woff2";
 const QString kMdiCss = kFonts + "mdi/css/materialdesignicons.css";
+// The packaged font library of the build tree's qnhost.
+const QString kPackaged = QStringLiteral(VELQUOR_BINARY_DIR "/share/velquor/font-library");
 
 QStringList Entries(const QString& folder)
 {
@@ -134,9 +136,14 @@ TEST_F(FontCommands, AddListRemove)
 
     r = Font({"list"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out.toStdString(), "LIBRARY                ICONS  FAMILY\n"
-                                   "Bootstrap Icons        3      remixicon\n"
-                                   "Material Design Icons  7447   Material Design Icons\n");
+    EXPECT_EQ(r.out.toStdString(), ("LIBRARY                ICONS     FAMILY                 SOURCE\n"
+                                    "Bootstrap Icons        3         remixicon              user\n"
+                                    "Material Design Icons  7447      Material Design Icons  user\n"
+                                    "Glyphicons Halflings   built-in  GLYPHICONS Halflings   packaged\n"
+                                    "Material Icons         built-in  Material Icons         packaged\n"
+                                    "\nuser:     " +
+                                    library + "\npackaged: " + kPackaged + "\n")
+                                       .toStdString());
 
     r = Font({"remove", "Bootstrap Icons"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();

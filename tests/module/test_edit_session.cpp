@@ -53,7 +53,9 @@ TEST(EditSession, AReopenedSheetOffersALibraryAddedMeanwhile)
     const bool stopped = false;
     EditSession edit(session, object, *ext, stopped);
 
-    EXPECT_EQ(FontListOfSheet([&] { edit.OpenSheet(nullptr); }), (QStringList{"Font Awesome", "Plain"}));
+    // The user's library (Plain) beside the packaged one (Glyphicons Halflings, Material Icons).
+    EXPECT_EQ(FontListOfSheet([&] { edit.OpenSheet(nullptr); }),
+              (QStringList{"Font Awesome", "Glyphicons Halflings", "Material Icons", "Plain"}));
     EXPECT_FALSE(QFontDatabase::families().contains("Material Design Icons"));
 
     qnhost.start(QStringLiteral(QNHOST_PATH),
@@ -62,8 +64,9 @@ TEST(EditSession, AReopenedSheetOffersALibraryAddedMeanwhile)
     ASSERT_TRUE(qnhost.waitForFinished(60000));
     ASSERT_EQ(qnhost.exitCode(), 0) << qnhost.readAllStandardError().toStdString();
 
-    EXPECT_EQ(FontListOfSheet([&] { edit.OpenSheet(nullptr); }),
-              (QStringList{"Font Awesome", "Material Design Icons", "Plain"}));
+    EXPECT_EQ(
+        FontListOfSheet([&] { edit.OpenSheet(nullptr); }),
+        (QStringList{"Font Awesome", "Glyphicons Halflings", "Material Design Icons", "Material Icons", "Plain"}));
     EXPECT_TRUE(QFontDatabase::families().contains("Material Design Icons"));
 }
 
