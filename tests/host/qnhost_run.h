@@ -11,9 +11,12 @@ struct QnhostRun {
     QString err;
 };
 
-inline QnhostRun Qnhost(const QStringList& args)
+// With the environment given (the test's own by default).
+inline QnhostRun Qnhost(const QStringList& args,
+                        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(environment);
     p.setProgram(QStringLiteral(QNHOST_PATH));
     p.setArguments(args);
     p.start();

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -270,4 +273,103 @@ TEST_F(FontCommands, InlineSvgIsTheOutlineOfTheWholeCodePoint)
     EXPECT_NE(paths[0], paths[1]);
     FT_Done_Face(face);
     FT_Done_FreeType(ft);
+}
+
+// The user's library (here under XDG_DATA_HOME, as by default) beside the packaged one: both
+// are seen by every command, yours first, and only yours is changed.
+TEST_F(FontCommands, TheUsersLibraryStandsBesideThePackagedOne)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", dir.filePath("data"));
+    env.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
+    env.remove("QNHOST_FONT_LIBRARY");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("runtime")));
+    const QString mine = dir.filePath("data/velquor/font-library");
+    const QStringList packagedBefore = Entries(kPackaged);
+
+    QnhostRun r = Qnhost({"font", "add", kMdiFont, "--css", kMdiCss}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(mine + "/Material Design Icons: 7447 icons")) << r.out.toStdString();
+
+    // A menu in a packaged font and one in the user's, published side by side with no option.
+    const QString project = WriteProject(IconProject(u"Material Design Icons", u"home", {u"home"}));
+    QProcess exporter;
+    exporter.start(QStringLiteral(QNHOST_PATH), {"export", project});
+    ASSERT_TRUE(exporter.waitForFinished(60000));
+    QJsonObject menu = QJsonDocument::fromJson(exporter.readAllStandardOutput()).object();
+    menu["iconFontName"] = "Material Icons";
+    const QString json = dir.filePath("material.json");
+    hostile::WriteAll(json, QJsonDocument(menu).toJson());
+    ASSERT_EQ(Qnhost({"import", project, json, "--create", "Material", "-q"}, env).exitCode, 0);
+    r = Qnhost({"publish", project, "--out", dir.filePath("site")}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.toStdString(), "");
+    EXPECT_TRUE(QFileInfo(dir.filePath("site/materialdesignicons-webfont.ttf")).isFile());
+    EXPECT_TRUE(QFileInfo(dir.filePath("site/MaterialIcons-Regular.ttf")).isFile());
+    const QByteArray css = hostile::ReadAll(dir.filePath("site/index.css"));
+    EXPECT_TRUE(css.contains("font-family: \"Material Design Icons\"")) << css.left(400).toStdString();
+    EXPECT_TRUE(css.contains("font-family: \"Material Icons\"")) << css.left(400).toStdString();
+    // The run's folder of links is gone with it.
+    EXPECT_TRUE(Entries(dir.filePath("runtime")).isEmpty())
+        << Entries(dir.filePath("runtime")).join(", ").toStdString();
+
+    // font list says where each comes from; a library of the user's hides a packaged namesake.
+    ASSERT_TRUE(QDir().mkpath(mine + "/Material Icons"));
+    hostile::WriteAll(mine + "/Material Icons/icons.ttf",
+                      hostile::ReadAll(kPackaged + "/Glyphicons Halflings/glyphicons-halflings-regular.ttf"));
+    r = Qnhost({"font", "list"}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(),
+              ("LIBRARY                ICONS     FAMILY                 SOURCE\n"
+               "Material Design Icons  7447      Material Design Icons  user\n"
+               "Material Icons         built-in  GLYPHICONS Halflings   user\n"
+               "Glyphicons Halflings   built-in  GLYPHICONS Halflings   packaged\n"
+               "Material Icons         built-in  Material Icons         packaged, hidden by yours\n"
+               "\nuser:     " +
+               mine + "\npackaged: " + kPackaged + "\n")
+                  .toStdString());
+    r = Qnhost({"font", "list", "--json"}, env);
+    const QJsonArray libraries = QJsonDocument::fromJson(r.out.toUtf8()).object()["libraries"].toArray();
+    ASSERT_EQ(libraries.size(), 4) << r.out.toStdString();
+    EXPECT_EQ(libraries[3]["source"].toString(), "packaged");
+    EXPECT_TRUE(libraries[3]["hidden"].toBool());
+    EXPECT_EQ(libraries[3]["folder"].toString(), kPackaged + "/Material Icons");
+    ASSERT_TRUE(QDir(mine + "/Material Icons").removeRecursively());
+
+    // The packaged library is never changed: removing from it is refused with the reason, and
+    // so is any change through --font-library naming it.
+    struct Refusal {
+        QStringList args;
+        QString error;
+    };
+    const Refusal refusals[] = {
+        {{"font", "remove", "Material Icons"},
+         kPackaged +
+             "/Material Icons: is a packaged library, which comes with qnhost and is not removed; your font "
+             "library (" +
+             mine + ") has no library of that name"},
+        {{"font", "remove", "Glyphicons Halflings", "--font-library", kPackaged},
+         "font remove: " + kPackaged + " is the packaged font library, which comes with qnhost and is not changed"},
+        {{"font", "add", kFixtures + "three-icons.ttf", "--name", "Three", "--font-library", kPackaged + "/"},
+         "font add: " + kPackaged + " is the packaged font library"},
+    };
+    for (const Refusal& c : refusals) {
+        r = Qnhost(c.args, env);
+        EXPECT_EQ(r.exitCode, 1) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.startsWith("qnhost: " + c.error)) << r.err.toStdString();
+    }
+    EXPECT_EQ(Entries(kPackaged), packagedBefore);
+    EXPECT_TRUE(QFileInfo(kPackaged + "/Material Icons/MaterialIcons-Regular.ttf").isFile());
+
+    // QNHOST_FONT_LIBRARY names the user's library in place of the default; --font-library
+    // wins over both.
+    env.insert("QNHOST_FONT_LIBRARY", library);
+    r = Qnhost({"font", "add", kFixtures + "three-icons.ttf", "--name", "Three"}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Entries(library), QStringList{"Three"});
+    r = Qnhost({"font", "remove", "Material Design Icons"}, env);
+    EXPECT_EQ(r.exitCode, 1);
+    r = Qnhost({"font", "remove", "Material Design Icons", "--font-library", mine}, env);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(), ("removed " + mine + "/Material Design Icons\n").toStdString());
 }
