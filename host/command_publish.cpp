@@ -267,12 +267,12 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
             continue;
         }
         const QString folder = session.fontLibraries().folderOf(library);
-        const QString file = folder.isEmpty() ? QString() : FirstTrueTypeFile(folder);
         if (folder.isEmpty()) {
             Warn(QStringLiteral("icon library \"%1\" is in neither font library (%2); its icons will not show")
                      .arg(library, session.fontLibraries().folders().join(QStringLiteral(", "))));
             continue;
         }
+        const QString file = FirstTrueTypeFile(folder);
         if (file.isEmpty()) {
             Warn(QStringLiteral("%1: no .ttf font file; the icons of \"%2\" will not show").arg(folder, library));
             continue;

@@ -85,18 +85,19 @@ TEST(QnhostCommandLine, MisuseHelpAndVersionTable)
         {{"help", "publish"},
          0,
          out,
-         {"usage: qnhost publish PROJECT --out DIR [--jquery FILE] [--full-fonts] [--plain] [--keep-going] [--quiet]\n",
+         {"usage: qnhost publish PROJECT --out DIR [--jquery FILE] [--full-fonts] [--plain]\n    [--keep-going] "
+          "[--quiet]\n",
           "--module PATH", "  -q, --quiet", "Examples:\n  qnhost publish site.qnp --out site\n"}},
         {{"publish", "--help"},
          0,
          out,
-         {"usage: qnhost publish PROJECT --out DIR [--jquery FILE] [--full-fonts] [--plain] [--keep-going] "
-          "[--quiet]\n"}},
+         {"usage: qnhost publish PROJECT --out DIR [--jquery FILE] [--full-fonts] [--plain]\n"
+          "    [--keep-going] [--quiet]\n"}},
         {{"--help", "publish"},
          0,
          out,
-         {"usage: qnhost publish PROJECT --out DIR [--jquery FILE] [--full-fonts] [--plain] [--keep-going] "
-          "[--quiet]\n"}},
+         {"usage: qnhost publish PROJECT --out DIR [--jquery FILE] [--full-fonts] [--plain]\n"
+          "    [--keep-going] [--quiet]\n"}},
         {{"--help", "font", "add"}, 0, out, {"usage: qnhost font add FONT"}},
         {{"--help", "font"}, 0, out, {"qnhost font remove NAME [--quiet]\n"}},
         {{"--help", "pubish"}, 2, err, {"unknown command \"pubish\" (did you mean publish?)"}},
@@ -313,8 +314,8 @@ TEST(QnhostCommandLine, HelpIsWrappedAtTheTerminalsWidth)
     const QString out = QString::fromUtf8(p.readAllStandardOutput()).remove('\r');
     ASSERT_TRUE(out.contains("usage: qnhost font add FONT")) << out.toStdString();
     check(out, 60, QStringLiteral("font add at 60 columns"));
-    EXPECT_TRUE(
-        std::any_of(out.split('\n').begin(), out.split('\n').end(), [](const QString& l) { return l.size() > 50; }))
+    const QStringList lines = out.split('\n');
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.size() > 50; }))
         << "the text does not use the width\n"
         << out.toStdString();
 }

@@ -304,8 +304,8 @@ TEST_F(FontCommands, TheUsersLibraryStandsBesideThePackagedOne)
     r = Qnhost({"publish", project, "--out", dir.filePath("site")}, env);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.err.toStdString(), "");
-    EXPECT_TRUE(QFileInfo(dir.filePath("site/materialdesignicons-webfont.ttf")).isFile());
-    EXPECT_TRUE(QFileInfo(dir.filePath("site/MaterialIcons-Regular.ttf")).isFile());
+    EXPECT_TRUE(QFileInfo(dir.filePath("site/materialdesignicons-webfont.woff2")).isFile());
+    EXPECT_TRUE(QFileInfo(dir.filePath("site/MaterialIcons-Regular.woff2")).isFile());
     const QByteArray css = hostile::ReadAll(dir.filePath("site/index.css"));
     EXPECT_TRUE(css.contains("font-family: \"Material Design Icons\"")) << css.left(400).toStdString();
     EXPECT_TRUE(css.contains("font-family: \"Material Icons\"")) << css.left(400).toStdString();
