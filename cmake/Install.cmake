@@ -67,5 +67,5 @@ install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/THIRD-PARTY.md ${C
 # The shapes of qnhost's JSON: export's menu files and the --json answers.
 if(NOT VELQUOR_CORE_ONLY)
   install(FILES ${CMAKE_SOURCE_DIR}/docs/menu-json.md ${CMAKE_SOURCE_DIR}/docs/menu.schema.json
-    ${CMAKE_SOURCE_DIR}/docs/answers-json.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    ${CMAKE_SOURCE_DIR}/docs/answers-json.md ${CMAKE_SOURCE_DIR}/docs/check-json.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()

@@ -313,23 +313,23 @@ QString ManPage()
     page += QStringLiteral(".SH OPTIONS OF EVERY COMMAND\n");
     for (const OptionSpec& o : GlobalOptions())
         page += QStringLiteral(".TP\n%1\n%2\n").arg(RoffOption(o), Roff(QLatin1String(o.help)));
-    page +=
-        QStringLiteral(".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\nShow the usage and options of the command.\n"
-                       ".PP\nAn option's value follows it as the next argument or after an equals sign\n"
-                       "(\\fB\\-\\-out site\\fR or \\fB\\-\\-out=site\\fR); \\fB\\-\\-\\fR ends the options.\n"
-                       "The options of every command may also come before the command.\n"
-                       ".PP\nA file argument or option value of \\fB\\-\\fR is standard input or standard output, and\n"
-                       "so is any other name of them (\\fB/dev/stdin\\fR, \\fB/dev/stdout\\fR).\n"
-                       "Commands that print a summary or progress take \\fB\\-q\\fR, \\fB\\-\\-quiet\\fR;\n"
-                       "\\fBinfo\\fR, \\fBlinks\\fR and \\fBfont list\\fR take \\fB\\-\\-json\\fR, whose shapes\n"
-                       "are described in answers\\-json.md beside this program's other documents.\n"
-                       ".SH FONT LIBRARIES\n"
-                       "Icon fonts come from two font libraries, each a folder with one folder per font.\n"
-                       "Yours is read first, so a library of yours hides a packaged one of the same name;\n"
-                       "every command sees both.\n"
-                       "\\fBfont add\\fR and \\fBfont remove\\fR change yours only: the packaged library\n"
-                       "comes with qnhost and is never changed, and removing one of its fonts is refused.\n"
-                       "The module is handed a private folder of links, one per library, made for the run.\n");
+    page += QStringLiteral(
+        ".TP\n\\fB\\-h\\fR, \\fB\\-\\-help\\fR\nShow the usage and options of the command.\n"
+        ".PP\nAn option's value follows it as the next argument or after an equals sign\n"
+        "(\\fB\\-\\-out site\\fR or \\fB\\-\\-out=site\\fR); \\fB\\-\\-\\fR ends the options.\n"
+        "The options of every command may also come before the command.\n"
+        ".PP\nA file argument or option value of \\fB\\-\\fR is standard input or standard output, and\n"
+        "so is any other name of them (\\fB/dev/stdin\\fR, \\fB/dev/stdout\\fR).\n"
+        "Commands that print a summary or progress take \\fB\\-q\\fR, \\fB\\-\\-quiet\\fR;\n"
+        "\\fBinfo\\fR, \\fBlinks\\fR, \\fBfont list\\fR and \\fBcheck\\fR take \\fB\\-\\-json\\fR, whose shapes\n"
+        "are described in answers\\-json.md and check\\-json.md (see \\fBFILES\\fR).\n"
+        ".SH FONT LIBRARIES\n"
+        "Icon fonts come from two font libraries, each a folder with one folder per font.\n"
+        "Yours is read first, so a library of yours hides a packaged one of the same name;\n"
+        "every command sees both.\n"
+        "\\fBfont add\\fR and \\fBfont remove\\fR change yours only: the packaged library\n"
+        "comes with qnhost and is never changed, and removing one of its fonts is refused.\n"
+        "The module is handed a private folder of links, one per library, made for the run.\n");
     page += QStringLiteral(".SH EXAMPLES\n");
     for (const CommandExample& e : CommandExamples())
         page +=
@@ -347,7 +347,7 @@ QString ManPage()
                        "The extension module.\n"
                        ".TP\n.I %2/velquor.pdf\n"
                        "The manual of the module and of qnhost, which the property sheet's Help opens.\n"
-                       ".TP\n.I %3/answers\\-json.md\\fR, \\fI%3/menu\\-json.md\n"
+                       ".TP\n.I %3/answers\\-json.md\\fR, \\fI%3/check\\-json.md\\fR, \\fI%3/menu\\-json.md\n"
                        "The shapes of \\fB\\-\\-json\\fR answers and of \\fBexport\\fR's menu files.\n"
                        ".PP\nThese are the places under \\fI%4\\fR, where the Debian package installs; qnhost finds\n"
                        "them relative to itself, so an installation under another prefix, or moved, works alike.\n")

@@ -245,6 +245,7 @@ const std::vector<CommandExample>& CommandExamples()
         {"qnhost output site.qnp --what breakpoint-css --breakpoint -1 --height 40",
          "the stylesheet of the default sizes for a 40 pixel button"},
         {"qnhost publish site.qnp --out site", "writes the site into the folder site and prints its page"},
+        {"qnhost check site.qnp --json", "what visitors of the page will meet, for a script; exit 1 when any"},
         {"qnhost preview site.qnp --out button.png --dpi 192", "the button as the designer shows it, twice as sharp"},
         {"qnhost preview site.qnp --out - | display", "the preview shown without a file"},
         {"qnhost edit site.qnp", "opens the property sheet of the first menu"},

@@ -234,7 +234,7 @@ TEST(QnhostCommandLine, CompletionScriptCompletesFromTheTable)
         {"qnhost --module x", "x.qnx64"},
         {"qnhost s", "set-link,serve"},
         {"qnhost help font ''", "add,list,remove"},
-        {"qnhost help ''", "new,info,links,set-link,output,publish,preview,edit,export,import,font,serve,help"},
+        {"qnhost help ''", "new,info,links,set-link,output,publish,check,preview,edit,export,import,font,serve,help"},
         // Options of every command before the command, with their values.
         {"qnhost --module x.qnx64 pub", "publish"},
         {"qnhost --font-library=/x font l", "list"},
