@@ -23,7 +23,9 @@ QnString CQuarnelExtension::GetIconCSS(QnStringArray& icons, int size, int spaci
         css.Decl(u"width", Px(size));
         css.Decl(u"height", Px(size));
         css.Decl(u"line-height", Px(size));
-        css.Decl(u"vertical-align: middle");
+        // As high as the link's line, the icon fills it from the top whatever the font: the
+        // middle of the line depends on the font's metrics, and so did where the icon sat.
+        css.Decl(u"vertical-align: top");
         css.End();
         return text;
     }
@@ -88,6 +90,13 @@ QnString CQuarnelExtension::GetBreakPointCSS(int, int buttonSize, int breakpoint
         css.Decl(u"margin-top", u"-" + Px(s / 2));
         css.Decl(u"width", Px(s));
         css.End();
+        // The icons' own size rules name them more closely than "#$ID$ a" does.
+        if (inlineSvgIcons) {
+            css.Begin(u".$ID$-icon");
+            css.Decl(u"width", Px(s));
+            css.Decl(u"height", Px(s));
+            css.End();
+        }
     }
     if (w != 0) {
         css.Begin({u"#$ID$,", u"#$ID$-menu"});
@@ -104,6 +113,17 @@ QnString CQuarnelExtension::GetBreakPointCSS(int, int buttonSize, int breakpoint
     if (b != 0) {
         css.Begin(u"#$ID$ a#$ID$-button");
         css.Decl(u"font-size", Px(b));
+        css.End();
+        // Likewise the button icon's rule outranks the button's.
+        if (inlineSvgIcons) {
+            css.Begin(u"#$ID$ a#$ID$-button svg");
+            css.Decl(u"width", Px(b));
+            css.Decl(u"height", Px(b));
+        } else {
+            css.Begin(u"#$ID$ a#$ID$-button i");
+            css.Decl(u"font-size", Px(b));
+            css.Decl(u"width", Px(b));
+        }
         css.End();
     }
     return text;

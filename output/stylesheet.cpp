@@ -205,7 +205,11 @@ QnString CQuarnelExtension::GetCSS()
         css.Decl(u"width", Px(buttonIconSize));
         css.Decl(u"height", Px(buttonIconSize));
         css.Decl(u"line-height", Px(buttonIconSize));
-        css.Decl(u"vertical-align: middle");
+        // Centred in the button's padding box, which its border surrounds evenly: the middle
+        // of the button's line depends on the font's metrics.
+        css.Decl(u"position: absolute");
+        css.Decl(u"inset: 0");
+        css.Decl(u"margin: auto");
         css.Decl(u"transition: fill 0.3s ease");
         css.End();
         css.Begin(u"#$ID$ a#$ID$-button:hover svg");

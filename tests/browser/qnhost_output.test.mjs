@@ -36,7 +36,8 @@ test('breakpoint output and loading a breakpoint first', () => {
   assert.equal(output(project, '--what', 'breakpoint-css', '--breakpoint', '3', '--height', '44'),
     '#$ID$,\r\n#$ID$-menu\r\n{\r\n   height: 400px;\r\n   width: 400px;\r\n}\r\n'
     + '#$ID$-button\r\n{\r\n   height: 44px;\r\n   left: 0;\r\n   line-height: 44px;\r\n   width: 44px;\r\n}\r\n'
-    + '#$ID$ a#$ID$-button\r\n{\r\n   font-size: 50px;\r\n}\r\n');
+    + '#$ID$ a#$ID$-button\r\n{\r\n   font-size: 50px;\r\n}\r\n'
+    + '#$ID$ a#$ID$-button i\r\n{\r\n   font-size: 50px;\r\n   width: 50px;\r\n}\r\n');
   assert.equal(output(project, '--what', 'breakpoint-css', '--breakpoint', '9', '--height', '44'), '');
   const css = output(project, '--what', 'css', '--load-breakpoint', '3');
   assert.match(css, /#\$ID\$,\r\n#\$ID\$-menu\r\n\{\r\n {3}height: 400px;/);

@@ -30,7 +30,7 @@ TEST(IconCss, InlineSvgHasOnlyTheClassRule)
     EXPECT_EQ(U8(e.GetIconCSS(icons, 30, 5)),
               ".$ID$-icon\r\n{\r\n   fill: currentColor;\r\n   font-size: 0;\r\n   margin-right: 0.5em;\r\n"
               "   overflow: visible;\r\n   width: 30px;\r\n   height: 30px;\r\n   line-height: 30px;\r\n"
-              "   vertical-align: middle;\r\n}\r\n");
+              "   vertical-align: top;\r\n}\r\n");
 }
 
 TEST(IconCss, SpacingSides)
@@ -82,7 +82,18 @@ TEST(BreakpointCss, Groups)
               "#$ID$ a\r\n{\r\n   font-size: 30px;\r\n}\r\n"
               "#$ID$ .menu-item\r\n{\r\n   height: 30px;\r\n   line-height: 30px;\r\n   margin-left: -15px;\r\n"
               "   margin-top: -15px;\r\n   width: 30px;\r\n}\r\n"
-              "#$ID$ a#$ID$-button\r\n{\r\n   font-size: 40px;\r\n}\r\n");
+              "#$ID$ a#$ID$-button\r\n{\r\n   font-size: 40px;\r\n}\r\n"
+              "#$ID$ a#$ID$-button i\r\n{\r\n   font-size: 40px;\r\n   width: 40px;\r\n}\r\n");
+    // Inline SVG icons take their sizes from their own rules, which the breakpoint names too.
+    e.inlineSvgIcons = 1;
+    EXPECT_EQ(U8(e.GetBreakPointCSS(0, 50, 0, 0)),
+              "#$ID$ a\r\n{\r\n   font-size: 30px;\r\n}\r\n"
+              "#$ID$ .menu-item\r\n{\r\n   height: 30px;\r\n   line-height: 30px;\r\n   margin-left: -15px;\r\n"
+              "   margin-top: -15px;\r\n   width: 30px;\r\n}\r\n"
+              ".$ID$-icon\r\n{\r\n   width: 30px;\r\n   height: 30px;\r\n}\r\n"
+              "#$ID$ a#$ID$-button\r\n{\r\n   font-size: 40px;\r\n}\r\n"
+              "#$ID$ a#$ID$-button svg\r\n{\r\n   width: 40px;\r\n   height: 40px;\r\n}\r\n");
+    e.inlineSvgIcons = 0;
     EXPECT_EQ(
         U8(e.GetBreakPointCSS(0, 50, 1, 0)),
         "#$ID$,\r\n#$ID$-menu\r\n{\r\n   height: 400px;\r\n   width: 400px;\r\n}\r\n"

@@ -139,7 +139,8 @@ TEST(Stylesheet, InlineSvgButtonRules)
     EXPECT_NE(RuleText(css, "#$ID$-button").find("   line-height: calc($HEIGHT$px - 4px);\r\n"), std::string::npos);
     EXPECT_EQ(RuleText(css, "#$ID$ a#$ID$-button svg"),
               "#$ID$ a#$ID$-button svg\r\n{\r\n   fill: #FFFFFF;\r\n   font-size: 0;\r\n   overflow: visible;\r\n"
-              "   width: 32px;\r\n   height: 32px;\r\n   line-height: 32px;\r\n   vertical-align: middle;\r\n"
+              "   width: 32px;\r\n   height: 32px;\r\n   line-height: 32px;\r\n   position: absolute;\r\n"
+              "   inset: 0;\r\n   margin: auto;\r\n"
               "   transition: fill 0.3s ease;\r\n}\r\n");
     EXPECT_EQ(RuleText(css, "#$ID$ a#$ID$-button:hover svg"),
               "#$ID$ a#$ID$-button:hover svg\r\n{\r\n   fill: #FFFFFF;\r\n}\r\n");
