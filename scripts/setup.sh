@@ -22,7 +22,7 @@ PACKAGES=(
   clang
   libpugixml-dev rapidjson-dev python3 python3-fonttools libxml2-utils
   libwoff-dev zlib1g-dev libharfbuzz-dev
-  chromium fonts-dejavu-core poppler-utils groff-base
+  chromium firefox-esr fonts-dejavu-core poppler-utils groff-base
   dpkg-dev fakeroot file
   python3-jsonschema
 )
@@ -65,7 +65,8 @@ fi
 # npm packages from the project's own package.json and lockfile.
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
   echo "setup: installing npm packages"
-  npm ci --no-audit --no-fund --loglevel=error
+  # The browser tests drive Debian's Chromium and Firefox ESR; no package fetches a browser.
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 fi
 
 bash scripts/lay_out_assets.sh
