@@ -1,18 +1,13 @@
-// Pages that qnhost publishes, opened in Chromium.
+// Pages that qnhost publishes, and how they work in every browser.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { before, describe, test } from 'node:test';
 
+import { inEveryBrowser } from './browsers.mjs';
 import {
-  defaultSettings, inkInFamily, launchBrowser, openSite as openSiteIn, publishProject, qnhost, qnhostResult, tempFolder,
+  defaultSettings, inkInFamily, openSite as openSiteIn, publishProject, qnhost, qnhostResult, tempFolder,
 } from './site_helpers.mjs';
-
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
-
-const openSite = (site, viewport) => openSiteIn(browser, site, viewport && { viewport });
 
 const wheelState = (page) => page.$eval('#Velquor1-menu', (el) => {
   const s = getComputedStyle(el);
@@ -41,11 +36,9 @@ async function linkCentres(page) {
   }));
 }
 
-describe('default menu', () => {
-  let site;
-  before(() => { site = publishProject(tempFolder('default'), defaultSettings()).site; });
-
+describe('the published files', () => {
   test('publishes the page and the files it needs, the page holding no style or script itself', () => {
+    const site = publishProject(tempFolder('default'), defaultSettings()).site;
     assert.deepEqual(fs.readdirSync(site).sort(), ['fontawesome-webfont.woff2', 'index.css', 'index.html', 'index.js',
       'jquery-3.7.1.min.js', 'jquery.LICENSE.txt']);
     const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
@@ -73,192 +66,6 @@ describe('default menu', () => {
     assert.ok(js.startsWith("$(document).ready(function()\r\n{\r\n   $('#Velquor1-button').on('click'"));
   });
 
-  test('a click opens the wheel with the links on their circle, a second click closes it', async () => {
-    const { page, close } = await openSite(site);
-    try {
-      assert.equal((await wheelState(page)).opacity, '0');
-      assert.equal(await page.$eval('#Velquor1', (el) => el.classList.contains('open')), false);
-
-      await toggle(page, true);
-      assert.equal(await page.$eval('#Velquor1', (el) => el.classList.contains('open')), true);
-      const wheel = await page.$eval('#Velquor1-menu', (el) => {
-        const r = el.getBoundingClientRect();
-        return { left: r.left, top: r.top, width: r.width, height: r.height };
-      });
-      assert.equal(wheel.width, 356);
-      // The wheel is centred on the object's rectangle.
-      assert.ok(Math.abs(wheel.left + 178 - 130) < 1 && Math.abs(wheel.top + 178 - 130) < 1, JSON.stringify(wheel));
-      const centres = await linkCentres(page);
-      assert.equal(centres.length, 8);
-      centres.forEach((c, k) => {
-        const p = itemPosition(k, 8);
-        assert.ok(Math.abs(c.x - (wheel.left + (p.left / 100) * 356)) <= 1, `link ${k} x ${c.x}`);
-        assert.ok(Math.abs(c.y - (wheel.top + (p.top / 100) * 356)) <= 1, `link ${k} y ${c.y}`);
-        assert.equal(c.width, 24);
-      });
-
-      await toggle(page, false);
-      assert.equal(await page.$eval('#Velquor1', (el) => el.classList.contains('open')), false);
-    } finally {
-      await close();
-    }
-  });
-
-  test('the Font Awesome glyphs are drawn in the loaded font', async () => {
-    const { page, close } = await openSite(site);
-    try {
-      const fonts = await page.evaluate(() => [...document.fonts].map((f) => ({ family: f.family, status: f.status })));
-      assert.ok(fonts.some((f) => f.family.replace(/["']/g, '') === 'FontAwesome' && f.status === 'loaded'),
-        JSON.stringify(fonts));
-      const glyph = await page.$eval('#Velquor1-menu i.fa-envelope', (i) => ({
-        family: getComputedStyle(i).fontFamily, content: getComputedStyle(i, '::before').content,
-        fontOk: document.fonts.check('24px FontAwesome', '\uf0e0'),
-      }));
-      assert.match(glyph.family, /FontAwesome/);
-      assert.equal(glyph.content, '"\uf0e0"');
-      assert.ok(glyph.fontOk);
-      const drawn = await inkInFamily(page, 'FontAwesome', '\uf0e0');
-      assert.ok(drawn.ink > 100 && drawn.differs, JSON.stringify(drawn));
-    } finally {
-      await close();
-    }
-  });
-});
-
-describe('menus of other settings', () => {
-  test('a Material Icons menu draws its glyphs through the published font face', async () => {
-    const s = defaultSettings();
-    s.iconFontName = 'Material Icons';
-    s.items = [{ text: 'Alarm', icon: 'alarm' }, { text: 'Home', icon: 'home' }, { text: 'Mail', icon: 'mail' }];
-    s.buttonIcon = 'menu';
-    const { site } = publishProject(tempFolder('material'), s);
-    // The font cut down to the four glyphs, as WOFF2.
-    assert.deepEqual(fs.readdirSync(site).filter((f) => /\.(ttf|woff2?)$/.test(f)), ['MaterialIcons-Regular.woff2']);
-    assert.ok(fs.statSync(path.join(site, 'MaterialIcons-Regular.woff2')).size < 4000);
-    const { page, close } = await openSite(site);
-    try {
-      await toggle(page, true);
-      const fonts = await page.evaluate(() => [...document.fonts].map((f) => ({ family: f.family, status: f.status })));
-      assert.ok(fonts.some((f) => f.family.replace(/["']/g, '') === 'Material Icons' && f.status === 'loaded'),
-        JSON.stringify(fonts));
-      const icons = await page.$$eval('#Velquor1 i', (list) => list.map((i) => ({
-        family: getComputedStyle(i).fontFamily, content: getComputedStyle(i, '::before').content,
-        width: i.getBoundingClientRect().width,
-      })));
-      assert.deepEqual(icons.map((i) => i.content), ['"\ue855"', '"\ue88a"', '"\ue158"', '"\ue5d2"']);
-      for (const i of icons) assert.match(i.family, /Material Icons/);
-      for (const code of ['\ue855', '\ue88a', '\ue158', '\ue5d2']) {
-        const drawn = await inkInFamily(page, 'Material Icons', code);
-        assert.ok(drawn.ink > 100 && drawn.differs, `${escape(code)}: ${JSON.stringify(drawn)}`);
-      }
-      // Every Material Icons glyph is one em wide: the items at 24 px, the button at 32 px.
-      assert.deepEqual(icons.map((i) => Math.round(i.width)), [24, 24, 24, 32]);
-      const centres = await linkCentres(page);
-      const wheel = await page.$eval('#Velquor1-menu', (el) => el.getBoundingClientRect().toJSON());
-      centres.forEach((c, k) => {
-        const p = itemPosition(k, 3);
-        assert.ok(Math.abs(c.x - (wheel.left + (p.left / 100) * 356)) <= 1, `link ${k}`);
-        assert.ok(Math.abs(c.y - (wheel.top + (p.top / 100) * 356)) <= 1, `link ${k}`);
-      });
-    } finally {
-      await close();
-    }
-  });
-
-  test('with inline SVG every link holds an SVG whose path lies centred in its box', async () => {
-    const s = defaultSettings();
-    s.inlineSvgIcons = 1;
-    const { site } = publishProject(tempFolder('svg'), s);
-    assert.ok(!fs.existsSync(path.join(site, 'fontawesome-webfont.ttf')));
-    const { page, close } = await openSite(site);
-    try {
-      await toggle(page, true);
-      const shapes = await page.$$eval('#Velquor1 a', (links) => links.map((a) => {
-        const svg = a.querySelector('svg');
-        const p = svg?.querySelector('path');
-        const b = p?.getBBox();
-        return svg && { cls: svg.getAttribute('class'), viewBox: svg.getAttribute('viewBox'),
-          box: { x: b.x, y: b.y, width: b.width, height: b.height } };
-      }));
-      assert.equal(shapes.length, 9);
-      shapes.forEach((s, k) => {
-        assert.ok(s, `link ${k} has an svg`);
-        assert.equal(s.cls, k < 8 ? 'Velquor1-icon' : 'Velquor1-button-icon');
-        assert.equal(s.viewBox, '0 0 240 240');
-        assert.ok(s.box.width > 10 && s.box.height > 10, `link ${k} draws a shape`);
-        const cx = s.box.x + s.box.width / 2;
-        if (s.box.width < 239) {
-          assert.ok(Math.abs(cx - 120) <= 2, `link ${k} centred across: ${JSON.stringify(s.box)}`);
-          assert.ok(Math.abs(s.box.y + s.box.height / 2 - 120) <= 2, `link ${k} centred down: ${JSON.stringify(s.box)}`);
-        } else {
-          assert.ok(Math.abs(s.box.x) <= 1, `link ${k} starts at the box's edge`);
-        }
-      });
-      // The icons take the item colour through currentColor.
-      const fill = await page.$eval('#Velquor1-menu svg', (svg) => getComputedStyle(svg).fill);
-      assert.equal(fill, 'rgb(255, 255, 255)');
-    } finally {
-      await close();
-    }
-  });
-
-  test('a viewport narrower than a breakpoint takes its sizes, a wider one keeps the menu\'s own', async () => {
-    const s = defaultSettings();
-    s.breakpoints = { '-1': '24|356|32', 0: '30|400|40' };
-    const { site } = publishProject(tempFolder('breakpoint'), s, {
-      breakpoints: [{ id: 0, maxWidth: 768, buttonSize: 50 }],
-    });
-    const sizes = async (viewport) => {
-      const { page, close } = await openSite(site, viewport);
-      try {
-        return await page.evaluate(() => ({
-          // Layout sizes: the closed wheel is scaled down.
-          wheel: document.getElementById('Velquor1-menu').offsetWidth,
-          item: document.querySelector('#Velquor1 .menu-item').offsetWidth,
-          button: document.getElementById('Velquor1-button').offsetWidth,
-          buttonFont: getComputedStyle(document.getElementById('Velquor1-button')).fontSize,
-        }));
-      } finally {
-        await close();
-      }
-    };
-    const wide = await sizes({ width: 1024, height: 768 });
-    assert.equal(wide.wheel, 356);
-    assert.equal(wide.item, 24);
-    assert.equal(wide.button, 60);
-    assert.equal(wide.buttonFont, '24px');
-    const narrow = await sizes({ width: 600, height: 800 });
-    assert.equal(narrow.wheel, 400);
-    assert.equal(narrow.item, 30);
-    assert.equal(narrow.button, 50);
-    assert.equal(narrow.buttonFont, '40px');
-  });
-
-  test('a file link opens the copied file', async () => {
-    const folder = tempFolder('file');
-    const source = path.join(folder, 'in', 'notes v1.txt');
-    fs.mkdirSync(path.dirname(source));
-    fs.writeFileSync(source, 'the linked notes\n');
-    const s = defaultSettings();
-    s.items = [{ text: 'Notes', icon: 'file', url: `file://${source}` },
-      { text: 'Windows', icon: 'file', url: 'file://C:\\docs\\report.pdf' }];
-    // The Windows file is not on this machine: the site is published without it.
-    const { site } = publishProject(folder, s, { publishFolders: ['pdf|files', 'TXT|Docs'], args: ['--keep-going'] });
-    assert.equal(fs.readFileSync(path.join(site, 'docs', 'notes v1.txt'), 'utf8'), 'the linked notes\n');
-    const { page, close } = await openSite(site);
-    try {
-      assert.deepEqual(await page.$$eval('#Velquor1-menu a', (l) => l.map((a) => a.getAttribute('href'))),
-        ['./docs/notes v1.txt', './files/report.pdf']);
-      await toggle(page, true);
-      await Promise.all([page.waitForURL(/notes/), page.click('a[title="Notes"]')]);
-      assert.equal((await page.textContent('body')).trim(), 'the linked notes');
-    } finally {
-      await close();
-    }
-  });
-});
-
-describe('publishing', () => {
   test('twice into the same folder gives the same files', () => {
     const folder = tempFolder('twice');
     const s = defaultSettings();
@@ -269,28 +76,6 @@ describe('publishing', () => {
     const first = snapshot();
     qnhost(['publish', project, '--out', site]);
     assert.deepEqual(snapshot(), first);
-  });
-
-  test('every object of the project has its own menu on the page', async () => {
-    const second = { ...defaultSettings(), id: 2, inlineSvgIcons: 1, items: defaultSettings().items.slice(0, 3) };
-    const { site } = publishProject(tempFolder('two'), defaultSettings(), {
-      more: [{ name: 'Menu2', settings: second, rect: [500, 300, 580, 380] }],
-    });
-    const { page, close } = await openSite(site);
-    try {
-      const isOpen = (id) => page.$eval(`#${id}`, (el) => el.classList.contains('open'));
-      await page.click('#Menu2-button');
-      assert.deepEqual([await isOpen('Velquor1'), await isOpen('Menu2')], [false, true]);
-      const button = await page.$eval('#Menu2-button', (el) => el.getBoundingClientRect().toJSON());
-      // $HEIGHT$ is the object's own height, and the button sits at the centre of its rectangle.
-      assert.equal(button.width, 80);
-      assert.ok(Math.abs(button.left + 40 - 540) < 1 && Math.abs(button.top + 40 - 340) < 1, JSON.stringify(button));
-      assert.equal(await page.$$eval('#Menu2-menu a', (l) => l.length), 3);
-      assert.equal(await page.$$eval('#Menu2 svg', (l) => l.length), 4);
-      assert.equal(await page.$$eval('#Velquor1 svg', (l) => l.length), 0);
-    } finally {
-      await close();
-    }
   });
 
   test('errors are one clear line and a non-zero exit', () => {
@@ -326,6 +111,224 @@ describe('publishing', () => {
     const bad = qnhostResult(['publish', writeProjectNamed(folder, 'x"><script>'), '--out', path.join(folder, 's2')]);
     assert.notEqual(bad.status, 0);
     assert.match(bad.stderr, /cannot be an element id/);
+  });
+});
+
+inEveryBrowser((browser) => {
+  const openSite = (site, viewport) => openSiteIn(browser, site, viewport && { viewport });
+
+  describe('default menu', () => {
+    let site;
+    before(() => { site = publishProject(tempFolder('default'), defaultSettings()).site; });
+
+    test('a click opens the wheel with the links on their circle, a second click closes it', async () => {
+      const { page, close } = await openSite(site);
+      try {
+        assert.equal((await wheelState(page)).opacity, '0');
+        assert.equal(await page.$eval('#Velquor1', (el) => el.classList.contains('open')), false);
+
+        await toggle(page, true);
+        assert.equal(await page.$eval('#Velquor1', (el) => el.classList.contains('open')), true);
+        const wheel = await page.$eval('#Velquor1-menu', (el) => {
+          const r = el.getBoundingClientRect();
+          return { left: r.left, top: r.top, width: r.width, height: r.height };
+        });
+        assert.equal(wheel.width, 356);
+        // The wheel is centred on the object's rectangle.
+        assert.ok(Math.abs(wheel.left + 178 - 130) < 1 && Math.abs(wheel.top + 178 - 130) < 1, JSON.stringify(wheel));
+        const centres = await linkCentres(page);
+        assert.equal(centres.length, 8);
+        centres.forEach((c, k) => {
+          const p = itemPosition(k, 8);
+          assert.ok(Math.abs(c.x - (wheel.left + (p.left / 100) * 356)) <= 1, `link ${k} x ${c.x}`);
+          assert.ok(Math.abs(c.y - (wheel.top + (p.top / 100) * 356)) <= 1, `link ${k} y ${c.y}`);
+          assert.equal(c.width, 24);
+        });
+
+        await toggle(page, false);
+        assert.equal(await page.$eval('#Velquor1', (el) => el.classList.contains('open')), false);
+      } finally {
+        await close();
+      }
+    });
+
+    test('the Font Awesome glyphs are drawn in the loaded font', async () => {
+      const { page, close } = await openSite(site);
+      try {
+        const fonts = await page.evaluate(() => [...document.fonts].map((f) => ({ family: f.family, status: f.status })));
+        assert.ok(fonts.some((f) => f.family.replace(/["']/g, '') === 'FontAwesome' && f.status === 'loaded'),
+          JSON.stringify(fonts));
+        const glyph = await page.$eval('#Velquor1-menu i.fa-envelope', (i) => ({
+          family: getComputedStyle(i).fontFamily, content: getComputedStyle(i, '::before').content,
+          fontOk: document.fonts.check('24px FontAwesome', '\uf0e0'),
+        }));
+        assert.match(glyph.family, /FontAwesome/);
+        assert.equal(glyph.content, '"\uf0e0"');
+        assert.ok(glyph.fontOk);
+        const drawn = await inkInFamily(page, 'FontAwesome', '\uf0e0');
+        assert.ok(drawn.ink > 100 && drawn.differs, JSON.stringify(drawn));
+      } finally {
+        await close();
+      }
+    });
+  });
+
+  describe('menus of other settings', () => {
+    test('a Material Icons menu draws its glyphs through the published font face', async () => {
+      const s = defaultSettings();
+      s.iconFontName = 'Material Icons';
+      s.items = [{ text: 'Alarm', icon: 'alarm' }, { text: 'Home', icon: 'home' }, { text: 'Mail', icon: 'mail' }];
+      s.buttonIcon = 'menu';
+      const { site } = publishProject(tempFolder('material'), s);
+      // The font cut down to the four glyphs, as WOFF2.
+      assert.deepEqual(fs.readdirSync(site).filter((f) => /\.(ttf|woff2?)$/.test(f)), ['MaterialIcons-Regular.woff2']);
+      assert.ok(fs.statSync(path.join(site, 'MaterialIcons-Regular.woff2')).size < 4000);
+      const { page, close } = await openSite(site);
+      try {
+        await toggle(page, true);
+        const fonts = await page.evaluate(() => [...document.fonts].map((f) => ({ family: f.family, status: f.status })));
+        assert.ok(fonts.some((f) => f.family.replace(/["']/g, '') === 'Material Icons' && f.status === 'loaded'),
+          JSON.stringify(fonts));
+        const icons = await page.$$eval('#Velquor1 i', (list) => list.map((i) => ({
+          family: getComputedStyle(i).fontFamily, content: getComputedStyle(i, '::before').content,
+          width: i.getBoundingClientRect().width,
+        })));
+        assert.deepEqual(icons.map((i) => i.content), ['"\ue855"', '"\ue88a"', '"\ue158"', '"\ue5d2"']);
+        for (const i of icons) assert.match(i.family, /Material Icons/);
+        for (const code of ['\ue855', '\ue88a', '\ue158', '\ue5d2']) {
+          const drawn = await inkInFamily(page, 'Material Icons', code);
+          assert.ok(drawn.ink > 100 && drawn.differs, `${escape(code)}: ${JSON.stringify(drawn)}`);
+        }
+        // Every Material Icons glyph is one em wide: the items at 24 px, the button at 32 px.
+        assert.deepEqual(icons.map((i) => Math.round(i.width)), [24, 24, 24, 32]);
+        const centres = await linkCentres(page);
+        const wheel = await page.$eval('#Velquor1-menu', (el) => el.getBoundingClientRect().toJSON());
+        centres.forEach((c, k) => {
+          const p = itemPosition(k, 3);
+          assert.ok(Math.abs(c.x - (wheel.left + (p.left / 100) * 356)) <= 1, `link ${k}`);
+          assert.ok(Math.abs(c.y - (wheel.top + (p.top / 100) * 356)) <= 1, `link ${k}`);
+        });
+      } finally {
+        await close();
+      }
+    });
+
+    test('with inline SVG every link holds an SVG whose path lies centred in its box', async () => {
+      const s = defaultSettings();
+      s.inlineSvgIcons = 1;
+      const { site } = publishProject(tempFolder('svg'), s);
+      assert.ok(!fs.existsSync(path.join(site, 'fontawesome-webfont.ttf')));
+      const { page, close } = await openSite(site);
+      try {
+        await toggle(page, true);
+        const shapes = await page.$$eval('#Velquor1 a', (links) => links.map((a) => {
+          const svg = a.querySelector('svg');
+          const p = svg?.querySelector('path');
+          const b = p?.getBBox();
+          return svg && { cls: svg.getAttribute('class'), viewBox: svg.getAttribute('viewBox'),
+            box: { x: b.x, y: b.y, width: b.width, height: b.height } };
+        }));
+        assert.equal(shapes.length, 9);
+        shapes.forEach((s, k) => {
+          assert.ok(s, `link ${k} has an svg`);
+          assert.equal(s.cls, k < 8 ? 'Velquor1-icon' : 'Velquor1-button-icon');
+          assert.equal(s.viewBox, '0 0 240 240');
+          assert.ok(s.box.width > 10 && s.box.height > 10, `link ${k} draws a shape`);
+          const cx = s.box.x + s.box.width / 2;
+          if (s.box.width < 239) {
+            assert.ok(Math.abs(cx - 120) <= 2, `link ${k} centred across: ${JSON.stringify(s.box)}`);
+            assert.ok(Math.abs(s.box.y + s.box.height / 2 - 120) <= 2, `link ${k} centred down: ${JSON.stringify(s.box)}`);
+          } else {
+            assert.ok(Math.abs(s.box.x) <= 1, `link ${k} starts at the box's edge`);
+          }
+        });
+        // The icons take the item colour through currentColor.
+        const fill = await page.$eval('#Velquor1-menu svg', (svg) => getComputedStyle(svg).fill);
+        assert.equal(fill, 'rgb(255, 255, 255)');
+      } finally {
+        await close();
+      }
+    });
+
+    test('a viewport narrower than a breakpoint takes its sizes, a wider one keeps the menu\'s own', async () => {
+      const s = defaultSettings();
+      s.breakpoints = { '-1': '24|356|32', 0: '30|400|40' };
+      const { site } = publishProject(tempFolder('breakpoint'), s, {
+        breakpoints: [{ id: 0, maxWidth: 768, buttonSize: 50 }],
+      });
+      const sizes = async (viewport) => {
+        const { page, close } = await openSite(site, viewport);
+        try {
+          return await page.evaluate(() => ({
+            // Layout sizes: the closed wheel is scaled down.
+            wheel: document.getElementById('Velquor1-menu').offsetWidth,
+            item: document.querySelector('#Velquor1 .menu-item').offsetWidth,
+            button: document.getElementById('Velquor1-button').offsetWidth,
+            buttonFont: getComputedStyle(document.getElementById('Velquor1-button')).fontSize,
+          }));
+        } finally {
+          await close();
+        }
+      };
+      const wide = await sizes({ width: 1024, height: 768 });
+      assert.equal(wide.wheel, 356);
+      assert.equal(wide.item, 24);
+      assert.equal(wide.button, 60);
+      assert.equal(wide.buttonFont, '24px');
+      const narrow = await sizes({ width: 600, height: 800 });
+      assert.equal(narrow.wheel, 400);
+      assert.equal(narrow.item, 30);
+      assert.equal(narrow.button, 50);
+      assert.equal(narrow.buttonFont, '40px');
+    });
+
+    test('a file link opens the copied file', async () => {
+      const folder = tempFolder('file');
+      const source = path.join(folder, 'in', 'notes v1.txt');
+      fs.mkdirSync(path.dirname(source));
+      fs.writeFileSync(source, 'the linked notes\n');
+      const s = defaultSettings();
+      s.items = [{ text: 'Notes', icon: 'file', url: `file://${source}` },
+        { text: 'Windows', icon: 'file', url: 'file://C:\\docs\\report.pdf' }];
+      // The Windows file is not on this machine: the site is published without it.
+      const { site } = publishProject(folder, s, { publishFolders: ['pdf|files', 'TXT|Docs'], args: ['--keep-going'] });
+      assert.equal(fs.readFileSync(path.join(site, 'docs', 'notes v1.txt'), 'utf8'), 'the linked notes\n');
+      const { page, close } = await openSite(site);
+      try {
+        assert.deepEqual(await page.$$eval('#Velquor1-menu a', (l) => l.map((a) => a.getAttribute('href'))),
+          ['./docs/notes v1.txt', './files/report.pdf']);
+        await toggle(page, true);
+        await Promise.all([page.waitForURL(/notes/), page.click('a[title="Notes"]')]);
+        assert.equal((await page.textContent('body')).trim(), 'the linked notes');
+      } finally {
+        await close();
+      }
+    });
+  });
+
+  describe('a page of several objects', () => {
+    test('every object of the project has its own menu on the page', async () => {
+      const second = { ...defaultSettings(), id: 2, inlineSvgIcons: 1, items: defaultSettings().items.slice(0, 3) };
+      const { site } = publishProject(tempFolder('two'), defaultSettings(), {
+        more: [{ name: 'Menu2', settings: second, rect: [500, 300, 580, 380] }],
+      });
+      const { page, close } = await openSite(site);
+      try {
+        const isOpen = (id) => page.$eval(`#${id}`, (el) => el.classList.contains('open'));
+        await page.click('#Menu2-button');
+        assert.deepEqual([await isOpen('Velquor1'), await isOpen('Menu2')], [false, true]);
+        const button = await page.$eval('#Menu2-button', (el) => el.getBoundingClientRect().toJSON());
+        // $HEIGHT$ is the object's own height, and the button sits at the centre of its rectangle.
+        assert.equal(button.width, 80);
+        assert.ok(Math.abs(button.left + 40 - 540) < 1 && Math.abs(button.top + 40 - 340) < 1, JSON.stringify(button));
+        assert.equal(await page.$$eval('#Menu2-menu a', (l) => l.length), 3);
+        assert.equal(await page.$$eval('#Menu2 svg', (l) => l.length), 4);
+        assert.equal(await page.$$eval('#Velquor1 svg', (l) => l.length), 0);
+      } finally {
+        await close();
+      }
+    });
+
   });
 });
 

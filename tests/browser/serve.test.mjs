@@ -1,16 +1,13 @@
-// qnhost serve in Chromium: the page from the printed URL follows the project as it changes.
+// qnhost serve in every browser: the page from the printed URL follows the project as it changes.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { defaultSettings, encodeRecord, launchBrowser, qnhost, tempFolder } from './site_helpers.mjs';
-
-let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
+import { inEveryBrowser } from './browsers.mjs';
+import { defaultSettings, encodeRecord, qnhost, tempFolder } from './site_helpers.mjs';
 
 function projectText(settings) {
   return JSON.stringify({
@@ -81,63 +78,65 @@ const showsColour = (page, colour) => page.waitForFunction((c) => {
 
 const buttonColour = (page) => page.$eval('#Velquor1-button', (el) => getComputedStyle(el).backgroundColor);
 
-test('the served page follows the project, keeps the last good site, and the server ends cleanly', async () => {
-  const folder = tempFolder('serve');
-  const project = path.join(folder, 'site.qnp');
-  const settings = defaultSettings();
-  fs.writeFileSync(project, projectText(settings));
-  // Beside the project and so outside the served folder.
-  fs.writeFileSync(path.join(folder, 'x'), 'not to be served');
+inEveryBrowser((browser) => {
+  test('the served page follows the project, keeps the last good site, and the server ends cleanly', async () => {
+    const folder = tempFolder('serve');
+    const project = path.join(folder, 'site.qnp');
+    const settings = defaultSettings();
+    fs.writeFileSync(project, projectText(settings));
+    // Beside the project and so outside the served folder.
+    fs.writeFileSync(path.join(folder, 'x'), 'not to be served');
 
-  const run = await startServe(project);
-  try {
-  const [base] = servedFolders(run.tmp);
-  assert.ok(base);
-  assert.equal(fs.statSync(path.join(run.tmp, base)).mode & 0o777, 0o700);
+    const run = await startServe(project);
+    try {
+    const [base] = servedFolders(run.tmp);
+    assert.ok(base);
+    assert.equal(fs.statSync(path.join(run.tmp, base)).mode & 0o777, 0o700);
 
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  const listening = page.waitForResponse((r) => r.url().includes('/__qnhost/events'));
-  const response = await page.goto(run.url);
-  assert.equal(response.headers()['content-type'], 'text/html; charset=utf-8');
-  assert.equal(await buttonColour(page), 'rgb(66, 66, 66)');
-  assert.equal((await listening).headers()['content-type'], 'text/event-stream');
+    const { page, close } = await browser.newPage();
+    const listening = page.waitForResponse((r) => r.url().includes('/__qnhost/events'));
+    const response = await page.goto(run.url);
+    assert.equal(response.headers()['content-type'], 'text/html; charset=utf-8');
+    assert.equal(await buttonColour(page), 'rgb(66, 66, 66)');
+    assert.equal((await listening).headers()['content-type'], 'text/event-stream');
 
-  // An import shows without a reload by hand.
-  const json = path.join(folder, 'colour.json');
-  fs.writeFileSync(json, '{"buttonBackgroundColor": "#FF0000"}');
-  qnhost(['import', project, json]);
-  await showsColour(page, 'rgb(255, 0, 0)');
+    // An import shows without a reload by hand.
+    const json = path.join(folder, 'colour.json');
+    fs.writeFileSync(json, '{"buttonBackgroundColor": "#FF0000"}');
+    qnhost(['import', project, json]);
+    await showsColour(page, 'rgb(255, 0, 0)');
 
-  // A project that cannot be read: the site stays, the page and the console say why.
-  save(project, '{"qnhostProject": 1, "objects": ');
-  const problem = await page.waitForSelector('#qnhost-serve-problem', { timeout: 2000 });
-  assert.match(await problem.textContent(), /site\.qnp: not valid JSON/);
-  assert.equal(await buttonColour(page), 'rgb(255, 0, 0)');
-  await until(() => /qnhost: serve: .*site\.qnp: not valid JSON.*last good site/.test(run.stderr), () => run.stderr);
-  // A page opened meanwhile shows the last good site and the problem.
-  const second = await context.newPage();
-  await second.goto(run.url);
-  assert.equal(await buttonColour(second), 'rgb(255, 0, 0)');
-  await second.waitForSelector('#qnhost-serve-problem', { timeout: 2000 });
+    // A project that cannot be read: the site stays, the page and the console say why.
+    save(project, '{"qnhostProject": 1, "objects": ');
+    const problem = await page.waitForSelector('#qnhost-serve-problem', { timeout: 2000 });
+    assert.match(await problem.evaluate((e) => e.textContent), /site\.qnp: not valid JSON/);
+    assert.equal(await buttonColour(page), 'rgb(255, 0, 0)');
+    await until(() => /qnhost: serve: .*site\.qnp: not valid JSON.*last good site/.test(run.stderr), () => run.stderr);
+    // A page opened meanwhile shows the last good site and the problem.
+    const { page: second, close: closeSecond } = await browser.newPage();
+    await second.goto(run.url);
+    assert.equal(await buttonColour(second), 'rgb(255, 0, 0)');
+    await second.waitForSelector('#qnhost-serve-problem', { timeout: 2000 });
 
-  // Colours are stored as 0x00BBGGRR.
-  save(project, projectText({ ...settings, buttonBackgroundColor: 0x00FF00 }));
-  await showsColour(page, 'rgb(0, 255, 0)');
-  assert.equal(await page.$('#qnhost-serve-problem'), null);
+    // Colours are stored as 0x00BBGGRR.
+    save(project, projectText({ ...settings, buttonBackgroundColor: 0x00FF00 }));
+    await showsColour(page, 'rgb(0, 255, 0)');
+    assert.equal(await page.$('#qnhost-serve-problem'), null);
 
-  // Nothing outside the published folder.
-  for (const target of ['/../x', '/%2e%2e/x', '/..%2fx'])
-    assert.equal(await rawStatus(run.url, target), 'HTTP/1.1 403 Forbidden', target);
-  assert.equal(await rawStatus(run.url, '/x'), 'HTTP/1.1 404 Not Found');
-  await context.close();
+    // Nothing outside the published folder.
+    for (const target of ['/../x', '/%2e%2e/x', '/..%2fx'])
+      assert.equal(await rawStatus(run.url, target), 'HTTP/1.1 403 Forbidden', target);
+    assert.equal(await rawStatus(run.url, '/x'), 'HTTP/1.1 404 Not Found');
+    await closeSecond();
+    await close();
 
-  run.child.kill('SIGTERM');
-  assert.deepEqual(await run.exited, { code: 0, signal: null });
-  assert.deepEqual(servedFolders(run.tmp), []);
-  } finally {
-    run.child.kill('SIGKILL');
-  }
+    run.child.kill('SIGTERM');
+    assert.deepEqual(await run.exited, { code: 0, signal: null });
+    assert.deepEqual(servedFolders(run.tmp), []);
+    } finally {
+      run.child.kill('SIGKILL');
+    }
+  });
 });
 
 test('serve refuses a project it cannot publish and a bad port', async () => {

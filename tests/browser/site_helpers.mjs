@@ -1,11 +1,10 @@
 // Helpers of the browser tests: projects written from settings, sites published by qnhost,
-// served from a local folder, and Debian's Chromium driven through playwright-core.
+// served from a local folder, and opened in a browser of browsers.mjs.
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
 
 const DEFAULT_ITEMS = [
   ['Email', 'envelope'], ['Facebook', 'facebook'], ['Instagram', 'instagram'], ['Twitter', 'twitter'],
@@ -131,15 +130,6 @@ export function serve(root) {
   })));
 }
 
-function findChromium() {
-  for (const dir of (process.env.PATH ?? '').split(path.delimiter))
-    for (const name of ['chromium', 'chromium-browser']) {
-      const p = path.join(dir, name);
-      if (fs.existsSync(p)) return p;
-    }
-  throw new Error('chromium is not on PATH');
-}
-
 // Adds content of a test's own to a published page: markup at the end of the body and a
 // stylesheet file linked from the head (the page's policy allows no inline style).
 export function addToPage(site, { html = '', css = '' }) {
@@ -151,47 +141,31 @@ export function addToPage(site, { html = '', css = '' }) {
   fs.writeFileSync(file, page);
 }
 
-// Opens a published site in a fresh page (context options as playwright takes them, such as
-// viewport or reducedMotion). close() fails the test when the page logged an error: a script
-// error, a refusal by the page's policy or a missing file.
+// Opens a published site in a fresh page of a browser of browsers.mjs (options as its newPage
+// takes them, such as viewport or reducedMotion), once its fonts are ready. named(role, name)
+// lists the elements the browser's accessibility tree gives that role and name. close() fails
+// the test when the page logged an error: a script error, a refusal by the page's policy or
+// a missing file.
 export async function openSite(browser, site, options = {}) {
   const server = await serve(site);
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, ...options });
-  const page = await context.newPage();
+  const { page, close } = await browser.newPage(options);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => {
     // Browsers ask for a site icon that no published site has.
-    if (m.type() === 'error' && !m.location().url.endsWith('/favicon.ico')) errors.push(m.text());
+    if (m.type() === 'error' && !(m.location().url ?? '').endsWith('/favicon.ico')) errors.push(m.text());
   });
   await page.goto(server.url);
   await page.evaluate(() => document.fonts.ready);
   return {
     page, server, errors,
+    named: (role, name) => browser.named(page, role, name),
     close: async () => {
-      await context.close();
+      await close();
       await server.close();
       if (errors.length) throw new Error(`the page logged errors: ${errors.join('; ')}`);
     },
   };
-}
-
-export function launchBrowser() {
-  return chromium.launch({
-    executablePath: findChromium(),
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
-  });
-}
-
-// Opens a published site in a fresh page once its fonts are ready; resolves to { page, close }.
-export async function openPublishedSite(browser, site, viewport = { width: 1024, height: 768 }) {
-  const server = await serve(site);
-  const context = await browser.newContext({ viewport });
-  const page = await context.newPage();
-  await page.goto(server.url);
-  await page.evaluate(() => document.fonts.ready);
-  return { page, close: async () => { await context.close(); await server.close(); } };
 }
 
 // Ink of a character drawn on a canvas in the given family, and whether it differs from the
