@@ -4,7 +4,8 @@
 // (defaults: build/qnhost and docs/images/published-menu.png)
 import path from 'node:path';
 
-import { launchBrowser, openSite, qnhost, tempFolder } from '../tests/browser/site_helpers.mjs';
+import { openBrowser } from '../tests/browser/browsers.mjs';
+import { openSite, qnhost, tempFolder } from '../tests/browser/site_helpers.mjs';
 
 process.env.QNHOST = path.resolve(process.argv[2] ?? 'build/qnhost');
 const out = path.resolve(process.argv[3] ?? 'docs/images/published-menu.png');
@@ -14,7 +15,7 @@ const project = path.join(folder, 'demo.qnp');
 qnhost(['new', project]);
 qnhost(['publish', project, '--out', path.join(folder, 'site')]);
 
-const browser = await launchBrowser();
+const browser = await openBrowser('chromium');
 try {
   // A new menu's open wheel lies inside a page of this size with the same margin all round.
   const { page, close } = await openSite(browser, path.join(folder, 'site'), { viewport: { width: 400, height: 400 } });

@@ -147,6 +147,14 @@ function playwrightShaped(page) {
 export const BROWSERS = (process.env.VELQUOR_BROWSERS ?? 'chromium,firefox').split(',').filter(Boolean);
 const MAKERS = { chromium: () => new ChromiumBrowser(), firefox: () => new FirefoxBrowser() };
 
+// A started browser of the given name, for scripts outside the test suites.
+export async function openBrowser(name) {
+  if (!MAKERS[name]) throw new Error(`unknown browser ${name}`);
+  const browser = MAKERS[name]();
+  await browser.start();
+  return browser;
+}
+
 // Runs body(browser) inside a suite per browser; the browser is started before the suite's
 // tests and closed after them.
 export function inEveryBrowser(body) {

@@ -47,7 +47,7 @@ inEveryBrowser((browser) => {
         const { site } = publishProject(folder, s, { args: ['--font-library', library] });
         assert.ok(fs.existsSync(path.join(site, lib.fontFile)));
 
-        const { page, close } = await openPublishedSite(browser, site);
+        const { page, close } = await openSite(browser, site);
         try {
           await page.click('#Velquor1-button');
           const fonts = await page.evaluate(() => [...document.fonts].map((f) => ({ family: f.family, status: f.status })));
@@ -78,7 +78,7 @@ inEveryBrowser((browser) => {
       s.items = Object.keys(lib.icons).map((icon) => ({ text: icon, icon }));
       s.buttonIcon = lib.button[0];
       const { site } = publishProject(folder, s, { args: ['--font-library', library] });
-      const { page, close } = await openPublishedSite(browser, site);
+      const { page, close } = await openSite(browser, site);
       try {
         await page.click('#Velquor1-button');
         const boxes = await page.$$eval('#Velquor1 a svg path', (paths) => paths.map((p) => {

@@ -6,7 +6,8 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 
-import { defaultSettings, encodeRecord, inkInFamily, launchBrowser, serve } from '../browser/site_helpers.mjs';
+import { openBrowser } from '../browser/browsers.mjs';
+import { defaultSettings, encodeRecord, inkInFamily, serve } from '../browser/site_helpers.mjs';
 
 function materialProject(file) {
   const s = defaultSettings();
@@ -18,10 +19,10 @@ function materialProject(file) {
 }
 
 async function check(site, family) {
-  const browser = await launchBrowser();
+  const browser = await openBrowser('chromium');
   const server = await serve(site);
   try {
-    const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+    const { page } = await browser.newPage({ viewport: { width: 800, height: 600 } });
     const failed = [];
     page.on('response', (r) => { if (r.status() >= 400) failed.push(`${r.status()} ${r.url()}`); });
     page.on('requestfailed', (r) => failed.push(`failed ${r.url()}`));
