@@ -77,6 +77,8 @@ CColorGridPopup::CColorGridPopup(QPoint position, COLORREF color, int pickerHeig
 {
     // A click on the picker while the popup is open only closes it, as a click elsewhere does.
     setAttribute(Qt::WA_NoMouseReplay);
+    // Drawn in its picker's palette, as a part of it (a window does not take it by itself).
+    setAttribute(Qt::WA_WindowPropagation);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setFont(metrics.font);

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
+#include <algorithm>
 
 namespace {
 
@@ -44,24 +46,36 @@ bool CDialogFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CDialogFrame::Restore()
 {
-    const QByteArray geometry = HostSettings().value(SettingsKey(name)).toByteArray();
-    // Qt puts a remembered place that no screen shows any more back on a screen.
-    if (!geometry.isEmpty() && dialog.restoreGeometry(geometry))
-        return;
-    const QWidget* over = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
-    QRect frame = dialog.frameGeometry();
-    if (over && over->isVisible()) {
-        frame.moveCenter(over->frameGeometry().center());
-    } else if (const QScreen* screen = dialog.screen()) {
-        frame.moveCenter(screen->availableGeometry().center());
-    } else {
+    // The window's own rectangle, without the frame: a window that is not shown yet has no frame
+    // on X11, so Qt's saved frame geometry would come back off by the frame.
+    QRect place = HostSettings().value(SettingsKey(name)).toRect();
+    if (place.isValid()) {
+        // A place that no screen shows any more (a screen unplugged) comes back on one.
+        const QScreen* screen = QGuiApplication::screenAt(place.center());
+        if (!screen)
+            screen = dialog.screen();
+        if (screen) {
+            const QRect available = screen->availableGeometry();
+            place.setSize(place.size().boundedTo(available.size()));
+            place.moveLeft(std::clamp(place.left(), available.left(), available.right() - place.width() + 1));
+            place.moveTop(std::clamp(place.top(), available.top(), available.bottom() - place.height() + 1));
+        }
+        dialog.setGeometry(place);
         return;
     }
+    const QWidget* over = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    QRect frame = dialog.frameGeometry();
+    if (over && over->isVisible())
+        frame.moveCenter(over->frameGeometry().center());
+    else if (const QScreen* screen = dialog.screen())
+        frame.moveCenter(screen->availableGeometry().center());
+    else
+        return;
     dialog.move(frame.topLeft());
 }
 
 void CDialogFrame::Save()
 {
     QSettings settings = HostSettings();
-    settings.setValue(SettingsKey(name), dialog.saveGeometry());
+    settings.setValue(SettingsKey(name), dialog.isMaximized() ? dialog.normalGeometry() : dialog.geometry());
 }

@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -177,4 +179,112 @@ TEST(ColorPicker, SizeFollowsTheDpiAsThePopupDoes)
         EXPECT_NEAR(picker.height(), at96.height() * expected / 96.0, 2.0) << dpi;
         EXPECT_NEAR(picker.minimumSizeHint().width(), at96.minimumSizeHint().width() * expected / 96.0, 2.0) << dpi;
     }
+}
+
+namespace {
+
+double Luminance(const QColor& c)
+{
+    auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The strongest contrast any pixel of the area has with colour.
+double MostContrast(const QImage& image, const QRect& area, const QColor& colour)
+{
+    double most = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            most = std::max(most, Contrast(image.pixelColor(x, y), colour));
+    return most;
+}
+
+// A dark scheme of the kind desktops ship: buttons a shade off the darkest swatches.
+QPalette DarkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x33));
+    dark.setColor(QPalette::Button, QColor(0x42, 0x42, 0x45));
+    dark.setColor(QPalette::Base, QColor(0x23, 0x23, 0x26));
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::HighlightedText})
+        dark.setColor(role, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Highlight, QColor(0x1E, 0x5A, 0x96));
+    dark.setColor(QPalette::Dark, QColor(0x1B, 0x1B, 0x1E));
+    dark.setColor(QPalette::Light, QColor(0x5A, 0x5A, 0x5E));
+    return dark;
+}
+
+// The swatch's inside, where the focus ring and the no-colour mark are drawn.
+QRect SwatchInside(const CColorPicker& picker)
+{
+    return QRect(4, 4, picker.width() - 8 - picker.ArrowRect().width() - 1, picker.height() - 8);
+}
+
+} // namespace
+
+TEST(ColorPicker, TheFocusRingStandsOutOnEverySwatch)
+{
+    PickerFixture f;
+    f.picker->resize(80, 24);
+    QApplication::setActiveWindow(&f.parent);
+    f.picker->setFocus();
+    ASSERT_TRUE(f.picker->hasFocus());
+    for (COLORREF swatch : {RGB(0x42, 0x42, 0x42), RGB(0x00, 0x00, 0x80), RGB(0x00, 0x00, 0x00), RGB(0xFF, 0xFF, 0xFF),
+                            RGB(0xFF, 0xFF, 0x00), RGB(0x80, 0x80, 0x80)}) {
+        f.picker->SetColor(swatch);
+        const QColor fill(GetRValue(swatch), GetGValue(swatch), GetBValue(swatch));
+        const QImage image = f.picker->grab().toImage();
+        EXPECT_GE(MostContrast(image, SwatchInside(*f.picker), fill), 4.5) << fill.name().toStdString();
+    }
+}
+
+TEST(ColorPicker, ReadsOnADarkSchemeAndShowsWhenItHasNoColour)
+{
+    CColorPicker picker;
+    picker.setPalette(DarkPalette());
+    picker.resize(80, 24);
+    // A swatch of the button's own shade keeps an edge that stands out from both.
+    picker.SetColor(RGB(0x42, 0x42, 0x42));
+    const QImage image = picker.grab().toImage();
+    const QRect swatch(3, 3, picker.width() - 6 - picker.ArrowRect().width() - 1, picker.height() - 6);
+    EXPECT_GE(MostContrast(image, QRect(swatch.left(), swatch.top(), swatch.width(), 1), QColor(0x42, 0x42, 0x42)),
+              4.5);
+
+    // No colour of its own is not an empty button: the picker shows "default", or a stroke.
+    picker.SetColor(kNoColor);
+    const QColor face = picker.palette().color(QPalette::Button);
+    EXPECT_GE(MostContrast(picker.grab().toImage(), SwatchInside(picker), face), 4.5);
+    picker.SetDefaultBoxText(QStringLiteral("default"));
+    picker.resize(120, 24);
+    EXPECT_GE(MostContrast(picker.grab().toImage(), SwatchInside(picker), face), 4.5);
+}
+
+TEST(ColorPicker, ThePopupsCaptionsReadOnADarkScheme)
+{
+    PickerFixture f;
+    f.parent.setPalette(DarkPalette());
+    f.picker->SetDefaultBoxText(QStringLiteral("default"));
+    f.picker->SetColor(RGB(0x12, 0x34, 0x56));
+    f.Open();
+    CColorGridPopup* popup = f.picker->Popup();
+    // Hot or not, each box's caption stands out from what is behind it.
+    for (int index : {int(CColorGridPopup::DefaultIndex), int(CColorGridPopup::CustomIndex)}) {
+        for (bool hot : {false, true}) {
+            popup->ChangeHotIndex(hot ? index : 0);
+            const QRect box = popup->CellRect(index);
+            const QImage image = popup->grab().toImage();
+            // The fill beside the caption, and the middle of the box where the caption is.
+            const QColor behind = image.pixelColor(box.left() + box.width() / 4, box.center().y() + 2);
+            QRect caption(0, 0, box.width() / 3, popup->fontMetrics().height() / 2);
+            caption.moveCenter(box.center() + QPoint(0, 2));
+            EXPECT_GE(MostContrast(image, caption, behind), 4.5) << index << (hot ? " hot" : "");
+        }
+    }
+    QTest::keyClick(popup, Qt::Key_Escape);
 }

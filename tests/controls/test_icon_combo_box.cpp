@@ -1,8 +1,10 @@
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +14,7 @@
 
 #include "controls/icon_combo_box.h"
 #include "core/quarnel_extension.h"
+#include "icons/icon_tables.h"
 
 namespace {
 
@@ -163,4 +166,56 @@ TEST(IconComboBox, EmptyListDrawsNoText)
     // Only the frame, arrow and (at most) a focus rectangle: the field's middle row stays clean.
     QImage field = image.copy(8, 6, 100, image.height() - 12);
     EXPECT_FALSE(HasInk(field, 4, field.width() - 4));
+}
+
+TEST(IconComboBox, TypingFindsAndFiltersNamesByAnyPart)
+{
+    RegisterFonts();
+    QWidget window;
+    auto* box = new CIconComboBox(&window);
+    box->fontName = u"Font Awesome";
+    box->addItem(QStringLiteral("(none)"));
+    for (const IconTableRow* row = FontAwesomeIconTable; row != FontAwesomeIconTable + FontAwesomeIconTableSize; ++row)
+        box->addItem(QString::fromUtf16(row->name));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    QList<int> activated;
+    QObject::connect(box, &QComboBox::activated, [&](int index) { activated << index; });
+
+    // On the closed box: the first name that holds the text anywhere, not the first that
+    // begins with its first letter.
+    QTest::keyClicks(box, QStringLiteral("pdf"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("file-pdf-o"));
+    ASSERT_FALSE(activated.isEmpty());
+    EXPECT_EQ(activated.back(), box->currentIndex());
+
+    // In the open list: only the names that hold the text are listed; Return takes the first.
+    box->showPopup();
+    auto* list = qobject_cast<QListView*>(box->view());
+    ASSERT_NE(list, nullptr);
+    QTest::keyClicks(list, QStringLiteral("arrow-c"));
+    EXPECT_EQ(box->Filter(), QStringLiteral("arrow-c"));
+    QStringList listed;
+    for (int i = 0; i < box->count(); ++i)
+        if (!list->isRowHidden(i))
+            listed << box->itemText(i);
+    ASSERT_FALSE(listed.isEmpty());
+    for (const QString& name : listed)
+        EXPECT_TRUE(name.contains(QStringLiteral("arrow-c"))) << name.toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("arrow-circle-down")));
+    // Backspace takes a letter back, and the list grows again.
+    QTest::keyClick(list, Qt::Key_Backspace);
+    int widened = 0;
+    for (int i = 0; i < box->count(); ++i)
+        widened += list->isRowHidden(i) ? 0 : 1;
+    EXPECT_GT(widened, listed.size());
+    QTest::keyClick(list, Qt::Key_C);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(box->currentText(), listed.front());
+    EXPECT_EQ(activated.back(), box->currentIndex());
+    // Closed again, every name is listed next time.
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_FALSE(list->isRowHidden(i)) << i;
 }

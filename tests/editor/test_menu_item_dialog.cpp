@@ -433,3 +433,43 @@ TEST_F(MenuItemDialogTest, APageWhoseNameIsNotItsFileNameReopensAsAPageLink)
     EXPECT_EQ(LinkKind(*missing), 0);
     EXPECT_EQ(LinkLabel(*missing), QStringLiteral("&URL:"));
 }
+
+TEST_F(MenuItemDialogTest, ArrowKeysOnLinkToChangeTheKindAndOnlyAChoiceMovesTheFocus)
+{
+    auto d = Open(u"https://example.com/");
+    QApplication::setActiveWindow(d.get());
+    auto* kinds = Find<QComboBox>(d.get(), CMenuItemDialog::IdLinkType);
+    auto* urlBox = Find<QComboBox>(d.get(), CMenuItemDialog::IdUrl);
+    // The dialog's own focus widget: the one that has the focus whenever the dialog is active.
+    auto focusIn = [&d](QWidget* w) {
+        QWidget* focus = d->focusWidget();
+        return focus && (focus == w || w->isAncestorOf(focus));
+    };
+    kinds->setFocus();
+    // Each arrow key changes the kind and its controls, and the focus stays on the list, so
+    // that the next arrow key goes to it too (and not to the address history).
+    QTest::keyClick(kinds, Qt::Key_Down);
+    EXPECT_EQ(LinkKind(*d), 1);
+    EXPECT_TRUE(Shown(*d, CMenuItemDialog::IdSelect));
+    EXPECT_TRUE(focusIn(kinds));
+    QTest::keyClick(kinds, Qt::Key_Down);
+    QTest::keyClick(kinds, Qt::Key_Down);
+    EXPECT_EQ(LinkKind(*d), 3);
+    EXPECT_TRUE(Shown(*d, CMenuItemDialog::IdFileName));
+    EXPECT_TRUE(focusIn(kinds));
+    // Return is the choice: the focus goes to the kind's input, and the dialog stays open.
+    QTest::keyClick(kinds, Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(focusIn(Find(d.get(), CMenuItemDialog::IdFileName)));
+
+    // Picked in the open list: the focus follows once the list has closed.
+    kinds->setFocus();
+    kinds->showPopup();
+    QTest::keyClick(kinds->view(), Qt::Key_Up);
+    QTest::keyClick(kinds->view(), Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(LinkKind(*d), 2);
+    EXPECT_TRUE(focusIn(urlBox));
+    EXPECT_EQ(urlBox->currentText(), QStringLiteral("mailto:"));
+    d->reject();
+}
