@@ -56,7 +56,7 @@ bool IsFontAwesomeLibrary(const QString& library)
 // The names of the page's own files, which nothing published beside them may take.
 const QStringList& PageFileNames()
 {
-    static const QStringList names{QStringLiteral("index.html"), kPageStylesheet, kPageScript};
+    static const QStringList names{QStringLiteral("index.html"), kPageScript};
     return names;
 }
 
@@ -283,7 +283,6 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
         page.fontFaces += PublishIconFont(font, outDir, options.fullFonts, takenNames);
     }
 
-    WriteSiteFile(outDir, kPageStylesheet, PageStylesheet(page).toUtf8());
     WriteSiteFile(outDir, kPageScript, PageScript(page).toUtf8());
     page.scripts << options.extraScripts;
     WriteSiteFile(outDir, QStringLiteral("index.html"), PageText(page).toUtf8());

@@ -1,5 +1,6 @@
 #include "host/publish_site.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -15,6 +16,22 @@ QString HtmlText(QString s)
 }
 
 } // namespace
+
+QString StyleElementText(QString css)
+{
+    // Only "</" can end the element early; "<\/" means the same in CSS, in strings as elsewhere.
+    css.replace(QStringLiteral("</"), QStringLiteral("<\\/"));
+    return css;
+}
+
+QString StyleHashSource(const QString& text)
+{
+    // The browser hashes the element's text after the parser has made every line end one LF.
+    QString parsed = text;
+    parsed.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+    const QByteArray digest = QCryptographicHash::hash(parsed.toUtf8(), QCryptographicHash::Sha256);
+    return "'sha256-" + QString::fromLatin1(digest.toBase64()) + "'";
+}
 
 bool IsElementName(const QString& name)
 {
@@ -43,7 +60,6 @@ QByteArray PageResource(const QString& name)
     return file.readAll().replace("\r\n", "\n").replace("\n", "\r\n");
 }
 
-const QString kPageStylesheet = QStringLiteral("index.css");
 const QString kPageScript = QStringLiteral("index.js");
 
 QString PageText(const PublishedPage& page)
@@ -54,13 +70,16 @@ QString PageText(const PublishedPage& page)
     out += "<html lang=\"" + HtmlText(page.language) + "\">" + nl;
     out += "<head>" + nl;
     out += "<meta charset=\"utf-8\">" + nl;
+    const QString style = nl + StyleElementText(PageStylesheet(page));
     // Before anything the policy governs.
     if (!page.policy.isEmpty())
-        out += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + HtmlText(page.policy) + "\">" + nl;
+        out += "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
+               HtmlText(page.policy + "; style-src 'self' " + StyleHashSource(style)) + "\">" + nl;
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">" + nl;
     out += "<title>" + HtmlText(page.title) + "</title>" + nl;
-    for (const QString& link : page.headLinks + QStringList{kPageStylesheet})
+    for (const QString& link : page.headLinks)
         out += "<link rel=\"stylesheet\" href=\"" + HtmlText(link) + "\">" + nl;
+    out += "<style>" + style + "</style>" + nl;
     for (const QString& script : page.scripts + QStringList{kPageScript})
         out += "<script src=\"" + HtmlText(script) + "\" defer></script>" + nl;
     out += "</head>" + nl;

@@ -22,13 +22,15 @@ struct PublishedBreakpoint {
     QString css; // every object's text for this breakpoint
 };
 
-// The page and the two files of its own beside it: index.html links its stylesheet index.css
-// and its script index.js, and holds no style or script itself, so no text of the project can
-// turn into code on the page.
+// The page and the script of its own beside it. index.html holds the page's stylesheet in one
+// <style> element, so that the page draws after one request, and loads its script index.js
+// from a file; the page's policy allows that one stylesheet by its hash and scripts only from
+// files, so no text of the project can turn into code on the page.
 struct PublishedPage {
     QString language = QStringLiteral("en");
     QString title;
-    // Content-Security-Policy of the page, written as a <meta>; empty: none.
+    // Content-Security-Policy of the page, written as a <meta> with the hash of the page's
+    // stylesheet added as its style-src; empty: none.
     QString policy = QStringLiteral("default-src 'self'");
     // The layer that makes each menu a keyboard and screen-reader widget; off, the page holds
     // the menus exactly as the module gives them.
@@ -42,8 +44,7 @@ struct PublishedPage {
     QStringList scripts;
 };
 
-extern const QString kPageStylesheet; // "index.css"
-extern const QString kPageScript;     // "index.js"
+extern const QString kPageScript; // "index.js"
 
 class HostSession;
 
@@ -61,7 +62,8 @@ struct SiteOptions {
 // the objects need; throws HostError naming the file or object at fault.
 void PublishSite(HostSession& session, const QString& outDir, const SiteOptions& options);
 
-// The texts of index.html, index.css and index.js, CR LF line ends.
+// The texts of index.html (with PageStylesheet in it), of the page's stylesheet and of
+// index.js, CR LF line ends.
 QString PageText(const PublishedPage& page);
 QString PageStylesheet(const PublishedPage& page);
 QString PageScript(const PublishedPage& page);
@@ -69,6 +71,11 @@ QString PageScript(const PublishedPage& page);
 // A file of qnhost's own for the published page (host/page/), CR LF line ends; throws HostError
 // when qnhost was built without it.
 QByteArray PageResource(const QString& name);
+
+// A stylesheet as the text of a <style> element that no text of it can end early.
+QString StyleElementText(QString css);
+// The policy's source for a <style> element of that text: 'sha256-BASE64'.
+QString StyleHashSource(const QString& text);
 
 // Whether a name can stand as an element id and in a CSS selector without escaping.
 bool IsElementName(const QString& name);

@@ -8,7 +8,7 @@ import { before, describe, test } from 'node:test';
 
 import { inEveryBrowser } from './browsers.mjs';
 import {
-  addToPage, defaultSettings, openSite, publishProject, qnhost, tempFolder,
+  addToPage, defaultSettings, openSite, pageStylesheet, publishProject, qnhost, tempFolder,
 } from './site_helpers.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -76,7 +76,7 @@ inEveryBrowser((browser) => {
           const layered = await page.$eval('#Velquor1-button', (b) => b.hasAttribute('aria-expanded'));
           assert.equal(layered, args.length === 0);
           if (args.length) {
-            assert.doesNotMatch(fs.readFileSync(path.join(site, 'index.css'), 'utf8'), /focus-visible|reduced-motion/);
+            assert.doesNotMatch(pageStylesheet(site), /focus-visible|reduced-motion/);
             assert.doesNotMatch(fs.readFileSync(path.join(site, 'index.html'), 'utf8'), /data-menu-label/);
           }
         } finally {

@@ -1,12 +1,14 @@
 // Pages that qnhost publishes, and how they work in every browser.
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { before, describe, test } from 'node:test';
 
 import { inEveryBrowser } from './browsers.mjs';
 import {
-  defaultSettings, inkInFamily, openSite as openSiteIn, publishProject, qnhost, qnhostResult, tempFolder,
+  defaultSettings, inkInFamily, openSite as openSiteIn, pageStylesheet, publishProject, qnhost, qnhostResult,
+  tempFolder,
 } from './site_helpers.mjs';
 
 const wheelState = (page) => page.$eval('#Velquor1-menu', (el) => {
@@ -37,25 +39,26 @@ async function linkCentres(page) {
 }
 
 describe('the published files', () => {
-  test('publishes the page and the files it needs, the page holding no style or script itself', () => {
+  test('publishes the page and the files it needs, the page holding no script and one stylesheet that its policy names', () => {
     const site = publishProject(tempFolder('default'), defaultSettings()).site;
-    assert.deepEqual(fs.readdirSync(site).sort(), ['fontawesome-webfont.woff2', 'index.css', 'index.html', 'index.js',
+    assert.deepEqual(fs.readdirSync(site).sort(), ['fontawesome-webfont.woff2', 'index.html', 'index.js',
       'jquery-3.7.1.min.js', 'jquery.LICENSE.txt']);
     const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
-    const css = fs.readFileSync(path.join(site, 'index.css'), 'utf8');
+    const css = pageStylesheet(site);
     const js = fs.readFileSync(path.join(site, 'index.js'), 'utf8');
-    for (const text of [html, css, js]) assert.ok(!text.includes('$ID$') && !text.includes('$HEIGHT$'));
+    for (const text of [html, js]) assert.ok(!text.includes('$ID$') && !text.includes('$HEIGHT$'));
+    // The stylesheet is allowed by its hash, as the browser hashes it (line ends made LF).
+    const hash = crypto.createHash('sha256').update(css.replace(/\r\n/g, '\n')).digest('base64');
     assert.ok(html.startsWith('<!DOCTYPE html>\r\n<html lang="en">\r\n<head>\r\n<meta charset="utf-8">\r\n' +
-      '<meta http-equiv="Content-Security-Policy" content="default-src \'self\'">\r\n' +
-      '<meta name="viewport" content="width=device-width, initial-scale=1">\r\n<title>site</title>\r\n'), html);
-    assert.doesNotMatch(html, /<style|style=|<script>|<script(?![^>]*\bsrc=)|\son\w+=/i);
+      `<meta http-equiv="Content-Security-Policy" content="default-src 'self'; style-src 'self' 'sha256-${hash}'">\r\n` +
+      '<meta name="viewport" content="width=device-width, initial-scale=1">\r\n<title>site</title>\r\n<style>\r\n'), html);
+    assert.doesNotMatch(html.replace(css, ''), /style=|<script>|<script(?![^>]*\bsrc=)|\son\w+=|<link/i);
     // jQuery, then the page's own script, both deferred so that neither holds up the first paint.
     assert.deepEqual([...html.matchAll(/<script src="([^"]+)" defer><\/script>/g)].map((m) => m[1]),
       ['jquery-3.7.1.min.js', 'index.js']);
     assert.deepEqual([...html.matchAll(/<script/g)].length, 2);
-    assert.deepEqual([...html.matchAll(/<link rel="stylesheet" href="([^"]+)">/g)].map((m) => m[1]), ['index.css']);
     // Font Awesome's face and the rules of the nine icons the menu shows, and no other.
-    assert.ok(css.startsWith('@font-face\r\n{\r\n   font-family: "FontAwesome";\r\n' +
+    assert.ok(css.startsWith('\r\n@font-face\r\n{\r\n   font-family: "FontAwesome";\r\n' +
       '   src: url("fontawesome-webfont.woff2") format("woff2");\r\n}\r\n.fa{display:inline-block;'), css);
     assert.deepEqual([...css.matchAll(/^\.fa-([a-z-]+):before\{content:"\\f[0-9a-f]{3}"\}\r$/gm)].map((m) => m[1]).sort(),
       ['envelope', 'facebook', 'instagram', 'linkedin', 'th', 'twitter', 'vimeo', 'whatsapp', 'youtube']);

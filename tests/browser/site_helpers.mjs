@@ -130,6 +130,14 @@ export function serve(root) {
   })));
 }
 
+// The page's stylesheet: the text of the one <style> element of its index.html.
+export function pageStylesheet(site) {
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const styles = [...html.matchAll(/<style>([^]*?)<\/style>/g)];
+  if (styles.length !== 1) throw new Error(`${styles.length} style elements in ${site}/index.html`);
+  return styles[0][1];
+}
+
 // Adds content of a test's own to a published page: markup at the end of the body and a
 // stylesheet file linked from the head (the page's policy allows no inline style).
 export function addToPage(site, { html = '', css = '' }) {

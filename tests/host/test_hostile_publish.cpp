@@ -190,7 +190,6 @@ TEST(HostilePublish, LinksPlantedInTheOutputFolderAreReplacedNotFollowed)
         QString target;
     } planted[] = {
         {"index.html", outside + "/victim"},
-        {"index.css", outside + "/victim"},
         {"index.js", outside + "/created-by-publish.js"},
         {"jquery-3.7.1.min.js", outside + "/victim"},
         {"jquery.LICENSE.txt", outside + "/folder"},
@@ -228,7 +227,7 @@ TEST(HostilePublish, ThePagesOwnFilesAlwaysWin)
     const QString root = sandbox.path();
     const QString src = root + "/dl";
     const QByteArray hostileScript = "window.x=\"ran\";";
-    const QStringList clashing{"index.html", "index.css", "index.js", "jquery-3.7.1.min.js", "jquery.LICENSE.txt"};
+    const QStringList clashing{"index.html", "index.js", "jquery-3.7.1.min.js", "jquery.LICENSE.txt"};
     Record r;
     r.iconFontName = u"Material Icons";
     r.items.clear();
@@ -258,9 +257,9 @@ TEST(HostilePublish, ThePagesOwnFilesAlwaysWin)
                                              .arg(link)
                                              .arg(src, clashing[link])))
             << refused.Describe();
-    EXPECT_TRUE(refused.err.contains("link 5 (" + src + "/r.pdf): not published: \"index.js\" is one of the page's"))
+    EXPECT_TRUE(refused.err.contains("link 4 (" + src + "/r.pdf): not published: \"index.js\" is one of the page's"))
         << refused.Describe();
-    EXPECT_TRUE(refused.err.contains("6 linked files not published; nothing was written")) << refused.Describe();
+    EXPECT_TRUE(refused.err.contains("5 linked files not published; nothing was written")) << refused.Describe();
     EXPECT_FALSE(QFileInfo::exists(out + "/index.html"));
 
     const Outcome r2 = Qnhost({"publish", project, "--out", out, "--keep-going"}, scratch.path());
@@ -271,8 +270,8 @@ TEST(HostilePublish, ThePagesOwnFilesAlwaysWin)
     EXPECT_EQ(ReadAll(out + "/jquery-3.7.1.min.js"), ReadAll(VELQUOR_ASSET_DIR "/jquery/jquery-3.7.1.min.js"));
     EXPECT_EQ(ReadAll(out + "/up.htm"), "the htm");
     EXPECT_EQ(ReadAll(out + "/MaterialIcons-Regular.woff2"), "not the page's font");
-    EXPECT_TRUE(ReadAll(out + "/index.css").contains("url(\"MaterialIcons-Regular-2.woff2\")"))
-        << ReadAll(out + "/index.css").left(400).toStdString();
+    EXPECT_TRUE(ReadAll(out + "/index.html").contains("url(\"MaterialIcons-Regular-2.woff2\")"))
+        << ReadAll(out + "/index.html").left(800).toStdString();
     EXPECT_TRUE(ReadAll(out + "/MaterialIcons-Regular-2.woff2").startsWith("wOF2"));
 }
 
