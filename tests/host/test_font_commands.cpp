@@ -306,7 +306,7 @@ TEST_F(FontCommands, TheUsersLibraryStandsBesideThePackagedOne)
     EXPECT_EQ(r.err.toStdString(), "");
     EXPECT_TRUE(QFileInfo(dir.filePath("site/materialdesignicons-webfont.woff2")).isFile());
     EXPECT_TRUE(QFileInfo(dir.filePath("site/MaterialIcons-Regular.woff2")).isFile());
-    const QByteArray css = hostile::ReadAll(dir.filePath("site/index.css"));
+    const QByteArray css = hostile::ReadAll(dir.filePath("site/index.html")); // its stylesheet in it
     EXPECT_TRUE(css.contains("font-family: \"Material Design Icons\"")) << css.left(400).toStdString();
     EXPECT_TRUE(css.contains("font-family: \"Material Icons\"")) << css.left(400).toStdString();
     // The run's folder of links is gone with it.
