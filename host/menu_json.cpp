@@ -211,6 +211,30 @@ double WholeNumber(const QJsonValue& v, const QString& path, double low, double 
     return d;
 }
 
+// A breakpoint's "itemIconSize|wheelSize|buttonIconSize": each size given takes its setting's
+// range, as the Style page's field does. An empty field keeps the size loaded before, as the
+// module reads it, and anything after the third is not read.
+void CheckBreakpointSizes(const QString& sizes, const QString& path)
+{
+    static const char* const kSizes[] = {"itemIconSize", "wheelSize", "buttonIconSize"};
+    const QStringList fields = sizes.split(QLatin1Char('|'));
+    for (int i = 0; i < 3 && i < fields.size(); ++i) {
+        if (fields[i].isEmpty())
+            continue;
+        const SettingRange& range = SettingRangeOf(kSizes[i]);
+        static const QRegularExpression integer(QStringLiteral("^-?[0-9]+$"));
+        bool ok = integer.match(fields[i]).hasMatch();
+        const qlonglong size = ok ? fields[i].toLongLong(&ok) : 0;
+        if (!ok)
+            Fail(path, QStringLiteral("%1 \"%2\" is not an integer").arg(QLatin1String(kSizes[i]), fields[i]));
+        if (size < range.low || size > range.high)
+            Fail(path, QStringLiteral("%1 %2 is outside %3..%4")
+                           .arg(QLatin1String(kSizes[i]), fields[i])
+                           .arg(range.low)
+                           .arg(range.high));
+    }
+}
+
 std::uint32_t ReadColour(const QJsonValue& v, const QString& path)
 {
     if (v.isNull())
@@ -313,6 +337,7 @@ RecordValue ReadValue(const RecordField& field, const QJsonValue& v, const QStri
             const QString entryPath = QStringLiteral("%1[%2]").arg(path, Quoted(QJsonValue(it.key())));
             if (!it.value().isString())
                 Fail(entryPath, QStringLiteral("expected a string"));
+            CheckBreakpointSizes(it.value().toString(), entryPath);
             value.map.emplace_back(it.key(), it.value().toString());
             budget.spend(value.map.back().first, entryPath);
             budget.spend(value.map.back().second, entryPath);

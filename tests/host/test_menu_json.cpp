@@ -77,8 +77,22 @@ public:
         ext.zIndex = zIndexes[Below(7)];
         ext.iconFontName = Text();
         const char16_t* keys[] = {u"-1", u"0", u"2", u"10", u"01", u"x"};
+        // Sizes in their ranges, some left out (the module keeps the size loaded before).
+        auto sizes = [this] {
+            std::u16string value;
+            const char* names[] = {"itemIconSize", "wheelSize", "buttonIconSize"};
+            for (int i = 0; i < 3; ++i) {
+                const SettingRange& range = SettingRangeOf(names[i]);
+                if (i > 0)
+                    value += u"|";
+                if (Below(4))
+                    value += QString::number(std::uniform_int_distribution<int>(range.low, range.high)(m_random))
+                                 .toStdU16String();
+            }
+            return value;
+        };
         for (int n = Below(5); n > 0; --n)
-            ext.breakpointData[Below(3) ? std::u16string(keys[Below(6)]) : Text()] = Text();
+            ext.breakpointData[Below(3) ? std::u16string(keys[Below(6)]) : Text()] = sizes();
         return Record(ext);
     }
 
@@ -371,6 +385,8 @@ TEST(QnhostMenuJson, BadFilesNameThePlaceAndTheProblemAndLeaveTheProject)
         {R"({"menuItems": {"text": "a"}})", "menuItems: expected an array"},
         {R"({"menuItems": ["Home"]})", "menuItems[0]: expected an item"},
         {R"({"breakpointData": {"0": 18}})", "breakpointData[\"0\"]: expected a string"},
+        {R"({"breakpointData": {"0": "24|-50|32"}})", "breakpointData[\"0\"]: wheelSize -50 is outside 0..9999"},
+        {R"({"breakpointData": {"0": "24px||32"}})", "breakpointData[\"0\"]: itemIconSize \"24px\" is not an integer"},
         {R"({"qnhostMenu": 2})", "qnhostMenu: this qnhost reads format 1 only"},
         // A bad key after good ones: nothing of the file is stored.
         {R"({"animationDuration": 100, "buttonIcon": "home", "zIndex": null})", "zIndex: expected a string"},
