@@ -64,6 +64,26 @@ endif()
 
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/THIRD-PARTY.md ${CMAKE_SOURCE_DIR}/packaging/copyright
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The Debian changelog, compressed as Debian keeps it; its version must be the project's.
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog velquor_changelog_top LIMIT_COUNT 1)
+if(NOT velquor_changelog_top MATCHES "^velquor \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog begins with \"${velquor_changelog_top}\", "
+                      "not with an entry for version ${PROJECT_VERSION}")
+endif()
+find_program(VELQUOR_GZIP gzip)
+if(VELQUOR_GZIP)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+    COMMAND ${VELQUOR_GZIP} -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
+  add_custom_target(velquor_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+# What lintian reports of the package and is kept, each with its reason.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME velquor)
+
 # The shapes of qnhost's JSON: export's menu files and the --json answers.
 if(NOT VELQUOR_CORE_ONLY)
   install(FILES ${CMAKE_SOURCE_DIR}/docs/menu-json.md ${CMAKE_SOURCE_DIR}/docs/menu.schema.json

@@ -23,7 +23,7 @@ PACKAGES=(
   libpugixml-dev rapidjson-dev python3 python3-fonttools libxml2-utils
   libwoff-dev zlib1g-dev libharfbuzz-dev
   chromium firefox-esr fonts-dejavu-core poppler-utils groff-base
-  dpkg-dev fakeroot file
+  dpkg-dev fakeroot file lintian
   python3-jsonschema
 )
 # Node.js may come from elsewhere with its own npm; take Debian's only when there is none.

@@ -10,6 +10,9 @@
 #      out, no path into the build in its programs, and the package extracted into a temporary
 #      root used as in 1;
 #   4. a configuration with BUILD_TESTING off needs no test libraries and defines no tests.
+# In 1 and 3 a real user without root (made here) adds fonts to a library of their own beside
+# the packaged one, which stays as it was; in 3 lintian finds nothing but what
+# packaging/lintian-overrides explains, and the programs carry the hardening of dpkg-buildflags.
 #   scripts/test-install.sh [BUILD_DIR]      (default: build, configured with BUILD_TESTING=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +20,8 @@ SOURCE=$(pwd)
 B=$(cd "${1:-build}" && pwd)
 T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
+# Readable by the test user below; each run's folders are made by the user or handed to them.
+chmod 755 "$T"
 
 say() { echo "test-install: $*"; }
 fail() {
@@ -52,9 +57,73 @@ EXPECTED=(
   "lib/$MULTIARCH/cmake/QuarnelSDK/QuarnelSDKConfig.cmake" "lib/$MULTIARCH/cmake/QuarnelSDK/QuarnelSDKConfigVersion.cmake"
   "lib/$MULTIARCH/pkgconfig/quarnel-sdk.pc"
   share/doc/velquor/LICENSE share/doc/velquor/THIRD-PARTY.md share/doc/velquor/copyright
+  share/doc/velquor/changelog.gz share/doc/velquor/answers-json.md share/doc/velquor/menu-json.md
+  share/lintian/overrides/velquor
 )
 [ -f "$B/qnhost.1" ] && EXPECTED+=(share/man/man1/qnhost.1.gz)
 [ -f "$B/qnhost.bash-completion" ] && EXPECTED+=(share/bash-completion/completions/qnhost)
+
+# A user of the machine without root, as a package's users are: made once, kept for later runs.
+TEST_USER=velquor-test
+if ! id -u "$TEST_USER" >/dev/null 2>&1; then
+  useradd --system --create-home --home-dir "/var/tmp/$TEST_USER" --shell /bin/sh "$TEST_USER" ||
+    fail "cannot make the test user $TEST_USER (run as root)"
+fi
+# Runs a program as the test user in DIR with a user's environment and nothing else.
+user_run() {
+  local dir=$1 home
+  shift
+  home=$(getent passwd "$TEST_USER" | cut -d: -f6)
+  (cd "$dir" && runuser -u "$TEST_USER" -- env -i HOME="$home" USER="$TEST_USER" PATH=/usr/bin:/bin "$@")
+}
+
+# The user's font library beside the packaged one of PREFIX: fonts added by the user land in
+# their own library, every command sees both, and nothing under PREFIX changes.
+user_library() {
+  local prefix=$1 work qnhost out before data
+  qnhost=$prefix/bin/qnhost
+  work=$(mktemp -d "$T/user.XXXXXX")
+  data=$work/data
+  cp assets/icon-fonts/mdi/fonts/materialdesignicons-webfont.woff2 assets/icon-fonts/mdi/css/materialdesignicons.css \
+    "$work/"
+  chown -R "$TEST_USER" "$work"
+  before=$(cd "$prefix" && find . -type f -print0 | sort -z | xargs -0 md5sum)
+  # As the user: the default library is under XDG_DATA_HOME (or ~/.local/share).
+  user_run "$work" XDG_DATA_HOME="$data" "$qnhost" font add materialdesignicons-webfont.woff2 \
+    --css materialdesignicons.css -q || fail "font add as $TEST_USER under $prefix"
+  [ -f "$data/velquor/font-library/Material Design Icons/materialdesignicons-webfont.json" ] ||
+    fail "font add did not make the library in \$XDG_DATA_HOME/velquor/font-library"
+  out=$(user_run "$work" XDG_DATA_HOME="$data" "$qnhost" font list) || fail "font list as $TEST_USER"
+  [[ $out == *"Material Design Icons  7447"*"user"* && $out == *"Material Icons"*"packaged"* ]] ||
+    fail "font list does not show both libraries: $out"
+  # One menu in the packaged Material Icons, one in the user's font, published side by side.
+  node tests/install/site_check.mjs two-library-project "$work/two.qnp"
+  chown "$TEST_USER" "$work/two.qnp"
+  user_run "$work" XDG_DATA_HOME="$data" "$qnhost" publish two.qnp --out site -q 2>"$work/publish.err" ||
+    { cat "$work/publish.err" >&2; fail "publish of a menu of each library as $TEST_USER"; }
+  [ ! -s "$work/publish.err" ] || { cat "$work/publish.err" >&2; fail "publish warned"; }
+  node tests/install/site_check.mjs check "$work/site" "Material Icons" Velquor1
+  node tests/install/site_check.mjs check "$work/site" "Material Design Icons" Velquor2
+  # The packaged library is never changed: a packaged font is not removed, with the reason, and
+  # --font-library naming the packaged folder changes nothing either.
+  out=$(user_run "$work" XDG_DATA_HOME="$data" "$qnhost" font remove "Material Icons" 2>&1) &&
+    fail "font remove of a packaged library succeeded"
+  [[ $out == *"is a packaged library, which comes with qnhost and is not removed"* ]] ||
+    fail "font remove of a packaged library: $out"
+  out=$(user_run "$work" "$qnhost" font remove "Glyphicons Halflings" \
+    --font-library "$prefix/share/velquor/font-library" 2>&1) && fail "font remove in the packaged folder succeeded"
+  [[ $out == *"is the packaged font library"* ]] || fail "font remove --font-library PACKAGED: $out"
+  # QNHOST_FONT_LIBRARY names the user's library; the user's own font is theirs to remove.
+  user_run "$work" QNHOST_FONT_LIBRARY="$work/other" "$qnhost" font add materialdesignicons-webfont.woff2 \
+    --css materialdesignicons.css --name MDI -q || fail "font add into QNHOST_FONT_LIBRARY"
+  [ -d "$work/other/MDI" ] || fail "QNHOST_FONT_LIBRARY was not the library font add changed"
+  user_run "$work" XDG_DATA_HOME="$data" "$qnhost" font remove "Material Design Icons" -q ||
+    fail "font remove of the user's own library"
+  [ ! -e "$data/velquor/font-library/Material Design Icons" ] || fail "the user's library was not removed"
+  [ "$(cd "$prefix" && find . -type f -print0 | sort -z | xargs -0 md5sum)" = "$before" ] ||
+    fail "files under $prefix changed"
+  say "as $TEST_USER under $prefix: a library of their own beside the packaged one, which stays as it was"
+}
 
 # The installed qnhost under PREFIX, used in a folder of its own.
 use_installed() {
@@ -107,6 +176,7 @@ mkdir -p "$T/moved"
 mv "$T/staged" "$T/moved/prefix"
 PREFIX=$T/moved/prefix
 use_installed "$PREFIX"
+user_library "$PREFIX"
 
 # --- 2. a host of its own against the installed SDK ----------------------------------------
 cmake -S examples/minimal-host -B "$T/minimal-host" -G Ninja -DCMAKE_PREFIX_PATH="$PREFIX" \
@@ -213,6 +283,30 @@ sys.exit(1 if bad else 0)
 EOF_PY
   fail "a packaged program holds a path into the source or build tree"
 use_installed "$T/root/usr"
+user_library "$T/root/usr"
+
+# lintian: nothing but what packaging/lintian-overrides explains, informational tags included.
+lintian -I --tag-display-limit 0 "$DEB" >"$T/lintian.log" 2>&1 || true
+if grep -E '^[EWIX]: ' "$T/lintian.log" >&2; then
+  fail "lintian reports the tags above; fix them or explain them in packaging/lintian-overrides"
+fi
+# The hardening dpkg-buildflags gives: bound at load time, read-only relocations, position-
+# independent, stack protection, fortified libc calls.
+# (Each readelf is read whole first: grep -q leaving early would break the pipe.)
+for f in "$T/root/usr/bin/qnhost" "$T/root/usr/$EXTENSIONS/velquor.qnx64"; do
+  dynamic=$(readelf -d "$f")
+  segments=$(readelf -lW "$f")
+  symbols=$(readelf -W --dyn-syms "$f")
+  [[ $dynamic == *BIND_NOW* ]] || fail "$f is not linked with -z now"
+  [[ $segments == *GNU_RELRO* ]] || fail "$f has no RELRO segment"
+  [[ $symbols == *__stack_chk_fail* ]] || fail "$f has no stack protection"
+  grep -qE '__[a-z0-9_]+_chk(@| |$)' <<<"$symbols" || fail "$f calls no fortified function"
+done
+[[ $(readelf -d "$T/root/usr/bin/qnhost") == *"FLAGS_1"*PIE* ]] || fail "qnhost is not a position-independent executable"
+# The changelog's version is the package's.
+[ "$(zcat "$T/root/usr/share/doc/velquor/changelog.gz" | dpkg-parsechangelog -l - -S Version)" = "$VERSION" ] ||
+  fail "the changelog's latest entry is not version $VERSION"
+say "lintian: no tag beyond packaging/lintian-overrides; the programs are hardened"
 
 # --- 4. a build without the tests -----------------------------------------------------------
 # BUILD_TESTING=OFF configures on a machine without Google Test, Google Benchmark or pugixml,
@@ -224,6 +318,7 @@ cmake -S . -B "$T/no-tests" -G Ninja -DBUILD_TESTING=OFF -DVELQUOR_FUZZ=ON -DCMA
 out=$(ninja -C "$T/no-tests" -t targets all | grep -E '(^|/)(tests_|bench_|fuzz_)[^/]*:' || true)
 [ -z "$out" ] || fail "BUILD_TESTING=OFF still defines $out"
 [ ! -e "$T/no-tests/CTestTestfile.cmake" ] || fail "BUILD_TESTING=OFF still registers tests"
-grep -q -- -Werror "$T/no-tests/build.ninja" && fail "-Werror is on without VELQUOR_WERROR"
+# (-Werror=format-security is one of the hardening flags, on in every build.)
+grep -qE -- '-Werror($|[^=])' "$T/no-tests/build.ninja" && fail "-Werror is on without VELQUOR_WERROR"
 say "BUILD_TESTING=OFF needs no test libraries and defines no tests; -Werror is off by default"
 say "all good"
