@@ -904,6 +904,17 @@ TEST(HostileProject, ImportBombsAndRepeatedKeysAreRefusedEarly)
     QTemporaryDir dir;
     const QString project = dir.filePath("p.qnp");
     WriteAll(project, DefaultProject(dir));
+    // An object with as many breakpoint keys as its record holds: a file's keys are matched
+    // to its order through a hash, not each against each (18 000 against 18 000 took 1.7 s,
+    // and millions against them minutes).
+    {
+        QJsonObject keys;
+        for (int i = 0; i < 18000; ++i)
+            keys.insert(QString::number(i), QString());
+        WriteAll(dir.filePath("keys.json"), QJsonDocument(QJsonObject{{"breakpointData", keys}}).toJson());
+        const Outcome r = Qnhost({"import", project, dir.filePath("keys.json")}, dir.path());
+        ASSERT_EQ(r.exitCode, 0) << r.Describe();
+    }
     const QByteArray before = ReadAll(project);
     auto repeated = [](const QByteArray& unit, qint64 bytes, const QByteArray& head, const QByteArray& tail) {
         QByteArray out = head;
