@@ -186,7 +186,9 @@ QString RulesForClasses(const QString& css, const QSet<QString>& classes)
         if (css[start] == '@')
             continue;
         const qsizetype open = css.indexOf('{', start);
-        if (open < 0 || open >= end)
+        // A block the text leaves open is no rule: copied, it would take in the page's rules
+        // that follow it.
+        if (open < 0 || open >= end || css[end - 1] != '}')
             continue;
         QStringList kept;
         for (const QString& selector : css.mid(start, open - start).split(','))

@@ -69,6 +69,21 @@ describe('the published files', () => {
     assert.ok(js.startsWith("$(document).ready(function()\r\n{\r\n   $('#Velquor1-button').on('click'"));
   });
 
+  test('a jQuery of one\'s own is published under its own name', () => {
+    const folder = tempFolder('own-jquery');
+    const own = path.join(folder, 'jquery.custom.js');
+    fs.copyFileSync(path.resolve('node_modules/jquery/dist/jquery.js'), own);
+    const { site } = publishProject(folder, defaultSettings(), { args: ['--jquery', own] });
+    assert.ok(fs.readFileSync(path.join(site, 'jquery.custom.js')).equals(fs.readFileSync(own)));
+    assert.ok(!fs.existsSync(path.join(site, 'jquery-3.7.1.min.js')) && !fs.existsSync(path.join(site, 'jquery.LICENSE.txt')));
+    const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+    assert.deepEqual([...html.matchAll(/<script src="([^"]+)" defer>/g)].map((m) => m[1]), ['jquery.custom.js', 'index.js']);
+    const r = qnhostResult(['publish', path.join(folder, 'site.qnp'), '--out', path.join(folder, 'x'), '--jquery',
+      path.join(folder, 'index.js')]);
+    assert.equal(r.status, 1);
+    assert.match(r.stderr, /jQuery cannot be published under the name "index.js"/);
+  });
+
   test('twice into the same folder gives the same files', () => {
     const folder = tempFolder('twice');
     const s = defaultSettings();
@@ -168,8 +183,51 @@ inEveryBrowser((browser) => {
         assert.match(glyph.family, /FontAwesome/);
         assert.equal(glyph.content, '"\uf0e0"');
         assert.ok(glyph.fontOk);
-        const drawn = await inkInFamily(page, 'FontAwesome', '\uf0e0');
-        assert.ok(drawn.ink > 100 && drawn.differs, JSON.stringify(drawn));
+        // Every glyph of the menu is in the published font (that the others are gone is checked
+        // on the font itself: browsers draw a missing glyph each their own way).
+        for (const code of ['\uf0e0', '\uf09a', '\uf16d', '\uf099', '\uf167', '\uf27d', '\uf0e1', '\uf232', '\uf00a']) {
+          const drawn = await inkInFamily(page, 'FontAwesome', code);
+          assert.ok(drawn.ink > 50 && drawn.differs, `${escape(code)}: ${JSON.stringify(drawn)}`);
+        }
+      } finally {
+        await close();
+      }
+    });
+
+    test('the page asks for four files, under 110 KB in all, and runs jQuery 3.7.1', async () => {
+      const { page, close } = await openSite(site);
+      try {
+        await page.waitForFunction(() => document.readyState === 'complete');
+        const names = await page.evaluate(() => [location.pathname, ...performance.getEntriesByType('resource')
+          .map((e) => new URL(e.name).pathname)].map((p) => p.slice(1) || 'index.html')
+          .filter((n) => n !== 'favicon.ico'));
+        assert.deepEqual([...names].sort(), ['fontawesome-webfont.woff2', 'index.html', 'index.js',
+          'jquery-3.7.1.min.js']);
+        const bytes = names.reduce((sum, n) => sum + fs.statSync(path.join(site, n)).size, 0);
+        assert.ok(bytes < 110 * 1024, `${bytes} bytes`);
+        assert.ok(fs.statSync(path.join(site, 'fontawesome-webfont.woff2')).size < 10 * 1024);
+        assert.equal(await page.evaluate(() => window.jQuery.fn.jquery), '3.7.1');
+      } finally {
+        await close();
+      }
+    });
+
+    test('with --full-fonts the fonts and Font Awesome\'s stylesheet are whole, for icons added by hand', async () => {
+      const full = publishProject(tempFolder('full-fonts'), defaultSettings(), { args: ['--full-fonts'] }).site;
+      assert.deepEqual(fs.readdirSync(full).sort(), ['font-awesome.min.css', 'fontawesome-webfont.ttf', 'index.html',
+        'index.js', 'jquery-3.7.1.min.js', 'jquery.LICENSE.txt']);
+      assert.ok(fs.readFileSync(path.join(full, 'index.html'), 'utf8')
+        .includes('<link rel="stylesheet" href="font-awesome.min.css">\r\n<style>'));
+      assert.equal(fs.statSync(path.join(full, 'fontawesome-webfont.ttf')).size, 152796);
+      const { page, close } = await openSite(full);
+      try {
+        // A glyph of the menu and one it does not use (the home icon).
+        for (const code of ['\uf0e0', '\uf015']) {
+          const drawn = await inkInFamily(page, 'FontAwesome', code);
+          assert.ok(drawn.ink > 50 && drawn.differs, `${escape(code)}: ${JSON.stringify(drawn)}`);
+        }
+        assert.equal(await page.$eval('#Velquor1-menu i.fa-envelope', (i) => getComputedStyle(i, '::before').content),
+          '"\uf0e0"');
       } finally {
         await close();
       }
