@@ -2,9 +2,14 @@
 // finds it.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+
+#include "host/command_line.h"
+#include "host/command_table.h"
 
 namespace {
 
@@ -60,6 +65,11 @@ TEST(Manual, HoldsEveryChapterAndItsPictures)
         "Responsive breakpoints",
         "Publishing",
         "Projects received from others",
+        "Checking a project before you publish it",
+        "The packaged font library and your own",
+        "Previewing in a browser while you edit: qnhost serve",
+        "Menus as files: qnhost export and import",
+        "qnhost in scripts",
         "Troubleshooting",
     };
     for (const char* h : headings)
@@ -84,4 +94,50 @@ TEST(Manual, NamesTheChaptersThatHelpOpens)
     ASSERT_FALSE(dests.isEmpty()) << "pdfinfo could not read the manual";
     for (const char* chapter : {"general", "style", "item", "selectpage"})
         EXPECT_TRUE(dests.contains(QStringLiteral("\"%1\"").arg(QLatin1String(chapter)))) << chapter;
+}
+
+// Every command line the manual shows (a "$ qnhost" line, or a block that begins with one) is
+// read by qnhost's own parser as written: the manual and the command table say the same thing.
+TEST(Manual, ItsCommandLinesAreCommandsOfTheTable)
+{
+    QFile file(QStringLiteral(VELQUOR_FIXTURES "/../../docs/manual/index.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QStringList lines;
+    const QRegularExpression pre(QStringLiteral("<pre>(.*?)</pre>"), QRegularExpression::DotMatchesEverythingOption);
+    for (auto it = pre.globalMatch(html); it.hasNext();) {
+        QString block = it.next().captured(1);
+        block.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        const QStringList blockLines = block.split('\n');
+        for (int i = 0; i < blockLines.size(); ++i) {
+            QString line = blockLines[i];
+            if (line.startsWith(QLatin1String("$ ")))
+                line = line.mid(2);
+            else if (i != 0 || !line.startsWith(QLatin1String("qnhost ")))
+                continue; // what a command printed
+            // A redirection is the shell's, not qnhost's.
+            line = line.section(QRegularExpression(QStringLiteral(" [<>] ")), 0, 0);
+            lines << line;
+        }
+    }
+    ASSERT_GE(lines.size(), 10) << lines.join('\n').toStdString();
+    QSet<QString> commands;
+    for (const QString& line : lines) {
+        const QByteArray bytes = line.toUtf8();
+        const auto parsed = ExampleCommands(CommandExample{bytes.constData(), ""});
+        EXPECT_FALSE(parsed.empty()) << line.toStdString();
+        for (const QStringList& words : parsed) {
+            try {
+                const CommandLine c = ParseCommandLine(words);
+                EXPECT_TRUE(c.command || !c.help.isEmpty()) << line.toStdString();
+                if (c.command)
+                    commands.insert(QLatin1String(c.command->name));
+            } catch (const UsageError& e) {
+                ADD_FAILURE() << line.toStdString() << ": " << e.message.toStdString();
+            }
+        }
+    }
+    // The chapters on them each show the commands at work.
+    for (const char* name : {"serve", "export", "import", "check", "font add", "font list", "font remove", "links"})
+        EXPECT_TRUE(commands.contains(QLatin1String(name))) << name;
 }
