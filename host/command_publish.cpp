@@ -125,7 +125,7 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
                  : session.projectPath() == QLatin1String("-") ? QStringLiteral("Menu")
                                                                : QFileInfo(session.projectPath()).completeBaseName();
     for (const ProjectBreakpoint& b : breakpoints)
-        page.breakpoints.append(PublishedBreakpoint{b.maxWidth, QString()});
+        page.breakpoints.append(PublishedBreakpoint{b.maxWidth, QString(), b.buttonSize});
     QnStringArray resources;
     QStringList libraries;                              // in the order of first use
     QHash<QString, std::vector<char32_t>> libraryCodes; // the code points each library shows

@@ -1,5 +1,7 @@
 #include "host/publish_site.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
@@ -97,6 +99,21 @@ QString PageText(const PublishedPage& page)
     return out;
 }
 
+namespace {
+
+// How far the toggle button and its focus ring (4 px) may reach beyond the object's rectangle:
+// the button is centred on it, as high as the rectangle or a breakpoint's button size.
+int ClipMargin(const PublishedPage& page, const PublishedObject& o)
+{
+    int button = o.height;
+    for (const PublishedBreakpoint& b : page.breakpoints)
+        button = std::max(button, b.buttonSize);
+    const int beyond = std::max({0, button - o.width, button - o.height});
+    return 4 + (beyond + 1) / 2;
+}
+
+} // namespace
+
 QString PageStylesheet(const PublishedPage& page)
 {
     const QString nl = QStringLiteral("\r\n");
@@ -117,14 +134,29 @@ QString PageStylesheet(const PublishedPage& page)
         out += o.css;
         // The menu keeps "outline: 0" for the mouse; the keyboard's focus shows, dark inside
         // light so that it stands out on any page.
-        if (page.layer)
+        if (page.layer) {
             out += rule("#" + o.name + " a:focus-visible",
                         {"outline: 2px solid #000000", "box-shadow: 0 0 0 4px #FFFFFF"});
+            // The closed menu's hidden square adds no room to scroll; the layer lifts the clip
+            // while the wheel shows. The margin keeps the button and its focus ring whole.
+            out += rule("#qn_" + o.name,
+                        {"overflow: clip", QStringLiteral("overflow-clip-margin: %1px").arg(ClipMargin(page, o))});
+        }
     }
     for (const PublishedBreakpoint& b : page.breakpoints) {
         if (b.css.isEmpty())
             continue;
         out += QStringLiteral("@media (max-width: %1px)").arg(b.maxWidth) + nl + "{" + nl + b.css + "}" + nl;
+    }
+    if (!page.objects.isEmpty()) {
+        // The system's colours replace the page's, but not an inline SVG's fill, so the toggle
+        // icon takes the colour of its link as the item icons do.
+        out += "@media (forced-colors: active)" + nl + "{" + nl;
+        for (const PublishedObject& o : page.objects) {
+            const QString button = "#" + o.name + " a#" + o.name + "-button";
+            out += rule(button + " svg, " + button + ":hover svg", {"fill: currentColor"});
+        }
+        out += "}" + nl;
     }
     if (page.layer && !page.objects.isEmpty()) {
         // The wheel neither grows nor turns: it simply appears.

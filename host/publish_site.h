@@ -19,7 +19,8 @@ struct PublishedObject {
 
 struct PublishedBreakpoint {
     int maxWidth = 0;
-    QString css; // every object's text for this breakpoint
+    QString css;        // every object's text for this breakpoint
+    int buttonSize = 0; // the toggle buttons' size below it
 };
 
 // The page and the script of its own beside it. index.html holds the page's stylesheet in one

@@ -137,7 +137,8 @@ inEveryBrowser((browser) => {
 
   describe('default menu', () => {
     let site;
-    before(() => { site = publishProject(tempFolder('default'), defaultSettings()).site; });
+    // Far enough from the window's edges for the open wheel to stay where the module puts it.
+    before(() => { site = publishProject(tempFolder('default'), defaultSettings(), { rect: [200, 200, 260, 260] }).site; });
 
     test('a click opens the wheel with the links on their circle, a second click closes it', async () => {
       const { page, close } = await openSite(site);
@@ -153,7 +154,7 @@ inEveryBrowser((browser) => {
         });
         assert.equal(wheel.width, 356);
         // The wheel is centred on the object's rectangle.
-        assert.ok(Math.abs(wheel.left + 178 - 130) < 1 && Math.abs(wheel.top + 178 - 130) < 1, JSON.stringify(wheel));
+        assert.ok(Math.abs(wheel.left + 178 - 230) < 1 && Math.abs(wheel.top + 178 - 230) < 1, JSON.stringify(wheel));
         const centres = await linkCentres(page);
         assert.equal(centres.length, 8);
         centres.forEach((c, k) => {

@@ -5,6 +5,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const DEFAULT_ITEMS = [
   ['Email', 'envelope'], ['Facebook', 'facebook'], ['Instagram', 'instagram'], ['Twitter', 'twitter'],
@@ -192,3 +193,64 @@ export const inkInFamily = (page, family, character) => page.evaluate(([f, c]) =
   const fallback = draw('32px "no such family"');
   return { ink: own.filter((a) => a > 0).length, differs: own.some((a, i) => a !== fallback[i]) };
 }, [family, character]);
+
+// The pixels of a PNG as the browsers write screenshots (8 bits a sample, RGB or RGBA, not
+// interlaced): { width, height, rgba }.
+export function decodePng(bytes) {
+  const png = Buffer.from(bytes);
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const [depth, colour, , , interlace] = body.subarray(8);
+      channels = { 2: 3, 6: 4 }[colour];
+      if (depth !== 8 || !channels || interlace) throw new Error(`a PNG of a form not read here: ${body.toString('hex')}`);
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? rows[y * stride + x - channels] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      const p = a + b - c;
+      const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      rows[y * stride + x] = (line[x] + predictor) & 0xFF;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4, 0xFF);
+  for (let i = 0; i < width * height; ++i) rows.copy(rgba, i * 4, i * channels, i * channels + 3);
+  return { width, height, rgba };
+}
+
+// How many pixels of a part of the page (CSS pixels, the page unscrolled) differ clearly from
+// the colour most of them have: the ink drawn on its background.
+export async function inkIn(page, box) {
+  const clip = { x: Math.floor(box.x), y: Math.floor(box.y), width: Math.ceil(box.width), height: Math.ceil(box.height) };
+  const { width, height, rgba } = decodePng(await page.screenshot({ clip }));
+  const counts = new Map();
+  for (let i = 0; i < width * height * 4; i += 4) {
+    const key = rgba.readUInt32BE(i);
+    counts.set(key, (counts.get(key) ?? 0) + 1);
+  }
+  const background = [...counts].sort((a, b) => b[1] - a[1])[0][0];
+  const bg = [background >>> 24, (background >>> 16) & 0xFF, (background >>> 8) & 0xFF];
+  let ink = 0;
+  for (let i = 0; i < width * height * 4; i += 4)
+    if (Math.abs(rgba[i] - bg[0]) + Math.abs(rgba[i + 1] - bg[1]) + Math.abs(rgba[i + 2] - bg[2]) > 96) ++ink;
+  return ink;
+}
