@@ -1,29 +1,28 @@
 // qnhost serve: publishes the project into a private folder, serves it on 127.0.0.1 and
 // publishes again whenever the project or the font library changes; open pages reload.
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QTemporaryDir>
+#include <QProcess>
 #include <QTime>
 #include <QUrl>
 #include <cstdio>
+#include <exception>
 
 #include "host/commands.h"
 #include "host/preview_server.h"
 #include "host/project_watcher.h"
 #include "host/publish_site.h"
 #include "host/quit_on_signals.h"
+#include "host/serve_folder.h"
 
 namespace {
 
 constexpr quint16 kDefaultPort = 8420;
 // Ports tried after the default one when it is taken; a port the user asks for is not moved.
 constexpr int kDefaultPortTries = 10;
-// Editors write a file in several steps; one publish follows the last of them.
-constexpr int kQuietMs = 150;
+// A project being written (or gone) is published again once it has been left alone this long;
+// one whose writer has closed it or renamed a new file over it is published at once.
+constexpr int kSettleMs = 100;
 
 // --quiet: only failures are told.
 bool quietServe = false;
@@ -38,7 +37,7 @@ void Say(const QString& line)
 // whole, so a publish that fails leaves the last good site in place.
 class LiveSite {
 public:
-    LiveSite(HostSession& session, const QString& project, const QString& base, PreviewServer& server)
+    LiveSite(HostSession& session, const QString& project, ServeFolder& base, PreviewServer& server)
         : m_session(session), m_project(project), m_base(base), m_server(server)
     {
     }
@@ -47,7 +46,8 @@ public:
     void publish()
     {
         const int next = m_generation + 1;
-        const QString folder = m_base + '/' + QString::number(next);
+        m_base.ensure();
+        const QString folder = m_base.path() + '/' + QString::number(next);
         try {
             m_session.loadProject(m_project);
             PublishSite(m_session, folder, SiteOptions{QString(), false, {m_server.liveScriptUrl(next)}});
@@ -57,27 +57,35 @@ public:
         }
         m_server.setSite(folder, next);
         if (m_generation > 0)
-            QDir(m_base + '/' + QString::number(m_generation)).removeRecursively();
+            QDir(m_base.path() + '/' + QString::number(m_generation)).removeRecursively();
         m_generation = next;
     }
 
-    // Publishes again; a failure is told on the console and on the open pages.
+    // Publishes again; a failure is told on the console and on the open pages. Nothing is
+    // thrown out of here, into the event loop.
     void republish()
     {
         try {
             publish();
             Say(QStringLiteral("published again"));
         } catch (const HostError& e) {
-            const QString line = e.message + QStringLiteral(" (the page shows the last good site)");
-            std::fprintf(stderr, "qnhost: serve: %s\n", line.toUtf8().constData());
-            m_server.setProblem(e.message);
+            tell(e.message);
+        } catch (const std::exception& e) {
+            tell(QStringLiteral("%1: cannot publish: %2").arg(m_project, QString::fromLocal8Bit(e.what())));
         }
     }
 
 private:
+    void tell(const QString& problem)
+    {
+        const QString line = problem + QStringLiteral(" (the page shows the last good site)");
+        std::fprintf(stderr, "qnhost: serve: %s\n", line.toUtf8().constData());
+        m_server.setProblem(problem);
+    }
+
     HostSession& m_session;
     const QString m_project;
-    const QString m_base;
+    ServeFolder& m_base;
     PreviewServer& m_server;
     int m_generation = 0;
 };
@@ -111,12 +119,22 @@ quint16 Listen(PreviewServer& server, int asked)
                     1};
 }
 
-} // namespace
-
-int CommandServe(const Args& args)
+// Hands the URL to the desktop's browser, without waiting for it and without its messages.
+void OpenInBrowser(const QUrl& url)
 {
-    if (args.positional.size() != 1)
-        ThrowUsage("serve");
+    QProcess opener;
+    opener.setProgram(QStringLiteral("xdg-open"));
+    opener.setArguments({url.toString()});
+    opener.setStandardInputFile(QProcess::nullDevice());
+    opener.setStandardOutputFile(QProcess::nullDevice());
+    opener.setStandardErrorFile(QProcess::nullDevice());
+    if (!opener.startDetached())
+        std::fprintf(stderr, "qnhost: serve: cannot start a browser with xdg-open (%s); open %s\n",
+                     opener.errorString().toUtf8().constData(), url.toString().toUtf8().constData());
+}
+
+int Serve(const Args& args)
+{
     const QString project = args.positional.front();
     if (project == QLatin1String("-"))
         throw HostError{QStringLiteral("serve: PROJECT must be a file, which serve watches for changes; standard "
@@ -128,27 +146,36 @@ int CommandServe(const Args& args)
     QuitOnSignals quit([] { QCoreApplication::quit(); });
     HostSession session(args);
 
-    QTemporaryDir base(QDir::tempPath() + QStringLiteral("/qnhost-serve-XXXXXX"));
-    if (!base.isValid())
-        throw HostError{QStringLiteral("cannot make a temporary folder: %1").arg(base.errorString()), 1};
-    QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
+    ServeFolder base(QDir::tempPath());
     PreviewServer server;
-    LiveSite site(session, project, base.path(), server);
+    LiveSite site(session, project, base, server);
     site.publish();
     const quint16 port = Listen(server, askedPort);
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/").arg(port));
 
-    ProjectWatcher watcher(project, session.fontLibraries().folders(), kQuietMs);
+    ProjectWatcher watcher(project, session.fontLibraries().folders(), kSettleMs);
     QObject::connect(&watcher, &ProjectWatcher::changed, [&site] { site.republish(); });
 
     Say(QStringLiteral("serving %1 at %2 (Ctrl+C stops)").arg(project, url.toString()));
-    if (args.has("open")) {
-        const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-        if (!gui || !QDesktopServices::openUrl(url))
-            Say(QStringLiteral("no browser could be started; open %1").arg(url.toString()));
-    }
+    if (args.has("open"))
+        OpenInBrowser(url);
     QCoreApplication::exec();
     Say(QStringLiteral("stopped"));
     return 0;
+}
+
+} // namespace
+
+int CommandServe(const Args& args)
+{
+    if (args.positional.size() != 1)
+        ThrowUsage("serve");
+    // Whatever fails on the way, the folders are removed as the stack unwinds.
+    try {
+        return Serve(args);
+    } catch (const HostError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw HostError{QStringLiteral("serve: %1").arg(QString::fromLocal8Bit(e.what())), 1};
+    }
 }

@@ -197,11 +197,11 @@ const std::vector<CommandSpec>& CommandTable()
         {"serve",
          {kProject},
          {{"port", "N", "the port on 127.0.0.1 (by default 8420 or the next free one; 0 for any free port)"},
-          {"open", nullptr, "open the page in the desktop's browser"},
+          {"open", nullptr, "open the page in the desktop's browser (xdg-open)"},
           kQuiet},
          "publishes into a private folder and serves it on 127.0.0.1, publishing again on every change; "
          "open pages reload",
-         CommandNeeds::desktop,
+         CommandNeeds::console,
          CommandServe},
         {"help",
          {{"COMMAND", "the command to describe", true, ValueKind::commandName},

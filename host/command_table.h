@@ -50,10 +50,8 @@ ValueKind KindOf(const OptionSpec& option);
 ValueKind KindOf(const ArgumentSpec& argument);
 
 // What the command needs of Qt: console commands run without a display; gui commands draw
-// (offscreen when there is no display); widgets commands show windows and need a display;
-// desktop commands hand URLs to the desktop when there is a display and run as console
-// commands when there is none.
-enum class CommandNeeds { console, gui, widgets, desktop };
+// (offscreen when there is no display); widgets commands show windows and need a display.
+enum class CommandNeeds { console, gui, widgets };
 
 struct CommandSpec {
     // One word, or a group and its subcommand separated by one space ("font add").

@@ -3,26 +3,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
+#include <memory>
 
 #include "host/publish_site.h"
 
 namespace {
 
-using Status = QHttpServerResponder::StatusCode;
-
 // Pages reconnect this soon after the server went away, and the stream is kept from going
 // idle this often, so that a proxy or the browser does not drop it and a gone page is noticed.
 constexpr int kRetryMs = 1000;
 constexpr int kKeepAliveMs = 15000;
+// When accepting fails (no file descriptor left, say), it is tried again after this or when a
+// client is done, whichever comes first, instead of at once and again and again.
+constexpr int kAcceptRetryMs = 250;
 
 // Reloads the page when the site is published again; draws the reason over the page while
 // the project cannot be read. A file of its own, so that a page under a same-origin content
@@ -70,24 +69,11 @@ QByteArray ProblemEvent(const QString& problem)
 
 QByteArray ReloadEvent(int generation) { return "event: reload\ndata: " + QByteArray::number(generation) + "\n\n"; }
 
-void Respond(QHttpServerResponder& responder, Status status, const QByteArray& type, const QByteArray& body,
-             bool withBody, const QList<QPair<QByteArray, QByteArray>>& extra = {})
-{
-    responder.writeStatusLine(status);
-    responder.writeHeader("Content-Type", type);
-    responder.writeHeader("Content-Length", QByteArray::number(body.size()));
-    // The site changes under the page; a reload must fetch it again.
-    responder.writeHeader("Cache-Control", "no-store");
-    responder.writeHeader("X-Content-Type-Options", "nosniff");
-    for (const auto& [name, value] : extra)
-        responder.writeHeader(name, value);
-    responder.writeBody(withBody ? body : QByteArray());
-}
+const QByteArray kTextType = "text/plain; charset=utf-8";
 
-void RespondError(QHttpServerResponder& responder, Status status, const char* text, bool withBody,
-                  const QList<QPair<QByteArray, QByteArray>>& extra = {})
+void RespondError(HttpConnection& connection, int status, const char* text, const HttpConnection::Fields& fields = {})
 {
-    Respond(responder, status, "text/plain; charset=utf-8", QByteArray(text) + '\n', withBody, extra);
+    connection.respond(status, kTextType, QByteArray(text) + '\n', fields);
 }
 
 struct Lookup {
@@ -134,23 +120,57 @@ Lookup FindFile(const QString& root, const QByteArray& encodedPath)
 
 } // namespace
 
-PreviewServer::PreviewServer(QObject* parent)
-    : QAbstractHttpServer(parent), m_run(QString::number(QRandomGenerator::global()->generate(), 36))
+PreviewServer::PreviewServer(QObject* parent, const HttpConnection::Timeouts& timeouts)
+    : QObject(parent), m_run(QString::number(QRandomGenerator::global()->generate(), 36)), m_timeouts(timeouts)
 {
     m_keepAlive.setInterval(kKeepAliveMs);
     connect(&m_keepAlive, &QTimer::timeout, this, [this] { broadcast(": keep-alive\n\n"); });
     m_keepAlive.start();
+
+    // The listener pauses itself when accepting fails; it is woken again later.
+    m_resumeAccepting.setSingleShot(true);
+    m_resumeAccepting.setInterval(kAcceptRetryMs);
+    connect(&m_resumeAccepting, &QTimer::timeout, this, [this] {
+        if (m_listener.isListening() && m_connections < kMaxConnections)
+            m_listener.resumeAccepting();
+    });
+    connect(&m_listener, &QTcpServer::acceptError, this, [this] { m_resumeAccepting.start(); });
+    connect(&m_listener, &QTcpServer::newConnection, this, [this] { acceptClients(); });
+}
+
+PreviewServer::~PreviewServer()
+{
+    // The clients go first, while the listener they tell of their end is still there.
+    qDeleteAll(findChildren<HttpConnection*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 quint16 PreviewServer::listenLocal(quint16 port)
 {
-    auto* server = new QTcpServer(this);
-    if (!server->listen(QHostAddress::LocalHost, port)) {
-        delete server;
+    if (!m_listener.listen(QHostAddress::LocalHost, port))
         return 0;
+    return m_listener.serverPort();
+}
+
+void PreviewServer::acceptClients()
+{
+    while (QTcpSocket* socket = m_listener.nextPendingConnection()) {
+        if (m_connections >= kMaxConnections) {
+            // Accepted in the same round as the last one that fitted.
+            delete socket;
+            continue;
+        }
+        ++m_connections;
+        auto* connection = new HttpConnection(
+            socket, m_listener.serverPort(), m_timeouts,
+            [this](HttpConnection& c, const HttpRequest& request) { answer(c, request); }, this);
+        connect(connection, &QObject::destroyed, this, [this] {
+            --m_connections;
+            if (m_listener.isListening() && m_connections < kMaxConnections)
+                m_listener.resumeAccepting();
+        });
     }
-    bind(server);
-    return server->serverPort();
+    if (m_connections >= kMaxConnections)
+        m_listener.pauseAccepting();
 }
 
 QString PreviewServer::siteTag(int generation) const { return m_run + '-' + QString::number(generation); }
@@ -212,77 +232,57 @@ QByteArray PreviewServer::MimeType(const QString& fileName)
     return types.value(suffix, "application/octet-stream");
 }
 
-bool PreviewServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+void PreviewServer::answer(HttpConnection& connection, const HttpRequest& request)
 {
-    QHttpServerResponder responder = makeResponder(request, socket);
-    const auto method = request.method();
-    const bool head = method == QHttpServerRequest::Method::Head;
-    if (method != QHttpServerRequest::Method::Get && !head) {
-        RespondError(responder, Status::MethodNotAllowed, "405 Method Not Allowed", true, {{"Allow", "GET, HEAD"}});
-        return true;
+    if (request.path == kEventsPath) {
+        openStream(connection, request);
+        return;
+    }
+    if (request.path == kLiveScriptPath) {
+        connection.respond(200, MimeType(QStringLiteral("live.js")), kLiveScript);
+        return;
     }
 
-    const QByteArray encodedPath = request.url().path(QUrl::FullyEncoded).toUtf8();
-    if (encodedPath == kEventsPath && !head) {
-        openStream(request, socket);
-        return true;
-    }
-    if (encodedPath == kLiveScriptPath) {
-        Respond(responder, Status::Ok, MimeType(QStringLiteral("live.js")), kLiveScript, !head);
-        return true;
-    }
-
-    const Lookup found = m_root.isEmpty() ? Lookup{Lookup::missing, {}, {}} : FindFile(m_root, encodedPath);
+    const Lookup found = m_root.isEmpty() ? Lookup{Lookup::missing, {}, {}} : FindFile(m_root, request.path);
     switch (found.what) {
     case Lookup::refused:
-        RespondError(responder, Status::Forbidden, "403 Forbidden", !head);
-        return true;
+        RespondError(connection, 403, "403 Forbidden");
+        return;
     case Lookup::missing:
-        RespondError(responder, Status::NotFound, "404 Not Found", !head);
-        return true;
+        RespondError(connection, 404, "404 Not Found");
+        return;
     case Lookup::redirect:
-        RespondError(responder, Status::MovedPermanently, "301 Moved Permanently", !head,
-                     {{"Location", found.location}});
-        return true;
+        RespondError(connection, 301, "301 Moved Permanently", {{"Location", found.location}});
+        return;
     case Lookup::file:
         break;
     }
-    QFile file(found.path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        RespondError(responder, Status::Forbidden, "403 Forbidden", !head);
-        return true;
+    auto file = std::make_unique<QFile>(found.path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        RespondError(connection, 403, "403 Forbidden");
+        return;
     }
-    Respond(responder, Status::Ok, MimeType(found.path), file.readAll(), !head);
-    return true;
+    connection.respondFile(std::move(file), MimeType(found.path));
 }
 
-void PreviewServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+void PreviewServer::openStream(HttpConnection& connection, const HttpRequest& request)
 {
-    QHttpServerResponder responder = makeResponder(request, socket);
-    RespondError(responder, Status::NotFound, "404 Not Found", true);
-}
-
-void PreviewServer::openStream(const QHttpServerRequest& request, QTcpSocket* socket)
-{
-    QHttpServerResponder responder = makeResponder(request, socket);
-    responder.writeStatusLine(Status::Ok);
-    responder.writeHeader("Content-Type", "text/event-stream");
-    responder.writeHeader("Cache-Control", "no-store");
     QByteArray first = "retry: " + QByteArray::number(kRetryMs) + "\n\n";
     // A page made from an older site, or one that reconnects after the server restarted,
     // loads again at once; a current one hears the problem, if there is one.
-    if (request.query().queryItemValue(QStringLiteral("site")) != siteTag(m_generation))
+    const QUrlQuery query(QString::fromUtf8(request.query));
+    if (query.queryItemValue(QStringLiteral("site")) != siteTag(m_generation))
         first += ReloadEvent(m_generation);
     else if (!m_problem.isEmpty())
         first += ProblemEvent(m_problem);
-    responder.writeBody(first);
-    m_streams << socket;
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { m_streams.removeAll(socket); });
+    connection.openEventStream(first);
+    if (!request.head)
+        m_streams << &connection;
 }
 
 void PreviewServer::broadcast(const QByteArray& event)
 {
-    m_streams.removeIf([](const QPointer<QTcpSocket>& socket) { return socket.isNull(); });
-    for (const QPointer<QTcpSocket>& socket : m_streams)
-        socket->write(event);
+    m_streams.removeIf([](const QPointer<HttpConnection>& stream) { return stream.isNull(); });
+    for (const QPointer<HttpConnection>& stream : m_streams)
+        stream->sendEvent(event);
 }

@@ -2,26 +2,34 @@
 // event stream that tells open pages to load again or shows them why the site is not current.
 #pragma once
 
-#include <QAbstractHttpServer>
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTcpServer>
 #include <QTimer>
 
-class QTcpSocket;
+#include "host/http_connection.h"
 
-class PreviewServer : public QAbstractHttpServer {
+class PreviewServer : public QObject {
 public:
     // The paths the server answers itself, ahead of the site's files.
     static constexpr const char* kLiveScriptPath = "/__qnhost/live.js";
     static constexpr const char* kEventsPath = "/__qnhost/events";
+    // Clients served at once: pages, their files and one event stream per open page. Past
+    // this, further clients wait in the system's queue until one is done; so what the server
+    // holds for clients stays within this many connections' bounds (about 75 MB).
+    static constexpr int kMaxConnections = 512;
 
-    explicit PreviewServer(QObject* parent = nullptr);
+    explicit PreviewServer(QObject* parent = nullptr, const HttpConnection::Timeouts& timeouts = {});
+    ~PreviewServer() override;
 
     // Listens on 127.0.0.1 only; port 0 takes any free port. Returns the port, or 0 when the
     // port cannot be had.
     quint16 listenLocal(quint16 port);
+    QHostAddress address() const { return m_listener.serverAddress(); }
 
     // The script URL that a page of site number generation links to reload itself.
     QString liveScriptUrl(int generation) const;
@@ -35,21 +43,23 @@ public:
     // The Content-Type of a file by its name.
     static QByteArray MimeType(const QString& fileName);
 
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
-
 private:
-    void openStream(const QHttpServerRequest& request, QTcpSocket* socket);
+    void acceptClients();
+    void answer(HttpConnection& connection, const HttpRequest& request);
+    void openStream(HttpConnection& connection, const HttpRequest& request);
     void broadcast(const QByteArray& event);
     // Names a site of this run, so that a page of an earlier run reloads when it reconnects.
     QString siteTag(int generation) const;
 
     const QString m_run;
+    const HttpConnection::Timeouts m_timeouts;
 
+    QTcpServer m_listener;
+    int m_connections = 0;
+    QTimer m_resumeAccepting;
     QString m_root; // canonical path of the served folder
     int m_generation = 0;
     QString m_problem;
-    QList<QPointer<QTcpSocket>> m_streams;
+    QList<QPointer<HttpConnection>> m_streams;
     QTimer m_keepAlive;
 };

@@ -17,7 +17,7 @@ CMAKE_OPTIONS=("$@")
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-httpserver-dev qt6-websockets-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
   libfreetype-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang
   libpugixml-dev rapidjson-dev python3 python3-fonttools libxml2-utils

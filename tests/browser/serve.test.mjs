@@ -48,7 +48,7 @@ function rawStatus(url, target) {
   return new Promise((resolve, reject) => {
     let got = '';
     const socket = net.connect(Number(port), '127.0.0.1', () => {
-      socket.write(`GET ${target} HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n`);
+      socket.write(`GET ${target} HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n\r\n`);
     });
     socket.on('data', (d) => {
       got += d;

@@ -72,7 +72,7 @@ Reply Ask(quint16 port, const QByteArray& request)
 
 Reply Get(quint16 port, const QByteArray& target, const QByteArray& method = "GET")
 {
-    return Ask(port, method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    return Ask(port, method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n");
 }
 
 class PreviewServerTest : public ::testing::Test {
@@ -147,8 +147,7 @@ TEST_F(PreviewServerTest, ServesTheFilesOfTheFolderWithTheirTypes)
     EXPECT_EQ(folder.headers.value("location"), "/sub/");
 
     // Only 127.0.0.1 listens.
-    ASSERT_EQ(server.servers().size(), 1);
-    EXPECT_EQ(server.servers().front()->serverAddress(), QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(server.address(), QHostAddress(QHostAddress::LocalHost));
 }
 
 TEST_F(PreviewServerTest, RefusesWhatLeadsOutOfTheFolder)
@@ -179,7 +178,8 @@ TEST_F(PreviewServerTest, RefusesWhatLeadsOutOfTheFolder)
 
     // GET and HEAD only.
     for (const QByteArray method : {"POST", "PUT", "DELETE", "OPTIONS"}) {
-        const Reply r = Ask(port, method + " /index.html HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\n\r\n");
+        const Reply r = Ask(port, method + " /index.html HTTP/1.1\r\nHost: localhost:" + QByteArray::number(port) +
+                                      "\r\nContent-Length: 0\r\n\r\n");
         EXPECT_EQ(r.status, 405) << method.constData();
         EXPECT_EQ(r.headers.value("allow"), "GET, HEAD") << method.constData();
     }
@@ -209,7 +209,7 @@ TEST_F(PreviewServerTest, EventsTellPagesToReloadAndShowProblems)
     const auto open = [&](Stream& stream, const QString& site) {
         stream.socket.connectToHost(QHostAddress::LocalHost, port);
         stream.socket.write("GET " + QByteArray(PreviewServer::kEventsPath) + "?site=" + site.toUtf8() +
-                            " HTTP/1.1\r\nHost: a\r\n\r\n");
+                            " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n\r\n");
         return stream.hears("retry: 1000\n\n");
     };
 

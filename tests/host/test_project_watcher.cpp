@@ -153,7 +153,8 @@ TEST(ProjectWatcherEdit, TheSheetsOkIsSeen)
     EXPECT_EQ(CommandEdit(args), 0);
     poll.stop();
     ASSERT_TRUE(pressed);
-    EXPECT_TRUE(spy.wait(3000));
+    // A save is told at once, possibly while edit still runs.
+    EXPECT_TRUE(!spy.isEmpty() || spy.wait(3000));
     EXPECT_TRUE(Qnhost({"export", project}).out.contains("\"inlineSvgIcons\": 1"));
 }
 
