@@ -59,6 +59,11 @@ public:
     // Sends on an open event stream. A client that does not take its events is let go: false.
     bool sendEvent(const QByteArray& event);
 
+    // Waiting for a request of which nothing has come.
+    bool isIdle() const { return m_state == State::reading && !m_reader.hasPartialRequest(); }
+    bool isClosed() const { return m_state == State::closed; }
+    void close() { end(); }
+
 private:
     enum class State { reading, answering, writing, streaming, lingering, closed };
 

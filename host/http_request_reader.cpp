@@ -125,7 +125,8 @@ HttpRequestReader::Verdict HttpRequestReader::next(HttpRequest& request)
             return refuse(431);
         m_lineStart = m_scanned + 1;
     }
-    if (m_lines == 0 && m_bytes.size() - m_lineStart > kMaxRequestLine)
+    // (The line's CR may have come before its LF.)
+    if (m_lines == 0 && m_bytes.size() - m_lineStart > kMaxRequestLine + 1)
         return refuse(414);
     if (m_bytes.size() >= kMaxHead)
         return refuse(431);

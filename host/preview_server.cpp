@@ -5,11 +5,17 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
+#include <cerrno>
 #include <memory>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "host/publish_site.h"
 
@@ -22,6 +28,8 @@ constexpr int kKeepAliveMs = 15000;
 // When accepting fails (no file descriptor left, say), it is tried again after this or when a
 // client is done, whichever comes first, instead of at once and again and again.
 constexpr int kAcceptRetryMs = 250;
+// Descriptors kept for the rest of the process: publishing, the watcher, the module's files.
+constexpr rlim_t kReservedDescriptors = 32;
 
 // Reloads the page when the site is published again; draws the reason over the page while
 // the project cannot be read. A file of its own, so that a page under a same-origin content
@@ -121,56 +129,105 @@ Lookup FindFile(const QString& root, const QByteArray& encodedPath)
 } // namespace
 
 PreviewServer::PreviewServer(QObject* parent, const HttpConnection::Timeouts& timeouts)
-    : QObject(parent), m_run(QString::number(QRandomGenerator::global()->generate(), 36)), m_timeouts(timeouts)
+    : QObject(parent), m_run(QString::number(QRandomGenerator::global()->generate(), 36)), m_timeouts(timeouts),
+      m_maxConnections(MaxConnections())
 {
     m_keepAlive.setInterval(kKeepAliveMs);
     connect(&m_keepAlive, &QTimer::timeout, this, [this] { broadcast(": keep-alive\n\n"); });
     m_keepAlive.start();
 
-    // The listener pauses itself when accepting fails; it is woken again later.
     m_resumeAccepting.setSingleShot(true);
     m_resumeAccepting.setInterval(kAcceptRetryMs);
-    connect(&m_resumeAccepting, &QTimer::timeout, this, [this] {
-        if (m_listener.isListening() && m_connections < kMaxConnections)
-            m_listener.resumeAccepting();
-    });
-    connect(&m_listener, &QTcpServer::acceptError, this, [this] { m_resumeAccepting.start(); });
-    connect(&m_listener, &QTcpServer::newConnection, this, [this] { acceptClients(); });
+    connect(&m_resumeAccepting, &QTimer::timeout, this, [this] { acceptClients(); });
 }
 
 PreviewServer::~PreviewServer()
 {
-    // The clients go first, while the listener they tell of their end is still there.
+    // The clients go first, while what they tell of their end is still there; none is taken
+    // meanwhile.
+    m_accepting.reset();
     qDeleteAll(findChildren<HttpConnection*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+int PreviewServer::MaxConnections()
+{
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return kMaxConnections;
+    const rlim_t room = files.rlim_cur > 2 * kReservedDescriptors ? (files.rlim_cur - kReservedDescriptors) / 2 : 8;
+    return static_cast<int>(qMin<rlim_t>(room, kMaxConnections));
 }
 
 quint16 PreviewServer::listenLocal(quint16 port)
 {
     if (!m_listener.listen(QHostAddress::LocalHost, port))
         return 0;
+    // Clients are accepted here rather than by the listener: when the system has no
+    // descriptor left, Qt 6.4's listener tries again at once, forever; this one waits.
+    m_listener.pauseAccepting();
+    m_accepting = std::make_unique<QSocketNotifier>(m_listener.socketDescriptor(), QSocketNotifier::Read);
+    connect(m_accepting.get(), &QSocketNotifier::activated, this, [this] { acceptClients(); });
     return m_listener.serverPort();
+}
+
+bool PreviewServer::makeRoom()
+{
+    m_clients.removeIf([](const QPointer<HttpConnection>& c) { return c.isNull() || c->isClosed(); });
+    if (m_clients.size() < m_maxConnections)
+        return true;
+    for (const QPointer<HttpConnection>& client : m_clients)
+        if (client->isIdle()) {
+            client->close();
+            m_clients.removeOne(client);
+            return true;
+        }
+    return false;
 }
 
 void PreviewServer::acceptClients()
 {
-    while (QTcpSocket* socket = m_listener.nextPendingConnection()) {
-        if (m_connections >= kMaxConnections) {
-            // Accepted in the same round as the last one that fitted.
+    if (!m_accepting)
+        return;
+    const int listener = static_cast<int>(m_listener.socketDescriptor());
+    for (;;) {
+        // Only a client that waits takes a place, when need be that of a client that sends
+        // nothing (a browser's spare connection, or one that only holds its place).
+        pollfd waiting{listener, POLLIN, 0};
+        if (::poll(&waiting, 1, 0) != 1) {
+            m_accepting->setEnabled(true);
+            return;
+        }
+        if (!makeRoom()) {
+            // Every client is busy: those that wait stay in the queue until one is done.
+            m_accepting->setEnabled(false);
+            m_resumeAccepting.start();
+            return;
+        }
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
+            // No descriptor or memory left: the client waits in the queue meanwhile.
+            m_accepting->setEnabled(false);
+            m_resumeAccepting.start();
+            return;
+        }
+        auto* socket = new QTcpSocket;
+        if (!socket->setSocketDescriptor(fd)) {
             delete socket;
+            ::close(fd);
             continue;
         }
-        ++m_connections;
         auto* connection = new HttpConnection(
             socket, m_listener.serverPort(), m_timeouts,
             [this](HttpConnection& c, const HttpRequest& request) { answer(c, request); }, this);
+        m_clients << connection;
         connect(connection, &QObject::destroyed, this, [this] {
-            --m_connections;
-            if (m_listener.isListening() && m_connections < kMaxConnections)
-                m_listener.resumeAccepting();
+            // A place is free again.
+            if (m_accepting && !m_accepting->isEnabled())
+                acceptClients();
         });
     }
-    if (m_connections >= kMaxConnections)
-        m_listener.pauseAccepting();
 }
 
 QString PreviewServer::siteTag(int generation) const { return m_run + '-' + QString::number(generation); }

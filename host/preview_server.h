@@ -10,8 +10,11 @@
 #include <QString>
 #include <QTcpServer>
 #include <QTimer>
+#include <memory>
 
 #include "host/http_connection.h"
+
+class QSocketNotifier;
 
 class PreviewServer : public QObject {
 public:
@@ -20,8 +23,11 @@ public:
     static constexpr const char* kEventsPath = "/__qnhost/events";
     // Clients served at once: pages, their files and one event stream per open page. Past
     // this, further clients wait in the system's queue until one is done; so what the server
-    // holds for clients stays within this many connections' bounds (about 75 MB).
+    // holds for clients stays within this many connections' bounds (about 75 MB). Fewer when
+    // the process may open fewer files: each client may hold its socket and a file, and some
+    // descriptors stay for publishing.
     static constexpr int kMaxConnections = 512;
+    static int MaxConnections();
 
     explicit PreviewServer(QObject* parent = nullptr, const HttpConnection::Timeouts& timeouts = {});
     ~PreviewServer() override;
@@ -45,6 +51,8 @@ public:
 
 private:
     void acceptClients();
+    // Whether a client can be let in, when need be in place of the client idle the longest.
+    bool makeRoom();
     void answer(HttpConnection& connection, const HttpRequest& request);
     void openStream(HttpConnection& connection, const HttpRequest& request);
     void broadcast(const QByteArray& event);
@@ -54,8 +62,10 @@ private:
     const QString m_run;
     const HttpConnection::Timeouts m_timeouts;
 
+    const int m_maxConnections;
     QTcpServer m_listener;
-    int m_connections = 0;
+    std::unique_ptr<QSocketNotifier> m_accepting;
+    QList<QPointer<HttpConnection>> m_clients; // in the order they came
     QTimer m_resumeAccepting;
     QString m_root; // canonical path of the served folder
     int m_generation = 0;

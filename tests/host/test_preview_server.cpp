@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include <memory>
 
 #include "host/preview_server.h"
 
@@ -240,6 +241,120 @@ TEST_F(PreviewServerTest, EventsTellPagesToReloadAndShowProblems)
     server.setSite(site, 3);
     EXPECT_TRUE(stale.hears("event: reload\ndata: 3\n\n"));
     EXPECT_EQ(Get(port, "/").status, 200);
+}
+
+// Whether the server ends the connection within a few seconds, running the server's events.
+bool EndsConnection(QTcpSocket& socket, QByteArray* got = nullptr)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (socket.state() == QAbstractSocket::ConnectedState && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const QByteArray bytes = socket.readAll();
+        if (got)
+            *got += bytes;
+    }
+    if (got)
+        *got += socket.readAll();
+    return socket.state() != QAbstractSocket::ConnectedState;
+}
+
+// A server whose clients time out within a fraction of a second.
+class PreviewServerTimeoutTest : public PreviewServerTest {
+protected:
+    void SetUp() override
+    {
+        PreviewServerTest::SetUp();
+        quick.setSite(site, 1);
+        quickPort = quick.listenLocal(0);
+        ASSERT_NE(quickPort, 0);
+        host = "Host: 127.0.0.1:" + QByteArray::number(quickPort) + "\r\n";
+    }
+
+    PreviewServer quick{nullptr, HttpConnection::Timeouts{300, 300, 200}};
+    quint16 quickPort = 0;
+    QByteArray host;
+};
+
+TEST_F(PreviewServerTimeoutTest, ConnectionsLastAsLongAsTheClientAsksAndNoLonger)
+{
+    const auto open = [&](const QByteArray& bytes) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, quickPort);
+        EXPECT_TRUE(socket->waitForConnected(2000));
+        socket->write(bytes);
+        return socket;
+    };
+    // Pipelined requests on one connection are answered in order, and it stays open.
+    auto kept = open("GET /menu.css HTTP/1.1\r\n" + host + "\r\nHEAD /menu.js HTTP/1.1\r\n" + host +
+                     "\r\nGET /logo.svg HTTP/1.1\r\n" + host + "\r\n");
+    const QByteArray three = Receive(*kept, [](const QByteArray& got) { return got.endsWith("<svg/>"); });
+    EXPECT_EQ(three.count("HTTP/1.1 200 OK"), 3) << three.constData();
+    EXPECT_LT(three.indexOf("a{}"), three.indexOf("text/javascript"));
+    EXPECT_FALSE(three.contains("Connection: close"));
+    EXPECT_EQ(kept->state(), QAbstractSocket::ConnectedState);
+    // ... until it has been idle for the request time.
+    EXPECT_TRUE(EndsConnection(*kept));
+
+    const struct {
+        const char* what;
+        QByteArray request;
+        const char* answer;
+    } cases[] = {
+        {"Connection: close", "GET / HTTP/1.1\r\n" + host + "Connection: close\r\n\r\n", "HTTP/1.1 200 OK"},
+        {"HTTP/1.0", "GET / HTTP/1.0\r\n\r\n", "HTTP/1.1 200 OK"},
+        {"a refused request", "GET / HTTP/1.1\r\nHost: attacker.test:" + QByteArray::number(quickPort) + "\r\n\r\n",
+         "HTTP/1.1 421 Misdirected Request"},
+        {"a body", "GET / HTTP/1.1\r\n" + host + "Content-Length: 10\r\n\r\n0123456789", "HTTP/1.1 413"},
+        {"a head that does not end", "GET / HTTP/1.1\r\n" + host + "X-Slow: ", "HTTP/1.1 408 Request Timeout"},
+        {"nothing at all", "", ""},
+    };
+    for (const auto& c : cases) {
+        auto socket = open(c.request);
+        QByteArray got;
+        EXPECT_TRUE(EndsConnection(*socket, &got)) << c.what;
+        EXPECT_TRUE(got.startsWith(c.answer)) << c.what << ": " << got.constData();
+        EXPECT_TRUE(got.isEmpty() || got.contains("\r\nConnection: close\r\n")) << c.what;
+    }
+}
+
+TEST_F(PreviewServerTimeoutTest, AClientThatStopsReadingIsLetGo)
+{
+    // More than the system's buffers hold, so that the server waits on the client.
+    Write(site + "/files/big.pdf", QByteArray(64 << 20, 'b'));
+    QTcpSocket socket;
+    socket.setReadBufferSize(4096);
+    socket.connectToHost(QHostAddress::LocalHost, quickPort);
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write("GET /files/big.pdf HTTP/1.1\r\n" + host + "\r\n");
+    // Read a little, then nothing while the stall time passes twice.
+    const QByteArray start = Receive(socket, [](const QByteArray& got) { return got.size() > 1000; });
+    EXPECT_TRUE(start.startsWith("HTTP/1.1 200 OK"));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 600)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    socket.setReadBufferSize(0);
+    QByteArray rest;
+    EXPECT_TRUE(EndsConnection(socket, &rest));
+    EXPECT_LT(start.size() + rest.size(), 64 << 20);
+}
+
+TEST_F(PreviewServerTest, HeadOfTheEventsIsAnsweredLikeGetWithoutTheStream)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    const QByteArray host = "Host: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+    socket.write("HEAD " + QByteArray(PreviewServer::kEventsPath) + " HTTP/1.1\r\n" + host +
+                 "\r\nGET /menu.css HTTP/1.1\r\n" + host + "\r\n");
+    const QByteArray got = Receive(socket, [](const QByteArray& g) { return g.endsWith("a{}"); });
+    const Reply head = Parse(got);
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.headers.value("content-type"), "text/event-stream");
+    EXPECT_EQ(head.headers.value("cache-control"), "no-store");
+    // No stream follows: the next answer comes right after the head's fields.
+    EXPECT_TRUE(head.body.startsWith("HTTP/1.1 200 OK")) << got.constData();
+    EXPECT_FALSE(got.contains("retry:"));
 }
 
 } // namespace
