@@ -133,8 +133,13 @@ bool Project::load(const QString& path)
     // hold: a FIFO or a device is refused without waiting on it.
     std::string data, reason;
     if (standardInput ? !platform::ReadStandardInput(kMaxProjectSize, data, reason)
-                      : !platform::ReadRegularFile(name, kMaxProjectSize, data, reason))
-        return fail(QStringLiteral("cannot read the project: the file %1").arg(QString::fromLocal8Bit(reason.c_str())));
+                      : !platform::ReadRegularFile(name, kMaxProjectSize, data, reason)) {
+        // The reader says what the file is ("is a folder") or gives the system's reason.
+        const QString why = QString::fromLocal8Bit(reason.c_str());
+        const bool isWhat = why.startsWith(QLatin1String("is ")) || why.startsWith(QLatin1String("grew "));
+        return fail(
+            QStringLiteral("cannot read the project: %1%2").arg(isWhat ? QStringLiteral("the file ") : QString(), why));
+    }
     if (data.empty())
         return fail(QStringLiteral("file is empty, not a project"));
     QJsonParseError parseError{};

@@ -160,6 +160,14 @@ TEST(QnhostProject, BadProjectsGiveOneClearLineAndStayUntouched)
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_TRUE(missing.err.contains("no such file"));
 
+    // A file that cannot be opened, in the system's words; one that is no file, in ours.
+    const QString loop = dir.filePath("loop.qnp");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    EXPECT_TRUE(Qnhost({"info", loop}).err.endsWith(": cannot read the project: Too many levels of symbolic links\n"));
+    ASSERT_TRUE(QDir().mkdir(dir.filePath("folder.qnp")));
+    EXPECT_TRUE(
+        Qnhost({"info", dir.filePath("folder.qnp")}).err.endsWith(": cannot read the project: the file is a folder\n"));
+
     const QnhostRun noModule = Qnhost({"info", good, "--module", dir.filePath("nothing.qnx64")});
     EXPECT_NE(noModule.exitCode, 0);
     EXPECT_TRUE(noModule.err.contains("cannot load module"));

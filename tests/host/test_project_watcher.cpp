@@ -96,6 +96,45 @@ TEST_F(ProjectWatcherTest, SeesEverySaveOfTheProjectOnce)
     EXPECT_TRUE(toldOnce());
 }
 
+// Told once per save, and only when the file is whole: what the project holds when told.
+TEST_F(ProjectWatcherTest, ASaveInSeveralStepsIsToldOnceWhole)
+{
+    QByteArrayList seen;
+    QObject::connect(watcher.get(), &ProjectWatcher::changed, [&] {
+        QFile f(project);
+        seen << (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)"));
+    });
+    const auto pause = [] { QTest::qWait(kQuietMs / 3); };
+
+    // An editor writing in place in several writes, with pauses between them.
+    {
+        QFile f(project);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const char* part : {"{\"a\": ", "1, \"b\": ", "2}"}) {
+            f.write(part);
+            f.flush();
+            pause();
+        }
+    }
+    EXPECT_TRUE(toldOnce());
+    // A checkout: the file removed, then written anew.
+    ASSERT_TRUE(QFile::remove(project));
+    pause();
+    WriteInPlace(project, "{\"c\": 3}");
+    EXPECT_TRUE(toldOnce());
+    // Saves that follow each other at once.
+    for (int i = 0; i < 5; ++i)
+        SaveByRename(project, "{\"d\": " + QByteArray::number(i) + "}");
+    EXPECT_TRUE(toldOnce());
+    EXPECT_EQ(seen, (QByteArrayList{"{\"a\": 1, \"b\": 2}", "{\"c\": 3}", "{\"d\": 4}"}));
+
+    // Its mode changed, so that it can be read again (or no longer): told.
+    ASSERT_TRUE(QFile::setPermissions(project, QFile::ReadOwner));
+    EXPECT_TRUE(toldOnce());
+    ASSERT_TRUE(QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_TRUE(toldOnce());
+}
+
 TEST_F(ProjectWatcherTest, OtherFilesBesideTheProjectAreNoChange)
 {
     WriteInPlace(dir.filePath("notes.txt"), "x");
