@@ -485,3 +485,13 @@ void CGeneralPage::OnPaste()
 }
 
 void CGeneralPage::OnOK() { items = MenuFromTree(); }
+
+void CGeneralPage::SetItemColors(COLORREF iconColor, COLORREF wheelColor)
+{
+    if (iconColor == itemIconColor && wheelColor == itemBackgroundColor)
+        return;
+    itemIconColor = iconColor;
+    itemBackgroundColor = wheelColor;
+    pictures->SetColors(itemIconColor, itemBackgroundColor);
+    tree->viewport()->update();
+}

@@ -57,6 +57,9 @@ public:
     void OnOK() override;
     QString ManualChapter() const override { return QStringLiteral("general"); }
 
+    // The menu's item colours changed (on the Style page): the rows' pictures follow.
+    void SetItemColors(COLORREF iconColor, COLORREF wheelColor);
+
     QTreeWidget* Tree() const { return tree; }
     QTreeWidgetItem* RootItem() const { return root; }
     // The first "Item%d" caption that no item of the tree has, compared without regard to case.

@@ -247,7 +247,15 @@ void CStylePage::OnSetActive()
         FillButtonIcons();
 }
 
-bool CStylePage::OnKillActive() { return readControls(); }
+bool CStylePage::OnKillActive()
+{
+    if (!readControls())
+        return false;
+    // The General page draws the items' icons in these colours.
+    if (generalPage)
+        generalPage->SetItemColors(itemIconColor, itemBackgroundColor);
+    return true;
+}
 
 void CStylePage::FillButtonIcons()
 {

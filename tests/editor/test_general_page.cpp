@@ -14,6 +14,7 @@
 #include "editor/menu_item_dialog.h"
 #include "editor/property_sheet.h"
 #include "editor/show_properties.h"
+#include "editor/style_page.h"
 #include "editor_test_support.h"
 
 using namespace editor_test;
@@ -606,6 +607,14 @@ TEST_F(GeneralPageTest, EachRowShowsItsIconInItsColour)
                                                    d.accept();
                                                }));
         EXPECT_GT(share(root->child(2)->icon(0), Qt::red), size / 2);
+
+        // A new icon colour on the Style page shows on the rows without a colour of their own.
+        auto* tabs = sheet.findChild<QTabWidget*>();
+        tabs->setCurrentIndex(1);
+        Find<CColorPicker>(sheet.findChild<CStylePage*>(), CStylePage::IdItemIconColor)->SetColor(0xFF0000);
+        tabs->setCurrentIndex(0);
+        EXPECT_GT(share(root->child(1)->icon(0), Qt::blue), size / 2);
+        EXPECT_GT(share(root->child(0)->icon(0), Qt::red), size / 2);
         sheet.accept();
     }));
 }

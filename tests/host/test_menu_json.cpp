@@ -404,3 +404,31 @@ TEST(QnhostMenuJson, BadFilesNameThePlaceAndTheProblemAndLeaveTheProject)
         EXPECT_EQ(ReadAll(project), before) << c.json;
     }
 }
+
+TEST(QnhostMenuJson, AStoredZIndexOfAnotherFormIsNeitherPublishedNorImported)
+{
+    // A project received from elsewhere, made before the z-index was checked.
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.qnp");
+    CQuarnelExtension received;
+    received.zIndex = u"1} body{display:none} #x{";
+    CQuarnelExtension valid;
+    valid.zIndex = u"-12";
+    WriteProject(project, {Record(received), Record(valid)});
+
+    QnhostRun r = Qnhost({"output", project, "--object", "Menu0", "--what", "css"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QLatin1String("z-index"))) << "no rule for it";
+    EXPECT_FALSE(r.out.contains(QLatin1String("display:none")));
+    r = Qnhost({"output", project, "--object", "Menu1", "--what", "css"});
+    EXPECT_TRUE(r.out.contains(QLatin1String("z-index: -12 !important;")));
+
+    // Exported as it is stored, so nothing is lost; import wants it put right.
+    const QString json = dir.filePath("menu.json");
+    r = Qnhost({"export", project, "--object", "Menu0", "--out", json});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = Qnhost({"import", project, json, "--object", "Menu0"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QLatin1String("zIndex: \"1} body{display:none} #x{\" is not a z-index")))
+        << r.err.toStdString();
+}
