@@ -34,6 +34,9 @@ void JsonValue::write(QByteArray& out, int indent) const
     case Kind::number:
         out += QByteArray::number(static_cast<qlonglong>(m_number));
         return;
+    case Kind::decimal:
+        out += m_text.toLatin1();
+        return;
     case Kind::boolean:
         out += m_number ? "true" : "false";
         return;
@@ -65,4 +68,11 @@ JsonValue JsonAnswer(const char* name, int version)
     JsonValue answer = JsonValue::Object();
     answer.add(QLatin1String(name), version);
     return answer;
+}
+
+JsonValue JsonValue::Decimal(double value, int places)
+{
+    JsonValue v(Kind::decimal);
+    v.m_text = QString::number(value, 'f', places);
+    return v;
 }

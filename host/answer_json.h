@@ -1,4 +1,4 @@
-// The answers of --json (info, links, font list): one JSON object per run, its keys in the
+// The answers of --json (info, links, font list, check): one JSON object per run, its keys in the
 // order they are added, written with two-space indents and a final line end. The shapes are
 // described in docs/answers-json.md.
 #pragma once
@@ -17,6 +17,8 @@ public:
     JsonValue(std::int64_t number) : m_kind(Kind::number), m_number(number) {}
     JsonValue(int number) : JsonValue(static_cast<std::int64_t>(number)) {}
     JsonValue(bool flag) : m_kind(Kind::boolean), m_number(flag ? 1 : 0) {}
+    // A number with a fraction, written with the given places ("2.61").
+    static JsonValue Decimal(double value, int places);
     static JsonValue Object() { return JsonValue(Kind::object); }
     static JsonValue Array() { return JsonValue(Kind::array); }
 
@@ -28,7 +30,7 @@ public:
     QByteArray text() const;
 
 private:
-    enum class Kind { null, string, number, boolean, object, array };
+    enum class Kind { null, string, number, decimal, boolean, object, array };
     explicit JsonValue(Kind kind) : m_kind(kind) {}
     void write(QByteArray& out, int indent) const;
 

@@ -1,6 +1,7 @@
 // qnhost check: what visitors of the published page will meet, found before publishing (see
 // host/site_check.h). One line per finding, or a JSON document with --json; exit code 1 when
 // there is any finding.
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "host/commands.h"
 #include "host/menu_record.h"
 #include "host/site_check.h"
+#include "platform/std_streams.h"
 
 namespace {
 
@@ -108,7 +110,10 @@ int CommandCheck(const Args& args)
 
     const std::vector<Finding> findings = CheckSite(page, [](const QString& path) { return QFileInfo(path).isFile(); });
     if (args.has("json")) {
-        WriteOut(QString::fromUtf8(FindingsJson(session.projectPath(), findings)));
+        const QString path = args.positional.front();
+        const bool standardInput = platform::MeansStandardInput(QFile::encodeName(path).toStdString());
+        WriteOut(
+            QString::fromUtf8(FindingsJson(standardInput ? QString() : QFileInfo(path).absoluteFilePath(), findings)));
     } else {
         QString out;
         for (const Finding& f : findings)

@@ -1,11 +1,10 @@
 #include "host/site_check.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 #include <cmath>
+
+#include "host/answer_json.h"
 
 namespace {
 
@@ -153,17 +152,20 @@ QString FindingLine(const Finding& f)
 
 QByteArray FindingsJson(const QString& project, const std::vector<Finding>& findings)
 {
-    QJsonArray list;
+    JsonValue answer = JsonAnswer("qnhostCheck");
+    answer.add("project", project.isEmpty() ? JsonValue() : JsonValue(project));
+    JsonValue list = JsonValue::Array();
     for (const Finding& f : findings) {
-        QJsonObject o{{"object", f.object}, {"kind", FindingKindName(f.kind)}, {"message", f.message}};
-        if (f.item > 0) {
-            o.insert("item", f.item);
-            o.insert("itemText", f.itemText);
-        }
-        if (f.kind == FindingKind::iconContrast || f.kind == FindingKind::buttonContrast)
-            o.insert("ratio", std::floor(f.ratio * 100) / 100);
+        const bool contrast = f.kind == FindingKind::iconContrast || f.kind == FindingKind::buttonContrast;
+        JsonValue o = JsonValue::Object();
+        o.add("object", f.object);
+        o.add("item", f.item > 0 ? JsonValue(f.item) : JsonValue());
+        o.add("itemText", f.item > 0 ? JsonValue(f.itemText) : JsonValue());
+        o.add("kind", FindingKindName(f.kind));
+        o.add("message", f.message);
+        o.add("ratio", contrast ? JsonValue::Decimal(std::floor(f.ratio * 100) / 100, 2) : JsonValue());
         list.append(o);
     }
-    const QJsonObject root{{"qnhostCheck", 1}, {"project", project}, {"findings", list}};
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    answer.add("findings", list);
+    return answer.text();
 }

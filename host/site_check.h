@@ -73,5 +73,6 @@ std::vector<Finding> CheckSite(const CheckPage& page, const std::function<bool(c
 
 // "OBJECT item N "TEXT": message" or "OBJECT: message", without a line end.
 QString FindingLine(const Finding& finding);
-// The findings as the JSON document of `qnhost check --json`, indented, with a final line end.
+// The findings as the answer of `qnhost check --json` (docs/check-json.md); project is the
+// project file's absolute path, empty for one read from standard input.
 QByteArray FindingsJson(const QString& project, const std::vector<Finding>& findings);

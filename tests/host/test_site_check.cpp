@@ -209,8 +209,15 @@ TEST(SiteCheck, TheCommandOnProjects)
     EXPECT_EQ(doc["qnhostCheck"].toInt(), 1);
     EXPECT_EQ(doc["project"].toString(), QFileInfo(project).absoluteFilePath());
     QStringList found;
+    // Every key is there, in its order, null where it does not apply.
+    EXPECT_TRUE(
+        r.out.contains("    {\n      \"object\": \"Second\",\n      \"item\": null,\n      \"itemText\": null,\n"
+                       "      \"kind\": \"duplicate-label\",\n"))
+        << r.out.toStdString();
     for (const QJsonValue& v : doc["findings"].toArray()) {
         const QJsonObject f = v.toObject();
+        EXPECT_EQ(f.keys().size(), 6);
+        EXPECT_TRUE(f["ratio"].isNull());
         found << QStringLiteral("%1 %2 %3 %4")
                      .arg(f["kind"].toString(), f["object"].toString())
                      .arg(f["item"].toInt())
