@@ -85,6 +85,23 @@ inEveryBrowser((browser) => {
     }
   });
 
+  test('the closed menu\'s clip keeps a breakpoint\'s button larger than the object whole', async () => {
+    // A 60 x 40 object whose button is 90 px below 768 px.
+    const { site } = publishProject(tempFolder('clip'), { ...defaultSettings(), breakpoints: { '-1': '24|356|32', 0: '24|300|32' } },
+      { rect: [100, 100, 160, 140], breakpoints: [{ id: 0, maxWidth: 768, buttonSize: 90 }] });
+    const { page, close } = await openSite(browser, site, { viewport: { width: 600, height: 600 } });
+    try {
+      const b = await boxOf(page, '#Velquor1-button');
+      assert.deepEqual([b.right - b.left, b.bottom - b.top], [90, 90]);
+      const cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+      const hits = await page.evaluate((points) => points.map(([x, y]) => document.elementFromPoint(x, y)?.id),
+        [[b.left + 2, cy], [b.right - 2, cy], [cx, b.top + 2], [cx, b.bottom - 2]]);
+      assert.deepEqual(hits, Array(4).fill('Velquor1-button'));
+    } finally {
+      await close();
+    }
+  });
+
   test('a new project\'s page reflows to 320 px: no sideways scrolling closed, every item on screen open', async () => {
     const folder = tempFolder('reflow');
     const project = path.join(folder, 'new.qnp');
