@@ -132,7 +132,7 @@ const std::vector<CommandSpec>& CommandTable()
          CommandPublish},
         {"check",
          {kProject},
-         {{"json", nullptr, "the findings as one JSON document (described in docs/check-json.md)"}},
+         {{"json", nullptr, "answer in JSON (its shape: docs/check-json.md)"}},
          "what visitors of the published page will meet: low contrast, unnamed items, repeated toggle "
          "labels, empty, script or broken file links, wheels too wide; exit 1 when anything is found",
          CommandNeeds::console,
