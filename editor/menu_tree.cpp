@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <memory>
 
 CMenuTree::CMenuTree(QWidget* parent) : QTreeWidget(parent)
 {
@@ -57,11 +58,17 @@ int CMenuTree::DropRow(QTreeWidgetItem* dragged, QPoint pos)
 bool CMenuTree::AcceptsDrop(QDropEvent* event, int& row)
 {
     row = -1;
-    if (event->source() != this && event->source() != nullptr)
-        return false;
-    if (!event->mimeData()->hasFormat(model()->mimeTypes().value(0)))
-        return false;
     QTreeWidgetItem* dragged = currentItem();
+    if (!dragged || event->source() != this) {
+        // Only our own rows are moved: with no drag source to tell (a drag from another
+        // program), the data must be the current row's own.
+        const QString format = model()->mimeTypes().value(0);
+        if (event->source() || !event->mimeData()->hasFormat(format) || !dragged)
+            return false;
+        const std::unique_ptr<QMimeData> own(model()->mimeData({currentIndex()}));
+        if (!own || own->data(format) != event->mimeData()->data(format))
+            return false;
+    }
     row = DropRow(dragged, event->position().toPoint());
     return row >= 0 && (!canMoveTo || canMoveTo(dragged, row));
 }

@@ -496,11 +496,11 @@ namespace {
 
 // A drag of the tree's current item, dropped at the given place of the target row: the events
 // the view gets from a real drag, with the data the view itself would drag.
-bool DropOn(QTreeWidget* tree, QTreeWidgetItem* target, double where)
+bool DropOn(QTreeWidget* tree, QTreeWidgetItem* target, double where, QModelIndex dragged = {})
 {
     const QRect row = tree->visualItemRect(target);
     const QPoint pos(row.center().x(), row.top() + static_cast<int>(row.height() * where));
-    QMimeData* data = tree->model()->mimeData({tree->currentIndex()});
+    QMimeData* data = tree->model()->mimeData({dragged.isValid() ? dragged : tree->currentIndex()});
     QDragEnterEvent enter(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(tree->viewport(), &enter);
     QDragMoveEvent move(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
@@ -551,6 +551,9 @@ TEST_F(GeneralPageTest, DraggingReordersAnItemWithItsSubItemsAmongItsSiblings)
         EXPECT_EQ(Captions(a), (QStringList{"A2", "A1"}));
         Select(page, root);
         EXPECT_FALSE(DropOn(tree, root->child(0), 0.8));
+        // Rows of another view (data that is not the current row's) move nothing.
+        Select(page, root->child(1));
+        EXPECT_FALSE(DropOn(tree, root->child(0), 0.2, tree->model()->index(0, 0, tree->model()->index(0, 0))));
         EXPECT_EQ(Captions(root), (QStringList{"C", "B", "A"}));
         sheet.accept();
     }));

@@ -257,12 +257,11 @@ TEST_F(SelectPage, ResizingKeepsButtonsInTheCornerAndNeverShrinks)
     EXPECT_EQ(fromCorner(ok), okCorner);
 
     EXPECT_TRUE(grip->isVisible());
+    // A window manager answers a change of state when it gets to it.
     dialog->showMaximized();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(grip->isVisible()) << "no grip on a maximised window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grip->isVisible(); }, 2000)) << "no grip on a maximised window";
     dialog->showNormal();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(grip->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grip->isVisible() && !dialog->isMaximized(); }, 2000));
 }
 
 TEST(SelectPageImages, SizeFollowsTheScreenResolution)
