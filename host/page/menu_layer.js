@@ -45,16 +45,21 @@
     var shift = { x: 0, y: 0 };
     var RING = 4;
 
+    // How far to move a span that fits the window so that it lies inside it.
     function offset(lo, hi, size) {
-      if (hi - lo > size)
-        return (size - lo - hi) / 2;
       return lo < 0 ? -lo : hi > size ? size - hi : 0;
     }
 
     function axis(centre, half, itemsLo, itemsHi, size) {
       if (2 * half <= size)
         return offset(centre - half, centre + half, size);
-      return offset(centre + itemsLo - RING, centre + itemsHi + RING, size);
+      var lo = centre + itemsLo - RING, hi = centre + itemsHi + RING;
+      if (hi - lo > size)
+        return (size - lo - hi) / 2;
+      // A wheel wider than the window: what lies beyond its far edge would widen the page,
+      // what lies before its near edge would not, so the far edges meet, as long as every item
+      // stays on screen.
+      return Math.max(size - centre - half, -lo);
     }
 
     function move(x, y) {

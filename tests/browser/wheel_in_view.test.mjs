@@ -102,7 +102,7 @@ inEveryBrowser((browser) => {
     }
   });
 
-  test('a new project\'s page reflows to 320 px: no sideways scrolling closed, every item on screen open', async () => {
+  test('a new project\'s page reflows to 320 px: no sideways scrolling, every item on screen', async () => {
     const folder = tempFolder('reflow');
     const project = path.join(folder, 'new.qnp');
     qnhost(['new', project]);
@@ -111,7 +111,11 @@ inEveryBrowser((browser) => {
     const { page, close } = await openSite(browser, path.join(folder, 'site'), { viewport });
     try {
       assert.equal((await scrollRoom(page)).x, 0);
+      // The wheel (356 px) is wider than the window: its disc reaches past the left edge, where
+      // it adds no room to scroll, rather than past the right one.
       await openAndCheck(page, viewport, '320 px');
+      await page.waitForFunction(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth,
+        null, { timeout: 1000 }).catch(async () => assert.fail(`open: ${JSON.stringify(await scrollRoom(page))}`));
       await page.keyboard.press('Escape');
       await settled(page, false);
       await page.waitForFunction(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth,
