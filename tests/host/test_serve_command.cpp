@@ -312,6 +312,37 @@ TEST_F(QnhostServe, KeepsItsFolderPrivateAndRemovesThoseOfEndedRuns)
     EXPECT_FALSE(QFileInfo::exists(own));
 }
 
+// The page hears why the project cannot be read, and reloads once it can be read again.
+TEST_F(QnhostServe, AProjectReadableAgainIsPublishedAgainAtOnce)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not hold for root";
+    ServeRun serve(project, tmp);
+    ASSERT_NE(serve.port, 0) << serve.err.toStdString();
+    const QRegularExpressionMatch site =
+        QRegularExpression("/__qnhost/live\\.js\\?site=([\\w-]+)").match(QString::fromUtf8(serve.get("/")));
+    ASSERT_TRUE(site.hasMatch());
+    RawClient page(serve.port);
+    page.send("GET /__qnhost/events?site=" + site.captured(1).toUtf8() + " HTTP/1.1\r\n" + serve.host() + "\r\n");
+    const auto hears = [&](const QByteArray& text) {
+        QByteArray heard;
+        while (!heard.contains(text)) {
+            const QByteArray more = page.receive(1);
+            if (more.isEmpty())
+                break;
+            heard += more;
+        }
+        return heard.contains(text);
+    };
+    ASSERT_TRUE(hears("retry: 1000\n\n"));
+
+    ASSERT_TRUE(QFile::setPermissions(project, {}));
+    EXPECT_TRUE(hears("event: problem\ndata: " + QFile::encodeName(project) +
+                      ": cannot read the project: Permission denied\n\n"));
+    ASSERT_TRUE(QFile::setPermissions(project, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_TRUE(hears("event: reload\n"));
+}
+
 TEST_F(QnhostServe, OpenHandsTheUrlToXdgOpen)
 {
     const QString bin = dir.filePath("bin");
