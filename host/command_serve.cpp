@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QTime>
 #include <QUrl>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -144,6 +145,9 @@ int Serve(const Args& args)
     const int askedPort = PortOption(args);
     // Ctrl+C, SIGTERM and SIGHUP end the loop, so that the private folder is removed on the way out.
     QuitOnSignals quit([] { QCoreApplication::quit(); });
+    // Output read by a program that has ended (serve | head -1) is no reason to stop serving,
+    // nor to leave the folder behind.
+    std::signal(SIGPIPE, SIG_IGN);
     HostSession session(args);
 
     ServeFolder base(QDir::tempPath());
