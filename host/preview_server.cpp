@@ -146,7 +146,9 @@ PreviewServer::~PreviewServer()
     // The clients go first, while what they tell of their end is still there; none is taken
     // meanwhile.
     m_accepting.reset();
-    qDeleteAll(findChildren<HttpConnection*>(QString(), Qt::FindDirectChildrenOnly));
+    const QList<QPointer<HttpConnection>> clients = m_clients;
+    for (const QPointer<HttpConnection>& client : clients)
+        delete client.data();
 }
 
 int PreviewServer::MaxConnections()
