@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix (folders in cmake/InstallLayout.cmake):
 #   bin/qnhost
-#   lib/<multiarch>/quarnel/extensions/velquor.qnx64, velquor.pdf
+#   lib/<multiarch>/quarnel/extensions/velquor.qnx64, velquor-editor.so, velquor.pdf
+#   lib/<multiarch>/qnhost/qnhost-{preview,edit,serve,publish,font}.so
 #   share/velquor/{jquery,fontawesome,font-library}/
 #   include/quarnel/, the SDK's CMake package and quarnel-sdk.pc
 #   share/doc/velquor/LICENSE, THIRD-PARTY.md, copyright
@@ -29,7 +30,9 @@ install(FILES ${CMAKE_BINARY_DIR}/sdk/quarnel-sdk.pc DESTINATION ${VELQUOR_INSTA
 if(NOT VELQUOR_CORE_ONLY)
   install(TARGETS qnhost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # A module is loaded, never run: no execute bits.
-  install(TARGETS velquor_module LIBRARY DESTINATION ${VELQUOR_INSTALL_EXTENSIONDIR}
+  install(TARGETS velquor_module velquor_editor_part LIBRARY DESTINATION ${VELQUOR_INSTALL_EXTENSIONDIR}
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  install(TARGETS qnhost_preview qnhost_edit qnhost_serve qnhost_publish qnhost_font LIBRARY DESTINATION ${VELQUOR_INSTALL_PARTDIR}
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   if(VELQUOR_MANUAL)
     install(FILES ${CMAKE_BINARY_DIR}/velquor.pdf DESTINATION ${VELQUOR_INSTALL_EXTENSIONDIR})

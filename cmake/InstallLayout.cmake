@@ -15,13 +15,16 @@ else()
 endif()
 set(VELQUOR_INSTALL_EXTENSIONDIR "${velquor_libdir}/quarnel/extensions" CACHE PATH
   "Folder of the module and its manual, relative to the prefix")
+# qnhost's parts (the commands that need Qt Gui, Widgets or Network), private to it.
+set(VELQUOR_INSTALL_PARTDIR "${velquor_libdir}/qnhost" CACHE PATH
+  "Folder of qnhost's parts, relative to the prefix")
 set(VELQUOR_INSTALL_ASSETDIR "${CMAKE_INSTALL_DATADIR}/velquor" CACHE PATH
   "Folder of jQuery, Font Awesome and the font library, relative to the prefix")
 # The SDK's package files: where find_package and pkg-config look under lib/<multiarch>.
 set(VELQUOR_INSTALL_CMAKEDIR "${velquor_libdir}/cmake/QuarnelSDK")
 set(VELQUOR_INSTALL_PKGCONFIGDIR "${velquor_libdir}/pkgconfig")
 
-foreach(dir EXTENSIONDIR ASSETDIR)
+foreach(dir EXTENSIONDIR PARTDIR ASSETDIR)
   if(IS_ABSOLUTE "${VELQUOR_INSTALL_${dir}}" OR IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
     message(FATAL_ERROR "CMAKE_INSTALL_BINDIR and VELQUOR_INSTALL_${dir} must be relative: qnhost finds one "
                         "from the other, wherever the prefix is")

@@ -60,8 +60,11 @@ struct CommandSpec {
     std::vector<OptionSpec> options;
     const char* help; // one line, no final full stop
     CommandNeeds needs;
-    int (*run)(const Args&);
-    bool hidden = false; // build-time helpers, left out of help, README, completion and manual
+    int (*run)(const Args&); // null for a command that runs in a part
+    bool hidden = false;     // build-time helpers, left out of help, README, completion and manual
+    // The part that holds the command, for those that need Qt beyond QtCore (host/command_parts.h):
+    // loaded only when the command runs, so the others never load Qt Gui, Widgets or Network.
+    const char* part = nullptr;
 };
 
 // Every command, in the order help lists them.

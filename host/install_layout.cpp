@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-// QNHOST_INSTALLED_MODULE_DIR and QNHOST_INSTALLED_ASSET_DIR: the installed folders relative to the
-// installed executable's folder, given by the build.
+// QNHOST_INSTALLED_MODULE_DIR, QNHOST_INSTALLED_PART_DIR and QNHOST_INSTALLED_ASSET_DIR: the
+// installed folders relative to the installed executable's folder, given by the build.
 
 namespace {
 
@@ -30,6 +30,16 @@ QString DefaultModulePath()
     if (QFileInfo(beside).isFile())
         return beside;
     return Under(dir, QStringLiteral(QNHOST_INSTALLED_MODULE_DIR "/") + kModuleName);
+}
+
+QString DefaultPartPath(const QString& part)
+{
+    const QString name = QStringLiteral("qnhost-%1.so").arg(part);
+    const QString dir = ExecutableDir();
+    const QString beside = Under(dir, name);
+    if (QFileInfo(beside).isFile())
+        return beside;
+    return Under(dir, QStringLiteral(QNHOST_INSTALLED_PART_DIR "/") + name);
 }
 
 QString DefaultAssetDir()

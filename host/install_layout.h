@@ -2,8 +2,11 @@
 // them: relative to its own executable, so that a build tree or an installed prefix can move.
 //
 //   build tree:  <dir of qnhost>/velquor.qnx64          <dir of qnhost>/share/velquor/
+//                <dir of qnhost>/qnhost-preview.so, qnhost-edit.so, qnhost-serve.so
 //   installed:   <prefix>/bin/qnhost
-//                <prefix>/lib/<multiarch>/quarnel/extensions/velquor.qnx64 (and velquor.pdf)
+//                <prefix>/lib/<multiarch>/quarnel/extensions/velquor.qnx64 (velquor-editor.so,
+//                velquor.pdf)
+//                <prefix>/lib/<multiarch>/qnhost/qnhost-preview.so, qnhost-edit.so, qnhost-serve.so
 //                <prefix>/share/velquor/
 #pragma once
 
@@ -18,3 +21,7 @@ QString DefaultModulePath();
 
 // The asset folder holding jquery/, fontawesome/ and font-library/, found the same way.
 QString DefaultAssetDir();
+
+// The part of qnhost named part (preview, edit, serve; host/command_parts.h), qnhost-PART.so:
+// beside the executable in a build tree, else in qnhost's installed library folder.
+QString DefaultPartPath(const QString& part);

@@ -1,15 +1,13 @@
 // qnhost: a stand-in Quarnel host that drives an extension module through the SDK.
-#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "host/command_line.h"
+#include "host/command_parts.h"
 #include "host/commands.h"
 
 namespace {
@@ -66,29 +64,20 @@ int main(int argc, char** argv)
     // platform QT_QPA_PLATFORM picks). Every other command draws, if at all, offscreen, whatever
     // DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM say: a display that cannot be reached (a dead
     // SSH forward, sudo keeping DISPLAY) must not stop a command that needs none.
-    std::unique_ptr<QCoreApplication> app;
-    if (command.needs == CommandNeeds::widgets) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-            std::fprintf(stderr, "qnhost: %s needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set\n",
-                         command.name);
-            return 1;
-        }
-        app = std::make_unique<QApplication>(argc, argv);
-    } else if (command.needs == CommandNeeds::gui) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    if (command.needs == CommandNeeds::widgets && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "qnhost: %s needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set\n",
+                     command.name);
+        return 1;
     }
+    if (command.needs == CommandNeeds::gui)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setOrganizationName(QStringLiteral("Quarnel"));
     QCoreApplication::setApplicationName(QStringLiteral("qnhost"));
-
-    try {
-        return FinishStandardOutput(command.run(line.args));
-    } catch (const HostError& e) {
-        return ReportCommandError(command, e);
-    } catch (const std::exception& e) {
-        return ReportUnexpected(e);
-    }
+    // Drawing, editing and serving make their own application (a QGuiApplication, a
+    // QApplication) in the part that holds them.
+    if (command.part)
+        return RunInPart(command, line.args, argc, argv);
+    QCoreApplication app(argc, argv);
+    return RunCommandBody(command, command.run, line.args);
 }

@@ -4,13 +4,22 @@
 
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/text.h"
 
 namespace platform {
 
+namespace {
+std::u16string g_givenPath;
+}
+
+void SetModuleFilePath(std::u16string path) { g_givenPath = std::move(path); }
+
 std::u16string ModuleFilePath()
 {
+    if (!g_givenPath.empty())
+        return g_givenPath;
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&ModuleFilePath), &info) == 0 || !info.dli_fname)
         return {};

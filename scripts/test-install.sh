@@ -39,14 +39,18 @@ clean_run() {
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$B/CMakeCache.txt"; }
 MULTIARCH=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 EXTENSIONS=$(cache_value VELQUOR_INSTALL_EXTENSIONDIR)
+PARTS=$(cache_value VELQUOR_INSTALL_PARTDIR)
 VERSION=$(cache_value CMAKE_PROJECT_VERSION)
 SDK_VERSION=$(sed -n 's/^#define QUARNEL_SDK_VERSION "\(.*\)"$/\1/p' include/quarnel/extension.h)
 [ "$EXTENSIONS" = "lib/$MULTIARCH/quarnel/extensions" ] || fail "the module would go to $EXTENSIONS"
+[ "$PARTS" = "lib/$MULTIARCH/qnhost" ] || fail "qnhost's parts would go to $PARTS"
 
 # Everything the installed program needs, relative to the prefix.
 EXPECTED=(
   bin/qnhost
-  "$EXTENSIONS/velquor.qnx64" "$EXTENSIONS/velquor.pdf"
+  "$EXTENSIONS/velquor.qnx64" "$EXTENSIONS/velquor-editor.so" "$EXTENSIONS/velquor.pdf"
+  "$PARTS/qnhost-preview.so" "$PARTS/qnhost-edit.so" "$PARTS/qnhost-serve.so" "$PARTS/qnhost-publish.so"
+  "$PARTS/qnhost-font.so"
   share/velquor/jquery/jquery-3.7.1.min.js share/velquor/jquery/LICENSE.txt
   share/velquor/fontawesome/fontawesome-webfont.ttf share/velquor/fontawesome/fontawesome-webfont.svg
   share/velquor/fontawesome/font-awesome.min.css
@@ -167,6 +171,10 @@ use_installed() {
     --gtest_filter=PropertiesModuleTest.HelpOpensTheManualBesideTheModule >"$work/help.log" 2>&1 &&
     grep -qxF '[  PASSED  ] 1 test.' "$work/help.log" ||
     { cat "$work/help.log" >&2; fail "Help does not find the manual beside $module"; }
+  # The console commands load no Qt beyond QtCore, installed as in the build.
+  out=$(cd "$work" && env -i LD_DEBUG=files "$qnhost" info demo.qnp 2>&1 >/dev/null | grep -o 'file=libQt6[A-Za-z]*' |
+    sort -u | tr '\n' ' ')
+  [ "$out" = "file=libQt6Core " ] || fail "qnhost info loads more of Qt than QtCore: $out"
   say "installed qnhost under $prefix: new, publish, preview and Help work"
 }
 
@@ -272,7 +280,8 @@ EOF_ASSETS
 # Nothing in the packaged programs points back at the build: no path into the source or build
 # tree (as bytes or as UTF-16, the form of a QStringLiteral). The package's files are stripped,
 # so debugging information, which names the sources, is not searched.
-python3 - "$SOURCE" "$B" "$T/root/usr/bin/qnhost" "$T/root/usr/$EXTENSIONS/velquor.qnx64" <<'EOF_PY' ||
+python3 - "$SOURCE" "$B" "$T/root/usr/bin/qnhost" "$T/root/usr/$EXTENSIONS/velquor.qnx64" \
+  "$T/root/usr/$EXTENSIONS/velquor-editor.so" "$T/root/usr/$PARTS"/qnhost-*.so <<'EOF_PY' ||
 import sys
 source, build, *files = sys.argv[1:]
 bad = [f"{f}: {p}" for f in files for p in (source, build)

@@ -1,5 +1,5 @@
-// Where qnhost looks for its module and assets: a copy of it in a prefix of the installed shape
-// finds them relative to itself, the build tree's shape beside it wins, and the options and
+// Where qnhost looks for its module, parts and assets: a copy of it in a prefix of the installed
+// shape finds them relative to itself, the build tree's shape beside it wins, and the options and
 // QNHOST_MODULE win over both.
 #include <gtest/gtest.h>
 
@@ -45,6 +45,14 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(QNHOST_PATH), qnhost));
         installedModule = QDir::cleanPath(root + "/bin/" QNHOST_INSTALLED_MODULE_DIR "/velquor.qnx64");
         ASSERT_TRUE(QFile::link(QStringLiteral(VELQUOR_MODULE_PATH), installedModule));
+        // qnhost's parts in their installed folder (the build has them beside qnhost).
+        const QString parts = QDir::cleanPath(root + "/bin/" QNHOST_INSTALLED_PART_DIR);
+        ASSERT_TRUE(QDir(root).mkpath(parts));
+        const QString built = QFileInfo(QStringLiteral(QNHOST_PATH)).absolutePath();
+        for (const char* part : {"preview", "edit", "serve", "publish", "font"}) {
+            const QString name = QStringLiteral("qnhost-%1.so").arg(part);
+            ASSERT_TRUE(QFile::link(built + '/' + name, parts + '/' + name));
+        }
         const QString assets = QDir::cleanPath(root + "/bin/" QNHOST_INSTALLED_ASSET_DIR);
         for (const char* dir : {"jquery", "fontawesome"})
             ASSERT_TRUE(QFile::link(QStringLiteral(VELQUOR_ASSET_DIR "/") + dir, assets + '/' + dir));
