@@ -13,6 +13,7 @@ Each ratio of the end-to-end rows is the ratio of the medians; its range comes f
 of the medians of five slices of the rounds. A figure, not a test: nothing here fails a build.
 """
 import argparse
+import atexit
 import json
 import os
 import random
@@ -31,7 +32,8 @@ import memory_peaks  # noqa: E402  (the project builder)
 
 PROGRAMS = ["bench_record", "bench_readers", "bench_output", "bench_editor"]
 # Other end-to-end rows: a script in bench/ that takes the build folder and --repetitions and
-# prints JSON {"rows": {NAME: [SECONDS, ...]}, "ratios": [{"label", "row", "base", "limit"}]}.
+# prints JSON {"rows": {NAME: [SECONDS, ...]}, "ratios": [{"label", "row", "base", "limit"}]}
+# (seconds of wall time; null for a failed repetition).
 E2E_HOOKS = ["save_to_reload.py"]
 
 
@@ -107,17 +109,20 @@ def print_programs(results, out):
 
 
 def spawn_seconds(argv, env):
-    """Wall time of one process from its start to its end, its output thrown away."""
+    """(wall, cpu): the seconds of one process from its start to its end and the processor time
+    it took (user and system), its output thrown away; None when it failed."""
     devnull = os.open(os.devnull, os.O_WRONLY)
     try:
         start = time.perf_counter()
         pid = os.posix_spawn(argv[0], argv, env, file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 1),
                                                                (os.POSIX_SPAWN_DUP2, devnull, 2)])
-        _, status = os.waitpid(pid, 0)
+        _, status, usage = os.wait4(pid, 0)
         seconds = time.perf_counter() - start
     finally:
         os.close(devnull)
-    return seconds if os.waitstatus_to_exitcode(status) == 0 else None
+    if os.waitstatus_to_exitcode(status) != 0:
+        return None
+    return seconds, usage.ru_utime + usage.ru_stime
 
 
 def material_design_icons(qnhost, scratch, env):
@@ -153,9 +158,15 @@ def e2e_cases(build, scratch, env, library, map_file):
     default = os.path.join(scratch, "default.qnp")
     subprocess.run([qnhost, "new", default], stdout=subprocess.DEVNULL, env=env, check=True)
     menu_json = os.path.join(scratch, "menu.json")
-    subprocess.run([qnhost, "export", default, "--out", menu_json], env=env, check=True)
+    subprocess.run([qnhost, "export", default, "--out", menu_json], stdout=subprocess.DEVNULL, env=env, check=True)
     imported = os.path.join(scratch, "import.qnp")
     shutil.copy(default, imported)
+    # The same import with the project in memory: a save's fdatasync and rename wait for the disk.
+    memory = tempfile.mkdtemp(dir="/dev/shm") if os.path.isdir("/dev/shm") else scratch
+    if memory != scratch:
+        atexit.register(shutil.rmtree, memory, True)
+    imported_in_memory = os.path.join(memory, "import.qnp")
+    shutil.copy(default, imported_in_memory)
     mdi = os.path.join(scratch, "mdi.qnp")
     fa = os.path.join(scratch, "fa.qnp")
     menus_project(mdi, "Material Design Icons", mdi_names, "menu")
@@ -167,8 +178,10 @@ def e2e_cases(build, scratch, env, library, map_file):
         "start-up/qnhost --version": [qnhost, "--version"],
         "start-up/qnhost info": [qnhost, "info", default],
         "start-up/qnhost links": [qnhost, "links", default],
-        "start-up/qnhost export": [qnhost, "export", default, "--out", os.path.join(scratch, "e.json")],
+        "start-up/qnhost export": [qnhost, "export", default],
         "start-up/qnhost import": [qnhost, "import", imported, menu_json],
+        "start-up/qnhost import, project in memory": [qnhost, "import", imported_in_memory, menu_json],
+        "files/qnhost export --out FILE": [qnhost, "export", default, "--out", os.path.join(scratch, "e.json")],
         "start-up/qnhost output css": [qnhost, "output", default, "--what", "css"],
         "publish/default project": [qnhost, "publish", default, "--out", out + "-default"],
         "publish/10 x 100 Font Awesome, whole fonts": [qnhost, "publish", fa, "--out", out + "-fa", "--full-fonts"]
@@ -181,6 +194,8 @@ def e2e_cases(build, scratch, env, library, map_file):
     base = "start-up/bare QCoreApplication"
     ratios = [("%s over a bare QCoreApplication" % name.split("/", 1)[1], name, base, 1.5)
               for name in rows if name.startswith("start-up/qnhost")]
+    ratios.append(("export --out FILE (a durable save) over a bare QCoreApplication", "files/qnhost export --out FILE",
+                   base, 0))
     ratios += [("publish, library font over Font Awesome, 10 x 100 icons, whole fonts",
                 "publish/10 x 100 Material Design Icons, whole fonts", "publish/10 x 100 Font Awesome, whole fonts", 1.3),
                ("publish, library font over Font Awesome, 10 x 100 icons, fonts cut to the page",
@@ -219,38 +234,55 @@ def run_e2e(build, repetitions, env, library, map_file):
         return times, ratios + extra_ratios
 
 
+def wall(v):
+    return v if isinstance(v, float) else v[0]
+
+
+def cpu(v):
+    return None if isinstance(v, float) else v[1]
+
+
 def print_e2e(times, ratios, out):
     out.append("\n### End to end: whole processes (%d rounds, in a shuffled order each round)\n"
                % max(len(v) for v in times.values()))
-    out.append("| Row | Median | Middle half | Failed |")
-    out.append("|---|---:|---:|---:|")
+    out.append("Wall time from start to end, and the processor time the process took (user and system),")
+    out.append("which other work on the machine disturbs less.\n")
+    out.append("| Row | Median | Middle half | Processor time | Failed |")
+    out.append("|---|---:|---:|---:|---:|")
     for name, values in times.items():
-        good = sorted(v for v in values if v is not None)
+        good = [v for v in values if v is not None]
+        walls = sorted(wall(v) for v in good)
+        cpus = [cpu(v) for v in good if cpu(v) is not None]
         if not good:
-            out.append("| %s | failed | | %d |" % (name, len(values)))
+            out.append("| %s | failed | | | %d |" % (name, len(values)))
             continue
-        q = statistics.quantiles(good, n=4) if len(good) >= 4 else [good[0], good[-1], good[-1]]
-        out.append("| %s | %s | %s – %s | %d |" % (name, time_text(statistics.median(good)), time_text(q[0]),
-                                                 time_text(q[2]), len(values) - len(good)))
+        q = statistics.quantiles(walls, n=4) if len(walls) >= 4 else [walls[0], walls[-1], walls[-1]]
+        out.append("| %s | %s | %s – %s | %s | %d |" % (
+            name, time_text(statistics.median(walls)), time_text(q[0]), time_text(q[2]),
+            time_text(statistics.median(cpus)) if cpus else "", len(values) - len(good)))
     out.append("")
-    out.append("| Ratio | Median | Range over five slices | Goal | Met |")
-    out.append("|---|---:|---:|---:|---|")
+    out.append("| Ratio | Median | Range over five slices | Processor time | Goal | Met |")
+    out.append("|---|---:|---:|---:|---:|---|")
     for label, row, base, limit in ratios:
         a, b = times.get(row, []), times.get(base, [])
         n = min(len(a), len(b))
         pairs = [(x, y) for x, y in zip(a[:n], b[:n]) if x is not None and y is not None]
         if not pairs:
-            out.append("| %s | not measured | | | |" % label)
+            out.append("| %s | not measured | | | | |" % label)
             continue
-        value = statistics.median(x for x, _ in pairs) / statistics.median(y for _, y in pairs)
+        value = statistics.median(wall(x) for x, _ in pairs) / statistics.median(wall(y) for _, y in pairs)
+        cpu_pairs = [(cpu(x), cpu(y)) for x, y in pairs if cpu(x) is not None and cpu(y) is not None]
+        cpu_value = (statistics.median(x for x, _ in cpu_pairs) / statistics.median(y for _, y in cpu_pairs)
+                     if cpu_pairs and statistics.median(y for _, y in cpu_pairs) > 0 else None)
         slices = []
         size = max(1, len(pairs) // 5)
-        for i in range(0, len(pairs) - size + 1, size):
+        for i in range(0, size * 5 if len(pairs) >= 5 else len(pairs), size):
             part = pairs[i:i + size]
-            slices.append(statistics.median(x for x, _ in part) / statistics.median(y for _, y in part))
+            slices.append(statistics.median(wall(x) for x, _ in part) / statistics.median(wall(y) for _, y in part))
         goal = "≤ %.2f" % limit if limit > 0 else "—"
         met = ("yes" if value <= limit else "no") if limit > 0 else ""
-        out.append("| %s | %.2f | %s | %s | %s |" % (label, value, spread_text(slices), goal, met))
+        out.append("| %s | %.2f | %s | %s | %s | %s |" % (label, value, spread_text(slices),
+                                                         "%.2f" % cpu_value if cpu_value else "", goal, met))
 
 
 def main():
