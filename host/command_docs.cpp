@@ -343,8 +343,11 @@ QString ManPage()
                        "The packaged font library: Material Icons and Glyphicons Halflings.\n"
                        ".TP\n.I %1/fontawesome\\fR, \\fI%1/jquery\n"
                        "Font Awesome 4 and the jQuery that published pages use.\n"
-                       ".TP\n.I %2/velquor.qnx64\n"
-                       "The extension module.\n"
+                       ".TP\n.I %2/velquor.qnx64\\fR, \\fI%2/velquor\\-editor.so\n"
+                       "The extension module and its property sheet, which it loads when the sheet opens.\n"
+                       ".TP\n.I %5/qnhost\\-*.so\n"
+                       "The parts of qnhost that preview, edit, serve, publish and add fonts, loaded when\n"
+                       "those commands run.\n"
                        ".TP\n.I %2/velquor.pdf\n"
                        "The manual of the module and of qnhost, which the property sheet's Help opens.\n"
                        ".TP\n.I %3/answers\\-json.md\\fR, \\fI%3/check\\-json.md\\fR, \\fI%3/menu\\-json.md\n"
@@ -353,7 +356,8 @@ QString ManPage()
                        "them relative to itself, so an installation under another prefix, or moved, works alike.\n")
             .arg(Roff(QStringLiteral(QNHOST_MAN_PREFIX "/share/velquor")),
                  Roff(QStringLiteral(QNHOST_MAN_PREFIX "/" QNHOST_MAN_EXTENSIONDIR)),
-                 Roff(QStringLiteral(QNHOST_MAN_PREFIX "/share/doc/velquor")), Roff(QStringLiteral(QNHOST_MAN_PREFIX)));
+                 Roff(QStringLiteral(QNHOST_MAN_PREFIX "/share/doc/velquor")), Roff(QStringLiteral(QNHOST_MAN_PREFIX)),
+                 Roff(QStringLiteral(QNHOST_MAN_PREFIX "/" QNHOST_MAN_PARTDIR)));
     page += QStringLiteral(".SH ENVIRONMENT\n"
                            ".TP\n.B QNHOST_MODULE\nThe extension module, when \\fB\\-\\-module\\fR is not given.\n"
                            ".TP\n.B QNHOST_FONT_LIBRARY\n"
