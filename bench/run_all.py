@@ -8,7 +8,8 @@ programs taking turns, and reports every row and ratio as the median of those ru
 range. Then times whole qnhost processes, each command --repetitions times (40) in a shuffled
 order per round: the console commands beside a bare QCoreApplication program, publishing ten
 menus of a hundred Material Design Icons (a font-library font made by `qnhost font add`) beside
-the same menus in Font Awesome, and the other end-to-end rows found in bench/ (see E2E_HOOKS).
+the same menus in Font Awesome, and a save reaching the page that `qnhost serve` shows
+(bench/save_to_reload.py) for the default project and one of 100 objects.
 Each ratio of the end-to-end rows is the ratio of the medians; its range comes from the ratios
 of the medians of five slices of the rounds. A figure, not a test: nothing here fails a build.
 """
@@ -29,12 +30,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 import memory_peaks  # noqa: E402  (the project builder)
+import save_to_reload  # noqa: E402  (a save reaching the served page)
 
 PROGRAMS = ["bench_record", "bench_readers", "bench_output", "bench_editor"]
-# Other end-to-end rows: a script in bench/ that takes the build folder and --repetitions and
-# prints JSON {"rows": {NAME: [SECONDS, ...]}, "ratios": [{"label", "row", "base", "limit"}]}
-# (seconds of wall time; null for a failed repetition).
-E2E_HOOKS = ["save_to_reload.py"]
 
 
 def time_text(seconds):
@@ -217,21 +215,24 @@ def run_e2e(build, repetitions, env, library, map_file):
             for name in order:
                 times[name].append(spawn_seconds(rows[name], env))
         print("e2e: %d rounds done" % repetitions, file=sys.stderr, flush=True)
-        extra_rows, extra_ratios = {}, []
-        for hook in E2E_HOOKS:
-            script = os.path.join(HERE, hook)
-            if not os.path.exists(script):
-                continue
-            run = subprocess.run([sys.executable, script, build, "--repetitions", str(repetitions)],
-                                 stdout=subprocess.PIPE, text=True, env=env, check=False)
-            try:
-                found = json.loads(run.stdout)
-                extra_rows.update(found["rows"])
-                extra_ratios += [(r["label"], r["row"], r["base"], r["limit"]) for r in found["ratios"]]
-            except (ValueError, KeyError):
-                print("e2e: %s gave no results" % hook, file=sys.stderr)
-        times.update(extra_rows)
-        return times, ratios + extra_ratios
+        goals = []
+        # A save reaching the served page (bench/save_to_reload.py), beside inotify's own delay.
+        qnhost = os.path.join(build, "qnhost")
+        for name, make in (("default project", None), ("100 objects", save_to_reload.hundred_objects)):
+            project = os.path.join(scratch, "serve-" + name.replace(" ", "-") + ".qnp")
+            subprocess.run([qnhost, "new", project], check=True, stdout=subprocess.DEVNULL, env=env)
+            if make:
+                make(project)
+            floor, reload = save_to_reload.measure(qnhost, project, repetitions)
+            times["save to reload/%s, inotify to a watcher" % name] = [ms / 1000 for ms in floor]
+            times["save to reload/%s, rename to the reload event" % name] = [ms / 1000 for ms in reload]
+            ratios.append(("save to reload, %s, over inotify's own delay" % name,
+                           "save to reload/%s, rename to the reload event" % name,
+                           "save to reload/%s, inotify to a watcher" % name, 0))
+            goals.append(("save to reload, %s" % name, "save to reload/%s, rename to the reload event" % name,
+                          0.020))
+        print("e2e: save to reload done", file=sys.stderr, flush=True)
+        return times, ratios, goals
 
 
 def wall(v):
@@ -242,7 +243,7 @@ def cpu(v):
     return None if isinstance(v, float) else v[1]
 
 
-def print_e2e(times, ratios, out):
+def print_e2e(times, ratios, goals, out):
     out.append("\n### End to end: whole processes (%d rounds, in a shuffled order each round)\n"
                % max(len(v) for v in times.values()))
     out.append("Wall time from start to end, and the processor time the process took (user and system),")
@@ -283,6 +284,18 @@ def print_e2e(times, ratios, out):
         met = ("yes" if value <= limit else "no") if limit > 0 else ""
         out.append("| %s | %.2f | %s | %s | %s | %s |" % (label, value, spread_text(slices),
                                                          "%.2f" % cpu_value if cpu_value else "", goal, met))
+    if goals:
+        out.append("")
+        out.append("| Goal in time | Median | Goal | Met |")
+        out.append("|---|---:|---:|---|")
+        for label, row, limit in goals:
+            values = [wall(v) for v in times.get(row, []) if v is not None]
+            if not values:
+                out.append("| %s | not measured | ≤ %s | |" % (label, time_text(limit)))
+                continue
+            value = statistics.median(values)
+            out.append("| %s | %s | ≤ %s | %s |" % (label, time_text(value), time_text(limit),
+                                                    "yes" if value <= limit else "no"))
 
 
 def main():
@@ -307,9 +320,9 @@ def main():
             everything["programs"] = results
             print_programs(results, out)
         if a.only != "bench":
-            times, ratios = run_e2e(build, a.repetitions, env, library, map_file)
-            everything["e2e"] = {"times": times, "ratios": ratios}
-            print_e2e(times, ratios, out)
+            times, ratios, goals = run_e2e(build, a.repetitions, env, library, map_file)
+            everything["e2e"] = {"times": times, "ratios": ratios, "goals": goals}
+            print_e2e(times, ratios, goals, out)
     print("\n".join(out))
     if a.json:
         with open(a.json, "w") as f:
