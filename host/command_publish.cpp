@@ -16,6 +16,7 @@
 #include "host/publish_site.h"
 #include "host/site_fonts.h"
 #include "platform/file_search.h"
+#include "platform/std_streams.h"
 
 namespace {
 
@@ -79,6 +80,10 @@ int CommandPublish(const Args& args)
     session.loadProject(args.positional.front());
     const QString outDir = QFileInfo(args.value("out")).absoluteFilePath();
     SiteOptions options;
+    if (platform::MeansStandardInput(QFile::encodeName(args.value("jquery")).toStdString()))
+        throw HostError{QStringLiteral("publish: --jquery names a file, which is published under its own name; "
+                                       "standard input has none"),
+                        2};
     options.jquery = args.value("jquery");
     options.plain = args.has("plain");
     options.fullFonts = args.has("full-fonts");

@@ -22,6 +22,7 @@ QnhostRun Shell(const QString& dir, const QString& line)
     p.setWorkingDirectory(dir);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("Q", QStringLiteral(QNHOST_PATH));
+    env.insert("FIXTURES", QStringLiteral(VELQUOR_FIXTURES "/fonts"));
     // A session's runtime folder, as a desktop gives one (Qt warns without it).
     static QTemporaryDir runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -62,6 +63,10 @@ TEST_F(Scripting, StandardInputAndOutputStandInForFiles)
         const char* line;
         const char* out; // a part of stdout; the exit code is 0 and stderr empty
     };
+    QFile map(dir.filePath("map.json"));
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.write("{\"one\": \"ee26\", \"none\": \"f8ff\"}");
+    map.close();
     const Case cases[] = {
         {"$Q export a.qnp | $Q import b.qnp - --create Copy", "b.qnp: object Copy created from standard input\n"},
         {"$Q export a.qnp --out - | $Q import b.qnp /dev/stdin",
@@ -75,6 +80,11 @@ TEST_F(Scripting, StandardInputAndOutputStandInForFiles)
         {"$Q publish - --out site < a.qnp && grep -o '<title>Menu</title>' site/index.html", "<title>Menu</title>\n"},
         {"$Q preview a.qnp --out - | head -c 4 | tail -c 3", "PNG"},
         {"$Q font list --json | head -2", "{\n  \"qnhostFonts\": 1,\n"},
+        // A font, or its list of names, read from standard input.
+        {"$Q font add - --name Three --font-library lib < $FIXTURES/three-icons.ttf",
+         "lib/Three: 3 icons from the font's glyph names\n"},
+        {"$Q font add $FIXTURES/three-icons.ttf --map - --name Mapped --font-library lib < map.json",
+         "lib/Mapped: 1 icon from the JSON map\n"},
     };
     for (const Case& c : cases) {
         const QnhostRun r = Run(QLatin1String(c.line));
@@ -102,6 +112,7 @@ TEST_F(Scripting, StreamsWhereTheyCannotServeAreUsageErrors)
          "set-link: PROJECT cannot be standard input: the project file is changed in place"},
         {"$Q import - x.json < a.qnp", "import: PROJECT cannot be standard input"},
         {"$Q publish a.qnp --out -", "publish: --out names the folder the site is written into"},
+        {"$Q publish a.qnp --out site --jquery - < a.qnp", "publish: --jquery names a file"},
         {"$Q serve - < a.qnp", "serve: PROJECT must be a file"},
         {"$Q font add - --css - < a.qnp",
          "font add: only one of FONT, --css and --map can be read from standard input"},
