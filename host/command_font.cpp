@@ -20,7 +20,7 @@ QString FromStd(const std::string& s) { return QString::fromStdString(s); }
 // The library font add and font remove change: the user's, never the packaged one.
 std::filesystem::path WritableLibrary(const FontLibraries& libraries, const char* command)
 {
-    if (libraries.userIsPackaged())
+    if (libraries.refusesChanges())
         throw HostError{QStringLiteral("%1: %2 is the packaged font library, which comes with qnhost and is not "
                                        "changed; %1 works on your own (by default %3, or the one --font-library "
                                        "or %4 names)")
@@ -185,6 +185,20 @@ int CommandFontRemove(const Args& args)
     const FontLibraries libraries(args);
     const std::filesystem::path library = WritableLibrary(libraries, "font remove");
     const QString name = args.positional.value(0);
+    // Installed under the user's own data folder, the fonts that come with qnhost share it.
+    if (libraries.userIsPackaged()) {
+        std::vector<FontLibraryInfo> infos;
+        try {
+            infos = ListFontLibraries(library);
+        } catch (const FontLibraryError&) {
+        }
+        for (const FontLibraryInfo& info : infos)
+            if (FromStd(info.name) == name && info.builtIn)
+                throw HostError{QStringLiteral("%1/%2: comes with qnhost, which is installed in this folder, and is "
+                                               "not removed")
+                                    .arg(libraries.userFolder(), name),
+                                1};
+    }
     const bool mine = QFileInfo(libraries.userFolder() + '/' + name).isDir() && !name.startsWith('.') &&
                       !name.contains('/') && name != QLatin1String("..");
     if (!mine) {

@@ -53,12 +53,13 @@ FontLibraries::FontLibraries(const Args& args)
     : FontLibraries(args.has(QStringLiteral("font-library"))             ? args.value(QStringLiteral("font-library"))
                     : !qEnvironmentVariableIsEmpty(kFontLibraryVariable) ? qEnvironmentVariable(kFontLibraryVariable)
                                                                          : DefaultUserFontLibrary(),
-                    DefaultAssetDir() + QStringLiteral("/font-library"))
+                    DefaultAssetDir() + QStringLiteral("/font-library"),
+                    args.has(QStringLiteral("font-library")) || !qEnvironmentVariableIsEmpty(kFontLibraryVariable))
 {
 }
 
-FontLibraries::FontLibraries(const QString& userFolder, const QString& packagedFolder)
-    : m_user(Absolute(userFolder)), m_packaged(Absolute(packagedFolder))
+FontLibraries::FontLibraries(const QString& userFolder, const QString& packagedFolder, bool named)
+    : m_user(Absolute(userFolder)), m_packaged(Absolute(packagedFolder)), m_named(named)
 {
 }
 

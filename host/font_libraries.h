@@ -36,7 +36,8 @@ public:
     // $XDG_DATA_HOME/velquor/font-library (by default ~/.local/share/velquor/font-library).
     // The packaged one: share/velquor/font-library, found relative to qnhost.
     explicit FontLibraries(const Args& args);
-    FontLibraries(const QString& userFolder, const QString& packagedFolder);
+    // named: the user's folder was named (--font-library, QNHOST_FONT_LIBRARY), not the default.
+    FontLibraries(const QString& userFolder, const QString& packagedFolder, bool named = true);
     ~FontLibraries();
     FontLibraries(const FontLibraries&) = delete;
     FontLibraries& operator=(const FontLibraries&) = delete;
@@ -44,8 +45,13 @@ public:
     // Absolute paths without a final '/'.
     QString userFolder() const { return m_user; }
     QString packagedFolder() const { return m_packaged; }
-    // Whether the user's library is the packaged one itself (--font-library named it).
+    // Whether the user's library is the packaged one itself: --font-library named it, or qnhost
+    // is installed under the user's own data folder (cmake --install --prefix ~/.local).
     bool userIsPackaged() const;
+    // Whether font add and font remove must leave the user's library alone: it is the packaged
+    // one, and was named as such. An installation under ~/.local is the user's own to change
+    // (but for the fonts that come with qnhost, which font remove keeps).
+    bool refusesChanges() const { return m_named && userIsPackaged(); }
     // The library folders that exist, in look-up order.
     QStringList folders() const;
 
@@ -67,6 +73,7 @@ private:
 
     QString m_user;
     QString m_packaged;
+    bool m_named = true;
     std::unique_ptr<QTemporaryDir> m_linkFolder;
 };
 

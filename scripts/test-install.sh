@@ -186,6 +186,26 @@ PREFIX=$T/moved/prefix
 use_installed "$PREFIX"
 user_library "$PREFIX"
 
+# Installed under the user's own data folder (cmake --install --prefix ~/.local), the packaged
+# library is the user's library too: fonts are added to it, and those that come with qnhost
+# are still not removed.
+home_prefix=$T/home-local
+cmake --install "$B" --prefix "$home_prefix" >/dev/null
+cp assets/icon-fonts/mdi/fonts/materialdesignicons-webfont.woff2 assets/icon-fonts/mdi/css/materialdesignicons.css \
+  "$home_prefix/"
+chown -R "$TEST_USER" "$home_prefix"
+user_run "$home_prefix" XDG_DATA_HOME="$home_prefix/share" "$home_prefix/bin/qnhost" font add \
+  materialdesignicons-webfont.woff2 --css materialdesignicons.css -q ||
+  fail "font add into a library installed under the user's data folder"
+[ -d "$home_prefix/share/velquor/font-library/Material Design Icons" ] || fail "font add under ~/.local wrote elsewhere"
+out=$(user_run "$home_prefix" XDG_DATA_HOME="$home_prefix/share" "$home_prefix/bin/qnhost" font remove \
+  "Material Icons" 2>&1) && fail "font remove of a font that comes with qnhost succeeded under ~/.local"
+[[ $out == *"comes with qnhost, which is installed in this folder, and is not removed"* ]] ||
+  fail "font remove Material Icons under ~/.local: $out"
+[ -f "$home_prefix/share/velquor/font-library/Material Icons/MaterialIcons-Regular.ttf" ] ||
+  fail "Material Icons went missing under ~/.local"
+say "installed under the user's data folder: fonts are added beside the ones that come with qnhost"
+
 # --- 2. a host of its own against the installed SDK ----------------------------------------
 cmake -S examples/minimal-host -B "$T/minimal-host" -G Ninja -DCMAKE_PREFIX_PATH="$PREFIX" \
   -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >/dev/null
