@@ -1,8 +1,10 @@
 #include "host/site_fonts.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
+#include <deque>
 #include <string>
 
 #include "host/host_session.h"
@@ -11,6 +13,33 @@
 #include "web_font/font_subset.h"
 
 namespace {
+
+// The fonts cut last, by the font's digest and the glyphs kept: qnhost serve publishes again on
+// every save, and cutting and compressing a font costs more than the rest of a publish. The
+// same font and glyphs give the same bytes.
+bool SubsetOnce(const QByteArray& font, const std::vector<char32_t>& codes, std::string& woff2, std::string& error)
+{
+    struct Cut {
+        QByteArray digest;
+        std::vector<char32_t> codes;
+        std::string woff2;
+    };
+    constexpr std::size_t kKept = 16;
+    static std::deque<Cut> cuts;
+    const QByteArray digest = QCryptographicHash::hash(font, QCryptographicHash::Sha256);
+    for (const Cut& cut : cuts)
+        if (cut.digest == digest && cut.codes == codes) {
+            woff2 = cut.woff2;
+            return true;
+        }
+    if (!SubsetFontToWoff2(std::string_view(font.constData(), static_cast<std::size_t>(font.size())), codes, woff2,
+                           error))
+        return false;
+    cuts.push_front({digest, codes, woff2});
+    if (cuts.size() > kKept)
+        cuts.pop_back();
+    return true;
+}
 
 bool IsHexDigit(QChar c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -134,10 +163,12 @@ qsizetype ContentPropertyEnd(const QString& css, qsizetype at)
 QSet<QString> MarkupClasses(const QString& html)
 {
     static const QRegularExpression attribute(QStringLiteral("\\sclass=\"([^\"]*)\""));
+    // Made once: compiling a pattern costs more than matching every attribute of a page.
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
     QSet<QString> classes;
     for (auto it = attribute.globalMatch(html); it.hasNext();) {
         const QString value = it.next().captured(1).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-        for (const QString& name : value.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        for (const QString& name : value.split(spaces, Qt::SkipEmptyParts))
             classes.insert(name);
     }
     return classes;
@@ -217,8 +248,7 @@ QString PublishIconFont(const PageIconFont& font, const QString& outDir, bool fu
     if (!full) {
         const QByteArray bytes = ReadSiteResource(font.source, platform::kMaxFontFileSize);
         std::string woff2, error;
-        if (SubsetFontToWoff2(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), font.codes,
-                              woff2, error)) {
+        if (SubsetOnce(bytes, font.codes, woff2, error)) {
             const QString name = freeName(info.completeBaseName(), QStringLiteral(".woff2"));
             WriteSiteFile(outDir, name, QByteArray(woff2.data(), static_cast<qsizetype>(woff2.size())));
             return face(name, QStringLiteral("woff2"));
