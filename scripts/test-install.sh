@@ -314,11 +314,15 @@ EOF_PY
 use_installed "$T/root/usr"
 user_library "$T/root/usr"
 
-# lintian: nothing but what packaging/lintian-overrides explains, informational tags included.
-lintian -I --tag-display-limit 0 "$DEB" >"$T/lintian.log" 2>&1 || true
-if grep -E '^[EWIX]: ' "$T/lintian.log" >&2; then
-  fail "lintian reports the tags above; fix them or explain them in packaging/lintian-overrides"
-fi
+# lintian, as a user (it warns when run as root): no error and no warning but what
+# packaging/lintian-overrides explains. Informational tags are shown; on this machine there are
+# none left (the hardening ones are checked below by reading the programs).
+chmod o+r "$DEB"
+runuser -u "$TEST_USER" -- env -i HOME="$(getent passwd "$TEST_USER" | cut -d: -f6)" PATH=/usr/bin:/bin \
+  lintian -I --tag-display-limit 0 --fail-on error,warning "$DEB" >"$T/lintian.log" 2>&1 ||
+  { cat "$T/lintian.log" >&2; fail "lintian failed; fix what it reports or explain it in packaging/lintian-overrides"; }
+grep -E '^[EW]: ' "$T/lintian.log" >&2 && fail "lintian reports the tags above"
+grep -E '^I: ' "$T/lintian.log" | sed 's/^/test-install: lintian: /' || true
 # The hardening dpkg-buildflags gives: bound at load time, read-only relocations, position-
 # independent, stack protection, fortified libc calls.
 # (Each readelf is read whole first: grep -q leaving early would break the pipe.)
