@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/color_picker.h"
+#include "tests/active_window.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST(ColorPicker, TheFocusRingStandsOutOnEverySwatch)
 {
     PickerFixture f;
     f.picker->resize(80, 24);
-    QApplication::setActiveWindow(&f.parent);
+    ASSERT_TRUE(MakeActive(&f.parent));
     f.picker->setFocus();
     ASSERT_TRUE(f.picker->hasFocus());
     for (COLORREF swatch : {RGB(0x42, 0x42, 0x42), RGB(0x00, 0x00, 0x80), RGB(0x00, 0x00, 0x00), RGB(0xFF, 0xFF, 0xFF),

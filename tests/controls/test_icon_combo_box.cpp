@@ -15,6 +15,7 @@
 #include "controls/icon_combo_box.h"
 #include "core/quarnel_extension.h"
 #include "icons/icon_tables.h"
+#include "tests/active_window.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST(IconComboBox, TypingFindsAndFiltersNamesByAnyPart)
     for (const IconTableRow* row = FontAwesomeIconTable; row != FontAwesomeIconTable + FontAwesomeIconTableSize; ++row)
         box->addItem(QString::fromUtf16(row->name));
     window.show();
-    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(MakeActive(&window));
     box->setFocus();
     QList<int> activated;
     QObject::connect(box, &QComboBox::activated, [&](int index) { activated << index; });

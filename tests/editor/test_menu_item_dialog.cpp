@@ -10,6 +10,7 @@
 #include "editor/select_page_dialog.h"
 #include "editor_test_support.h"
 #include "icons/xml_document.h"
+#include "tests/active_window.h"
 
 using namespace editor_test;
 
@@ -166,8 +167,7 @@ TEST_F(MenuItemDialogTest, PageLinkShowsThatPagesBookmarksWithTheAnchorSelected)
 TEST_F(MenuItemDialogTest, AddStartsAsPageLinkWithoutIconOrColours)
 {
     auto d = Open(u"", u"", u"", true);
-    d->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    ASSERT_TRUE(MakeActive(d.get()));
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Add Menu Item"));
     EXPECT_EQ(LinkKind(*d), 1);
     EXPECT_EQ(LinkLabel(*d), QStringLiteral("&Page:"));
@@ -437,7 +437,7 @@ TEST_F(MenuItemDialogTest, APageWhoseNameIsNotItsFileNameReopensAsAPageLink)
 TEST_F(MenuItemDialogTest, ArrowKeysOnLinkToChangeTheKindAndOnlyAChoiceMovesTheFocus)
 {
     auto d = Open(u"https://example.com/");
-    QApplication::setActiveWindow(d.get());
+    ASSERT_TRUE(MakeActive(d.get()));
     auto* kinds = Find<QComboBox>(d.get(), CMenuItemDialog::IdLinkType);
     auto* urlBox = Find<QComboBox>(d.get(), CMenuItemDialog::IdUrl);
     // The dialog's own focus widget: the one that has the focus whenever the dialog is active.
