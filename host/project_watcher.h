@@ -20,7 +20,7 @@ class ProjectWatcher : public QObject {
     Q_OBJECT
 public:
     // Saves that follow each other this closely (a script, a checkout) are told once.
-    static constexpr int kSavedMs = 5;
+    static constexpr int kSavedMs = 2;
 
     // folders are watched with the folders directly inside them; a missing one is left out.
     // settleMs: how long a project being written, or any folder, must stay unchanged.

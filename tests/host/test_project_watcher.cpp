@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 
 #include "host/commands.h"
 #include "host/project_watcher.h"
@@ -35,6 +36,21 @@ void SaveByRename(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
     ASSERT_TRUE(f.commit());
+}
+
+// Saves that follow each other at once, as a script or a checkout makes them: files written
+// first, then renamed over the project one after the other.
+void SavesAtOnce(const QString& path, const QByteArrayList& versions)
+{
+    for (int i = 0; i < versions.size(); ++i) {
+        QFile f(path + ".new" + QString::number(i));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(versions[i]);
+    }
+    for (int i = 0; i < versions.size(); ++i)
+        ASSERT_EQ(std::rename(QFile::encodeName(path + ".new" + QString::number(i)).constData(),
+                              QFile::encodeName(path).constData()),
+                  0);
 }
 
 class ProjectWatcherTest : public ::testing::Test {
@@ -82,9 +98,8 @@ TEST_F(ProjectWatcherTest, SeesEverySaveOfTheProjectOnce)
     WriteInPlace(project, "{\"inPlace\": 1}");
     EXPECT_TRUE(toldOnce());
 
-    // A burst of writes is one change.
-    for (int i = 0; i < 5; ++i)
-        SaveByRename(project, QByteArray::number(i));
+    // A burst of saves is one change.
+    SavesAtOnce(project, {"0", "1", "2", "3", "4"});
     EXPECT_TRUE(toldOnce());
 
     // Gone for a while, then back.
@@ -123,8 +138,7 @@ TEST_F(ProjectWatcherTest, ASaveInSeveralStepsIsToldOnceWhole)
     WriteInPlace(project, "{\"c\": 3}");
     EXPECT_TRUE(toldOnce());
     // Saves that follow each other at once.
-    for (int i = 0; i < 5; ++i)
-        SaveByRename(project, "{\"d\": " + QByteArray::number(i) + "}");
+    SavesAtOnce(project, {"{\"d\": 0}", "{\"d\": 1}", "{\"d\": 2}", "{\"d\": 3}", "{\"d\": 4}"});
     EXPECT_TRUE(toldOnce());
     EXPECT_EQ(seen, (QByteArrayList{"{\"a\": 1, \"b\": 2}", "{\"c\": 3}", "{\"d\": 4}"}));
 
