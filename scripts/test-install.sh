@@ -242,7 +242,8 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or Description"
 DEPENDS=$(field Depends)
 for lib in libc6 libstdc++6 libfreetype6 libqt6core6 libqt6gui6 libqt6widgets6; do
-  [[ ", $DEPENDS," == *", $lib "* ]] || fail "Depends lacks $lib: $DEPENDS"
+  # Debian 13 renamed the libraries of its 64-bit time ABI with a "t64" suffix.
+  [[ ", $DEPENDS," == *", $lib "* || ", $DEPENDS," == *", ${lib}t64 "* ]] || fail "Depends lacks $lib: $DEPENDS"
 done
 
 # Every file is under /usr and is one the install rules name; the bundled assets are only the

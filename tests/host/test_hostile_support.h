@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "quarnel/archive.h"
+#include "tests/host/sanitized.h"
 
 namespace hostile {
 
@@ -34,20 +35,6 @@ constexpr long kMaxResidentMb = 300;
 constexpr qint64 kMaxProjectSize = 16LL * 1024 * 1024;
 constexpr qint64 kMaxRecordBytes = 512LL * 1024;
 
-// Under AddressSanitizer a run reserves terabytes of shadow memory and takes several times
-// its normal memory, so there neither the address-space limit nor the peak is checked; the
-// sanitizer checks what it runs instead.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 // The address space a run gets; a runaway allocation fails there instead of in the machine.
 constexpr rlim_t kAddressSpace = 2048ull * 1024 * 1024;
 // Seconds a run may take at the most.

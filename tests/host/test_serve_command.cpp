@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/host/qnhost_run.h"
+#include "tests/host/sanitized.h"
 
 namespace {
 
@@ -251,8 +252,10 @@ TEST_F(QnhostServe, ClientsThatSendTooMuchOrReadTooLittleCostItLittleMemory)
     // All of it comes once the client reads.
     EXPECT_GE(greedy.receiveCount(qint64(10) * (60 << 20)), qint64(10) * (60 << 20));
 
-    EXPECT_LT(waiting - before, 16 * 1024);
-    EXPECT_LT(serve.peakKb() - before, 16 * 1024);
+    if (!kSanitized) { // AddressSanitizer keeps freed memory in quarantine
+        EXPECT_LT(waiting - before, 16 * 1024);
+        EXPECT_LT(serve.peakKb() - before, 16 * 1024);
+    }
     EXPECT_TRUE(serve.get("/").startsWith("HTTP/1.1 200 OK"));
 }
 
