@@ -1,4 +1,6 @@
 // Depth-first numbering of the item tree, through which the host reads and rewrites links.
+#include "core/menu_links.h"
+
 #include "core/quarnel_extension.h"
 
 int CQuarnelExtension::GetURLCountMenu(const CMenuItem& item)
@@ -11,11 +13,11 @@ int CQuarnelExtension::GetURLCountMenu(const CMenuItem& item)
 
 // The top-level items and each one's GetURLCountMenu: the numbers in use, read from the same
 // list as the numbers themselves.
-int CQuarnelExtension::GetURLCount() { return static_cast<int>(linkIndex.Items(menuItems).size()); }
+int CQuarnelExtension::GetURLCount() { return static_cast<int>(linkIndex.Count(menuItems)); }
 
 CMenuItem* CQuarnelExtension::GetMenuItem(int index, int& counter, CMenuItem* parent)
 {
-    std::vector<CMenuItem>& list = parent ? parent->children : menuItems;
+    std::vector<CMenuItem>& list = parent ? parent->children : menuItems.Edit();
     for (auto& item : list) {
         ++counter;
         if (counter == index)
@@ -27,41 +29,85 @@ CMenuItem* CQuarnelExtension::GetMenuItem(int index, int& counter, CMenuItem* pa
 }
 
 // The numbers GetMenuItem gives, from one walk: a host numbering every link asks for each.
-const std::vector<CMenuItem*>& CLinkIndex::Items(std::vector<CMenuItem>& menuItems)
+void CLinkIndex::Update(const CMenuItemList& menuItems)
 {
-    if (built && top == menuItems.data() && topSize == menuItems.size())
-        return items;
-    items.clear();
+    if (built && generation == menuItems.Generation())
+        return;
+    places.clear();
     // Pre-order by an explicit stack: an item, then its children, then its next sibling.
-    std::vector<CMenuItem*> pending;
-    for (auto item = menuItems.rbegin(); item != menuItems.rend(); ++item)
-        pending.push_back(&*item);
+    struct Pending {
+        const CMenuItem* item;
+        Place place;
+    };
+    std::vector<Pending> pending;
+    const std::vector<CMenuItem>& top = menuItems.Items();
+    for (std::size_t i = top.size(); i-- > 0;)
+        pending.push_back({&top[i], {kTop, static_cast<std::uint32_t>(i)}});
     while (!pending.empty()) {
-        CMenuItem* item = pending.back();
+        const Pending next = pending.back();
         pending.pop_back();
-        items.push_back(item);
-        for (auto child = item->children.rbegin(); child != item->children.rend(); ++child)
-            pending.push_back(&*child);
+        const auto number = static_cast<std::uint32_t>(places.size());
+        places.push_back(next.place);
+        const std::vector<CMenuItem>& children = next.item->children;
+        for (std::size_t i = children.size(); i-- > 0;)
+            pending.push_back({&children[i], {number, static_cast<std::uint32_t>(i)}});
     }
     built = true;
-    top = menuItems.data();
-    topSize = menuItems.size();
-    return items;
+    generation = menuItems.Generation();
+}
+
+std::size_t CLinkIndex::Count(const CMenuItemList& menuItems)
+{
+    Update(menuItems);
+    return places.size();
+}
+
+CMenuItem* CLinkIndex::Resolve(std::vector<CMenuItem>& top, std::size_t number)
+{
+    path.clear();
+    for (std::uint32_t at = static_cast<std::uint32_t>(number);;) {
+        const Place& place = places[at];
+        path.push_back(place.child);
+        if (place.parent == kTop)
+            break;
+        at = place.parent;
+    }
+    std::vector<CMenuItem>* list = &top;
+    CMenuItem* item = nullptr;
+    for (auto step = path.rbegin(); step != path.rend(); ++step) {
+        if (*step >= list->size())
+            return nullptr;
+        item = &(*list)[*step];
+        list = &item->children;
+    }
+    return item;
+}
+
+CMenuItem* CLinkIndex::Find(CMenuItemList& menuItems, int index)
+{
+    Update(menuItems);
+    if (index < 0 || static_cast<std::size_t>(index) >= places.size())
+        return nullptr;
+    if (CMenuItem* item = Resolve(menuItems.items, static_cast<std::size_t>(index)))
+        return item;
+    // The tree was changed through a reference held from before: number it as it is now.
+    built = false;
+    Update(menuItems);
+    if (static_cast<std::size_t>(index) >= places.size())
+        return nullptr;
+    return Resolve(menuItems.items, static_cast<std::size_t>(index));
 }
 
 QnString CQuarnelExtension::GetURL(int index)
 {
-    const std::vector<CMenuItem*>& items = linkIndex.Items(menuItems);
-    if (index < 0 || static_cast<std::size_t>(index) >= items.size())
-        return {};
-    return items[static_cast<std::size_t>(index)]->url;
+    const CMenuItem* item = linkIndex.Find(menuItems, index);
+    return item ? item->url : QnString();
 }
 
 void CQuarnelExtension::SetURL(int index, QnStringView url)
 {
-    const std::vector<CMenuItem*>& items = linkIndex.Items(menuItems);
-    if (index >= 0 && static_cast<std::size_t>(index) < items.size())
-        items[static_cast<std::size_t>(index)]->url = QnString(url);
+    if (CMenuItem* item = linkIndex.Find(menuItems, index))
+        item->url = QnString(url);
 }
 
 void CQuarnelExtension::BuildMenu(CMenuItem&, QnString&, int) {}

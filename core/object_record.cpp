@@ -79,7 +79,7 @@ void CQuarnelExtension::Serialize(CArchive& ar)
         ar >> version; // not checked: every record has the same layout
     }
     SerializeInt(ar, id);
-    SerializeItemList(ar, menuItems);
+    SerializeItemList(ar, menuItems.Edit());
     SerializeString(ar, buttonIcon);
     SerializeColor(ar, itemIconColor);
     SerializeColor(ar, itemIconHoverColor);

@@ -13,25 +13,11 @@
 #include <vector>
 
 #include "core/menu_item.h"
+#include "core/menu_item_list.h"
+#include "core/menu_links.h"
 #include "icons/icon_map_cache.h"
 #include "icons/xml_document.h"
 #include "quarnel/extension.h"
-
-// The items of a tree in pre-order, so that the host's numbering of links is a lookup.
-class CLinkIndex {
-public:
-    void Clear() { built = false; }
-    // The items of menuItems in pre-order, walked again when the tree changed.
-    const std::vector<CMenuItem*>& Items(std::vector<CMenuItem>& menuItems);
-
-private:
-    std::vector<CMenuItem*> items;
-    bool built = false;
-    // What the top level looked like when it was built: a list replaced or resized without
-    // MenuTreeChanged is noticed.
-    const CMenuItem* top = nullptr;
-    std::size_t topSize = 0;
-};
 
 class CQuarnelExtension : public IQuarnelExtension {
 public:
@@ -83,9 +69,8 @@ public:
     // --- the module's own operations ------------------------------------------------------
     void SetDefaults();
 
-    // To be called by code that changes the item tree other than through the top-level
-    // list's size or storage (loading, the property sheet's OK, editing children in place),
-    // so that the link numbering is walked again.
+    // The link numbering is walked again after any change made through menuItems; this says
+    // so for a change it cannot see (the property sheet's OK, which the host drives).
     void MenuTreeChanged() { linkIndex.Clear(); }
 
     CMenuItem* GetMenuItem(int index, int& counter, CMenuItem* parent);
@@ -123,7 +108,7 @@ public:
     RECT designRect;
     int id{};
     CXmlDocument siteStructure;
-    std::vector<CMenuItem> menuItems;
+    CMenuItemList menuItems;
     QnStringArray publishFolders;
     // Each lower-case extension's folder (the last entry of an extension counts), made from
     // publishFolders when a linked file first asks, so that a link finds its folder without a

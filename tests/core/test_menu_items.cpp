@@ -85,6 +85,40 @@ TEST(MenuLinks, NumberingFollowsTheTreeAsItChanges)
     EXPECT_EQ(ext.menuItems[0].children[0].children[0].url, u"x");
 }
 
+// A list of the same size assigned without MenuTreeChanged keeps the top level's storage but
+// frees the children it replaces: the numbering is of the new tree, not of the freed one.
+TEST(MenuLinks, SameSizedListAssignedWithoutNoticeIsNumberedAfresh)
+{
+    CQuarnelExtension ext;
+    UseExampleTree(ext);
+    EXPECT_EQ(ext.GetURL(2), u"url-A1a");
+
+    std::vector<CMenuItem> replacement = {Item(u"P", {Item(u"P1"), Item(u"P2"), Item(u"P3"), Item(u"P4")}),
+                                          Item(u"Q", {Item(u"Q1")})};
+    ext.menuItems = replacement;
+    ASSERT_EQ(ext.GetURLCount(), 7);
+    const char16_t* expected[] = {u"url-P", u"url-P1", u"url-P2", u"url-P3", u"url-P4", u"url-Q", u"url-Q1"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(ext.GetURL(i), expected[i]) << i;
+    ext.SetURL(6, u"x");
+    EXPECT_EQ(ext.menuItems[1].children[0].url, u"x");
+}
+
+// A reference kept from before the numbering was walked changes the tree unseen; the numbers
+// then still lead to items of the tree as it is, never to freed ones.
+TEST(MenuLinks, ChildrenChangedThroughAKeptReferenceAreNeverReadFreed)
+{
+    CQuarnelExtension ext;
+    UseExampleTree(ext);
+    std::vector<CMenuItem>& childrenOfA = ext.menuItems[0].children;
+    EXPECT_EQ(ext.GetURL(3), u"url-A2");
+    childrenOfA = {Item(u"N")};
+    EXPECT_EQ(ext.GetURL(3), u"");
+    EXPECT_EQ(ext.GetURLCount(), 3);
+    EXPECT_EQ(ext.GetURL(1), u"url-N");
+    EXPECT_EQ(ext.GetURL(2), u"url-B");
+}
+
 TEST(MenuItem, CopyIsDeepAndIndependent)
 {
     CMenuItem source = Item(u"A", {Item(u"B", {Item(u"C")})});
