@@ -96,10 +96,10 @@ TEST(MenuLinks, SameSizedListAssignedWithoutNoticeIsNumberedAfresh)
     std::vector<CMenuItem> replacement = {Item(u"P", {Item(u"P1"), Item(u"P2"), Item(u"P3"), Item(u"P4")}),
                                           Item(u"Q", {Item(u"Q1")})};
     ext.menuItems = replacement;
-    ASSERT_EQ(ext.GetURLCount(), 7);
     const char16_t* expected[] = {u"url-P", u"url-P1", u"url-P2", u"url-P3", u"url-P4", u"url-Q", u"url-Q1"};
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(ext.GetURL(i), expected[i]) << i;
+    EXPECT_EQ(ext.GetURLCount(), 7);
     ext.SetURL(6, u"x");
     EXPECT_EQ(ext.menuItems[1].children[0].url, u"x");
 }
