@@ -19,7 +19,8 @@ cd "$(dirname "$0")/.."
 SOURCE=$(pwd)
 B=$(cd "${1:-build}" && pwd)
 T=$(mktemp -d)
-trap 'rm -rf "$T"' EXIT
+LINT=
+trap 'rm -rf "$T" ${LINT:+"$LINT"}' EXIT
 # Readable by the test user below; each run's folders are made by the user or handed to them.
 chmod 755 "$T"
 
@@ -318,9 +319,14 @@ user_library "$T/root/usr"
 # lintian, as a user (it warns when run as root): no error and no warning but what
 # packaging/lintian-overrides explains. Informational tags are shown; on this machine there are
 # none left (the hardening ones are checked below by reading the programs).
-chmod o+r "$DEB"
-runuser -u "$TEST_USER" -- env -i HOME="$(getent passwd "$TEST_USER" | cut -d: -f6)" PATH=/usr/bin:/bin \
-  lintian -I --tag-display-limit 0 --fail-on error,warning "$DEB" >"$T/lintian.log" 2>&1 ||
+# The user reads a copy in a folder of its own: the build tree may lie where only root can go
+# (a clone in /root).
+LINT=$(mktemp -d)
+cp "$DEB" "$LINT/"
+chmod 755 "$LINT"
+chmod 644 "$LINT/$(basename "$DEB")"
+(cd "$LINT" && runuser -u "$TEST_USER" -- env -i HOME="$(getent passwd "$TEST_USER" | cut -d: -f6)" PATH=/usr/bin:/bin \
+  lintian -I --tag-display-limit 0 --fail-on error,warning "$(basename "$DEB")") >"$T/lintian.log" 2>&1 ||
   { cat "$T/lintian.log" >&2; fail "lintian failed; fix what it reports or explain it in packaging/lintian-overrides"; }
 grep -E '^[EW]: ' "$T/lintian.log" >&2 && fail "lintian reports the tags above"
 grep -E '^I: ' "$T/lintian.log" | sed 's/^/test-install: lintian: /' || true
