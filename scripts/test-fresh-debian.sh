@@ -95,7 +95,7 @@ fi
 
 say "cloning the checkout into an overlay of the $SUITE root"
 run=$(mktemp -d "$cache/$SUITE-run.XXXXXX")
-cleanup() { rm -rf "$run"; }
+cleanup() { rm -rf --one-file-system "$run"; }
 trap 'rc=$?; [ $rc -eq 0 ] || fail; cleanup; exit $rc' EXIT
 mkdir -p "$run/upper" "$run/work" "$run/merged" "$cache/npm-cache"
 clone=$run/clone
