@@ -2,10 +2,16 @@
 #include <string>
 
 #include "core/quarnel_extension.h"
+#include "core/setting_declarations.h"
 
 namespace {
 
 constexpr std::int32_t kFormatVersion = 100;
+
+// How many stored settings are one number of four bytes each.
+#define VELQUOR_COUNT_NUMBER(member, kind, value, range, page, stored) VELQUOR_IF_##stored(+VELQUOR_IS_NUMBER_##kind)
+constexpr std::size_t kStoredNumbers = 0 VELQUOR_SETTINGS(VELQUOR_COUNT_NUMBER);
+#undef VELQUOR_COUNT_NUMBER
 
 void SerializeColor(CArchive& ar, COLORREF& c)
 {
@@ -64,10 +70,11 @@ void CQuarnelExtension::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         // The record is sized once from the tree: its items, the three texts and the map, and
-        // 25 numbers of four bytes.
+        // the format version and the stored numbers, of four bytes each.
         std::size_t size = StoredSize(menuItems) + CArchive::StringSize(buttonIcon) + CArchive::StringSize(zIndex) +
                            CArchive::StringSize(iconFontName) +
-                           CArchive::CountSize(static_cast<std::uint32_t>(breakpointData.size())) + 25 * 4;
+                           CArchive::CountSize(static_cast<std::uint32_t>(breakpointData.size())) +
+                           (1 + kStoredNumbers) * 4;
         for (const auto& [key, value] : breakpointData)
             size += CArchive::StringSize(key) + CArchive::StringSize(value);
         ar.Reserve(size);
@@ -78,33 +85,14 @@ void CQuarnelExtension::Serialize(CArchive& ar)
         std::int32_t version;
         ar >> version; // not checked: every record has the same layout
     }
-    SerializeInt(ar, id);
-    SerializeItemList(ar, menuItems.Edit());
-    SerializeString(ar, buttonIcon);
-    SerializeColor(ar, itemIconColor);
-    SerializeColor(ar, itemIconHoverColor);
-    SerializeColor(ar, itemBackgroundColor);
-    SerializeColor(ar, itemBackgroundColor2);
-    SerializeColor(ar, itemBorderColor);
-    SerializeColor(ar, itemBorderColor2);
-    SerializeInt(ar, itemBorderWidth);
-    SerializeInt(ar, itemIconSize);
-    SerializeInt(ar, wheelSize);
-    SerializeInt(ar, reservedSetting1);
-    SerializeInt(ar, animationDuration);
-    SerializeInt(ar, easingIndex);
-    SerializeInt(ar, reservedSetting2);
-    SerializeInt(ar, buttonIconSize);
-    SerializeInt(ar, buttonBorderWidth);
-    SerializeColor(ar, buttonIconColor);
-    SerializeColor(ar, buttonBorderColor);
-    SerializeColor(ar, buttonBackgroundColor);
-    SerializeColor(ar, buttonIconHoverColor);
-    SerializeColor(ar, buttonBorderHoverColor);
-    SerializeColor(ar, buttonBackgroundHoverColor);
-    SerializeInt(ar, reservedSetting3);
-    SerializeString(ar, zIndex);
-    SerializeMap(ar, breakpointData);
-    SerializeString(ar, iconFontName);
-    SerializeInt(ar, inlineSvgIcons);
+    // Every stored setting in record order (core/setting_declarations.h).
+#define VELQUOR_SERIALIZE_integer(member) SerializeInt(ar, member);
+#define VELQUOR_SERIALIZE_colour(member) SerializeColor(ar, member);
+#define VELQUOR_SERIALIZE_string(member) SerializeString(ar, member);
+#define VELQUOR_SERIALIZE_items(member) SerializeItemList(ar, member.Edit());
+#define VELQUOR_SERIALIZE_map(member) SerializeMap(ar, member);
+#define VELQUOR_SERIALIZE(member, kind, value, range, page, stored)                                                    \
+    VELQUOR_IF_##stored(VELQUOR_SERIALIZE_##kind(member))
+    VELQUOR_SETTINGS(VELQUOR_SERIALIZE)
+#undef VELQUOR_SERIALIZE
 }

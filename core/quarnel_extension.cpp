@@ -2,7 +2,7 @@
 #include "core/quarnel_extension.h"
 
 #include "core/properties_hook.h"
-#include "core/style_settings.h"
+#include "core/setting_declarations.h"
 
 namespace {
 
@@ -25,15 +25,16 @@ CQuarnelExtension::~CQuarnelExtension() = default;
 
 void CQuarnelExtension::SetDefaults()
 {
-    id = 0;
-    ForEachStyleSetting([](const auto& value, auto& setting) { setting = value; }, *this);
-    itemBorderColor2 = 0xA9A9A9;
-    reservedSetting1 = 1;
-    reservedSetting2 = 1;
-    reservedSetting3 = 0;
-    iconFontName = u"Font Awesome";
+    // Every declared number and text takes its default (core/setting_declarations.h).
+#define VELQUOR_SET_integer(member, value) member = value;
+#define VELQUOR_SET_colour(member, value) member = value;
+#define VELQUOR_SET_string(member, value) member = value;
+#define VELQUOR_SET_items(member, value)
+#define VELQUOR_SET_map(member, value)
+#define VELQUOR_SET_DEFAULT(member, kind, value, range, page, stored) VELQUOR_SET_##kind(member, value)
+    VELQUOR_SETTINGS(VELQUOR_SET_DEFAULT)
+#undef VELQUOR_SET_DEFAULT
     fontLibraryFolder.clear();
-    inlineSvgIcons = 0;
 
     // The constructor is the only caller, on an empty list, so the list is not emptied.
     for (const DefaultItem& d : kDefaultItems) {

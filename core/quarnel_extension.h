@@ -15,6 +15,7 @@
 #include "core/menu_item.h"
 #include "core/menu_item_list.h"
 #include "core/menu_links.h"
+#include "core/setting_declarations.h"
 #include "icons/icon_map_cache.h"
 #include "icons/xml_document.h"
 #include "quarnel/extension.h"
@@ -103,49 +104,28 @@ public:
     QnString GetIconSVG(QnStringView icon, QnStringView className);
 
     // --- members, in declaration order ----------------------------------------------------
-    // The settings take their defaults from SetDefaults, which the constructor calls; those of
-    // the Style page are listed with theirs in core/style_settings.h.
+    // The settings, one member each as core/setting_declarations.h declares them; they take
+    // their defaults from SetDefaults, which the constructor calls.
+#define VELQUOR_TYPE_integer int
+#define VELQUOR_TYPE_colour COLORREF
+#define VELQUOR_TYPE_string QnString
+#define VELQUOR_TYPE_items CMenuItemList
+#define VELQUOR_TYPE_map QnStringMap
+#define VELQUOR_DECLARE_MEMBER(member, kind, value, range, page, stored) VELQUOR_TYPE_##kind member{};
+    VELQUOR_SETTINGS(VELQUOR_DECLARE_MEMBER)
+#undef VELQUOR_DECLARE_MEMBER
+
     RECT designRect;
-    int id{};
     CXmlDocument siteStructure;
-    CMenuItemList menuItems;
     QnStringArray publishFolders;
     // Each lower-case extension's folder (the last entry of an extension counts), made from
     // publishFolders when a linked file first asks, so that a link finds its folder without a
     // walk over the list and objects without linked files never index it.
     std::unordered_map<QnString, QnString> publishFolderIndex;
     bool publishFolderIndexBuilt = false;
-    COLORREF itemIconColor{};
-    COLORREF itemBackgroundColor{};
-    int itemBackgroundAlpha{};
-    COLORREF itemIconHoverColor{};
-    COLORREF itemBackgroundColor2{};
-    COLORREF itemBorderColor{};
-    COLORREF itemBorderColor2{};
-    QnString zIndex;
-    int reservedSetting1{};
-    int animationDuration{};
-    int easingIndex{};
-    int reservedSetting2{};
-    int itemIconSize{};
-    int wheelSize{};
-    int buttonIconSize{};
-    int buttonBorderWidth{};
-    int itemBorderWidth{};
-    COLORREF buttonIconColor{};
-    COLORREF buttonBorderColor{};
-    COLORREF buttonBackgroundColor{};
-    COLORREF buttonIconHoverColor{};
-    COLORREF buttonBorderHoverColor{};
-    COLORREF buttonBackgroundHoverColor{};
-    int reservedSetting3{};
-    QnString buttonIcon;
     int currentBreakpoint = -1;
-    QnStringMap breakpointData;
-    QnString iconFontName;
     QnString fontLibraryFolder;
     QnString fontLibraryFolder2;
-    int inlineSvgIcons{};
     QnStringMap glyphCache;
     // While GetHtml runs, the icon map that inline SVG uses, with the library folder and name
     // it is of: looked for once for the whole menu, not once per item, and looked for afresh

@@ -1,10 +1,12 @@
 // What a published menu can honour for the settings a designer types: each number setting's
-// range and the forms of the z-index. The Style page and qnhost's import both check against this
-// one list; the stylesheet writes no z-index that is not one of the forms.
+// range (core/setting_declarations.h) and the forms of the z-index. The Style page and qnhost's
+// import both check against them; the stylesheet writes no z-index that is not one of the forms.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+
+#include "core/setting_declarations.h"
 
 struct SettingRange {
     const char* name; // the setting's member name, as the record and the menu JSON name it
@@ -12,18 +14,11 @@ struct SettingRange {
     int high;
 };
 
-// No size is negative: CSS refuses a negative width or height and a negative border, and the
-// wheel then collapses with every item at its centre. The largest values are the spin ranges the
-// Style page has always offered: a border of 99 px already covers the button and a wheel ring; a
-// button icon of 999 px and item icons and a wheel of 9 999 px are larger than any screen; an
-// opening of 9 999 ms (ten seconds) is the longest that still reads as an animation; the alpha is
-// a byte. The easing is an index into the module's fifteen easings; -1 (none) is what the Style
-// page stores for an index its list does not offer, and publishes the browser's default easing.
-inline constexpr SettingRange kSettingRanges[] = {
-    {"buttonBorderWidth", 0, 99},   {"buttonIconSize", 0, 999}, {"itemBackgroundAlpha", 0, 255},
-    {"itemIconSize", 0, 9999},      {"itemBorderWidth", 0, 99}, {"wheelSize", 0, 9999},
-    {"animationDuration", 0, 9999}, {"easingIndex", -1, 14},
-};
+// Each number setting's range, from the declaration (the reasons are given there).
+#define VELQUOR_RANGE_ENTRY(member, kind, value, range, page, stored)                                                  \
+    VELQUOR_CAT(VELQUOR_IF_, VELQUOR_HAS_##range)({#member, VELQUOR_LOW_##range, VELQUOR_HIGH_##range}, )
+inline constexpr SettingRange kSettingRanges[] = {VELQUOR_SETTINGS(VELQUOR_RANGE_ENTRY)};
+#undef VELQUOR_RANGE_ENTRY
 
 // The range of the named setting; null for a setting without one.
 constexpr const SettingRange* FindSettingRange(std::string_view name)

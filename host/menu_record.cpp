@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/setting_declarations.h"
 #include "quarnel/archive.h"
 
 namespace {
@@ -92,37 +93,10 @@ void WriteFields(CArchive& ar, const std::vector<RecordField>& fields, const std
 const std::vector<RecordField>& ObjectFields()
 {
     using K = FieldKind;
-    static const std::vector<RecordField> fields = {
-        {"id", K::integer},
-        {"menuItems", K::items},
-        {"buttonIcon", K::string},
-        {"itemIconColor", K::colour},
-        {"itemIconHoverColor", K::colour},
-        {"itemBackgroundColor", K::colour},
-        {"itemBackgroundColor2", K::colour},
-        {"itemBorderColor", K::colour},
-        {"itemBorderColor2", K::colour},
-        {"itemBorderWidth", K::integer},
-        {"itemIconSize", K::integer},
-        {"wheelSize", K::integer},
-        {"reservedSetting1", K::integer},
-        {"animationDuration", K::integer},
-        {"easingIndex", K::integer},
-        {"reservedSetting2", K::integer},
-        {"buttonIconSize", K::integer},
-        {"buttonBorderWidth", K::integer},
-        {"buttonIconColor", K::colour},
-        {"buttonBorderColor", K::colour},
-        {"buttonBackgroundColor", K::colour},
-        {"buttonIconHoverColor", K::colour},
-        {"buttonBorderHoverColor", K::colour},
-        {"buttonBackgroundHoverColor", K::colour},
-        {"reservedSetting3", K::integer},
-        {"zIndex", K::string},
-        {"breakpointData", K::map},
-        {"iconFontName", K::string},
-        {"inlineSvgIcons", K::integer},
-    };
+    // The stored settings of the declaration, in its order, which is the record's.
+#define VELQUOR_RECORD_FIELD(member, kind, value, range, page, stored) VELQUOR_IF_##stored({#member, K::kind}, )
+    static const std::vector<RecordField> fields = {VELQUOR_SETTINGS(VELQUOR_RECORD_FIELD)};
+#undef VELQUOR_RECORD_FIELD
     return fields;
 }
 
