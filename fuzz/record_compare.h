@@ -35,7 +35,7 @@ template <class Item> bool SameItems(const std::vector<Item>& a, const std::vect
 
 inline bool SameRecord(const CQuarnelExtension& a, const CQuarnelExtension& b)
 {
-    return a.id == b.id && SameItems(a.menuItems, b.menuItems) && a.buttonIcon == b.buttonIcon &&
+    return a.id == b.id && SameItems(a.menuItems.Items(), b.menuItems.Items()) && a.buttonIcon == b.buttonIcon &&
            a.itemIconColor == b.itemIconColor && a.itemIconHoverColor == b.itemIconHoverColor &&
            a.itemBackgroundColor == b.itemBackgroundColor && a.itemBackgroundColor2 == b.itemBackgroundColor2 &&
            a.itemBorderColor == b.itemBorderColor && a.itemBorderColor2 == b.itemBorderColor2 &&
