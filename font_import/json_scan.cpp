@@ -71,7 +71,7 @@ bool JsonScanner::String(std::string& out)
         if (c < 0x20)
             return false;
         if (c != '\\') {
-            utf8::Append(out, utf8::Next(m_text, m_at));
+            quarnel::AppendUtf8(out, utf8::Next(m_text, m_at));
             continue;
         }
         if (++m_at >= m_text.size())
@@ -112,7 +112,7 @@ bool JsonScanner::String(std::string& out)
                 else
                     m_at = back;
             }
-            utf8::Append(out, cp >= 0xD800 && cp < 0xE000 ? 0xFFFD : cp);
+            quarnel::AppendUtf8(out, cp >= 0xD800 && cp < 0xE000 ? 0xFFFD : cp);
             break;
         }
         default:

@@ -229,7 +229,7 @@ bool BeforeClassName(std::string_view selector, std::string& name)
             const char32_t e = Unescape(selector, i);
             if (e == 0)
                 return false;
-            utf8::Append(name, e);
+            quarnel::AppendUtf8(name, e);
         } else if (IsNameCharacter(c)) {
             name += selector[i++];
         } else {

@@ -1,30 +1,14 @@
-// UTF-8 for the readers of font sources.
+// UTF-8 decoding for the readers of font sources (encoding is quarnel::AppendUtf8).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace utf8 {
+// font_import builds apart from the SDK's include path; the encoder is header-only.
+#include "include/quarnel/codepage.h"
 
-inline void Append(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+namespace utf8 {
 
 // The code point that starts at text[i], advancing i past it; a byte that starts no valid
 // sequence is U+FFFD and one byte long.

@@ -15,29 +15,11 @@
 #include "host/json_shape.h"
 #include "host/project.h"
 #include "quarnel/archive.h"
+#include "quarnel/codepage.h"
 
 namespace {
 
 // --- writing ---------------------------------------------------------------------------------
-
-void AppendUtf8(QByteArray& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 void AppendEscape(QByteArray& out, char16_t unit)
 {
@@ -46,7 +28,8 @@ void AppendEscape(QByteArray& out, char16_t unit)
 }
 
 // A JSON string. Texts are UTF-16 and may hold a lone surrogate, which UTF-8 cannot carry: it is
-// written as a \u escape, so that reading the file gives back the same code units.
+// written as a \u escape, so that reading the file gives back the same code units. Everything
+// else goes through the one UTF-8 encoder.
 void AppendString(QByteArray& out, const QString& text)
 {
     out += '"';
@@ -55,7 +38,7 @@ void AppendString(QByteArray& out, const QString& text)
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
-            AppendUtf8(out, QChar::surrogateToUcs4(c, s[i + 1]));
+            quarnel::AppendUtf8(out, QChar::surrogateToUcs4(c, s[i + 1]));
             ++i;
         } else if (QChar::isSurrogate(c)) {
             AppendEscape(out, c);
@@ -72,7 +55,7 @@ void AppendString(QByteArray& out, const QString& text)
         } else if (c < 0x20) {
             AppendEscape(out, c);
         } else {
-            AppendUtf8(out, c);
+            quarnel::AppendUtf8(out, c);
         }
     }
     out += '"';
