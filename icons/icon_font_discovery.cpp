@@ -61,9 +61,34 @@ std::u16string FontFileFamilyName(std::u16string_view path)
 
 } // namespace
 
-bool IsFontAwesome(std::u16string_view name) { return name == u"Font Awesome" || name == u"FontAwesome"; }
+namespace {
 
-bool IsMaterialIcons(std::u16string_view name) { return name == u"Material Icons"; }
+struct BuiltInName {
+    const char16_t* name;
+    BuiltInFont font;
+    bool anyCase;
+};
+
+const BuiltInName kBuiltInNames[] = {
+    {u"Font Awesome", BuiltInFont::fontAwesome, false},
+    {u"FontAwesome", BuiltInFont::fontAwesome, false},
+    {u"Material Icons", BuiltInFont::materialIcons, false},
+    {u"Glyphicons Halflings", BuiltInFont::glyphicons, true},
+};
+
+} // namespace
+
+BuiltInFont BuiltInFontOf(std::u16string_view name)
+{
+    for (const BuiltInName& row : kBuiltInNames)
+        if (row.anyCase ? platform::EqualsNoCase(name, row.name) : name == row.name)
+            return row.font;
+    return BuiltInFont::none;
+}
+
+bool IsFontAwesome(std::u16string_view name) { return BuiltInFontOf(name) == BuiltInFont::fontAwesome; }
+
+bool IsMaterialIcons(std::u16string_view name) { return BuiltInFontOf(name) == BuiltInFont::materialIcons; }
 
 QnString CQuarnelExtension::GetIconFontFileName(QnStringView name)
 {

@@ -6,6 +6,7 @@
 
 #include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
+#include "icons/icon_font_discovery.h"
 #include "icons/icon_tables.h"
 #include "icons/map_code.h"
 #include "platform/file_search.h"
@@ -86,15 +87,16 @@ std::shared_ptr<const icons::IconMap> CQuarnelExtension::SharedIconFontMap(QnStr
         AppendTable(rows, size, list);
         return std::make_shared<const icons::IconMap>(std::move(list), false);
     };
-    if (name == u"Font Awesome") {
+    const BuiltInFont builtIn = BuiltInFontOf(name);
+    if (builtIn == BuiltInFont::fontAwesome) {
         static const auto map = table(FontAwesomeIconTable, FontAwesomeIconTableSize);
         return map;
     }
-    if (name == u"Material Icons") {
+    if (builtIn == BuiltInFont::materialIcons) {
         static const auto map = table(MaterialIconTable, MaterialIconTableSize);
         return map;
     }
-    if (platform::EqualsNoCase(name, u"glyphicons halflings")) {
+    if (builtIn == BuiltInFont::glyphicons) {
         static const auto map = [] {
             QnStringArray list;
             for (std::size_t i = 0; i < GlyphiconsCodeTableSize; ++i) {

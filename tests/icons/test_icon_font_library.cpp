@@ -74,8 +74,10 @@ TEST_F(FontLibraryTest, BuiltInMaps)
         EXPECT_EQ(std::count(gl.begin(), gl.end(), u"20bd|20bd"), 2);
         EXPECT_NE(std::find(gl.begin(), gl.end(), u"e001|e001"), gl.end());
     }
-    // the other spelling IsFontAwesome accepts is a font-library name here
-    QnStringArray other = Map(u"FontAwesome");
+    // the other spelling IsFontAwesome accepts is Font Awesome here too
+    EXPECT_EQ(Map(u"FontAwesome"), fa);
+    // a name of no built-in font nor library folder lists the fallback characters
+    QnStringArray other = Map(u"FONTAWESOME");
     ASSERT_EQ(other.size(), 94u);
     EXPECT_EQ(other.front(), u"a|a");
     EXPECT_EQ(other.back(), u"?|?");

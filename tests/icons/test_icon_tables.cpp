@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "core/quarnel_extension.h"
 #include "icons/icon_font_discovery.h"
 #include "icons/icon_tables.h"
 
@@ -104,6 +105,30 @@ TEST(IconFontDiscovery, LibraryTests)
     EXPECT_FALSE(IsFontAwesome(u"Font Awesome 5 Solid"));
     EXPECT_TRUE(IsMaterialIcons(u"Material Icons"));
     EXPECT_FALSE(IsMaterialIcons(u"material icons"));
+}
+
+// Every name the list gives a built-in font takes that font's map; "FontAwesome" used to fall
+// through to the font library and its fallback characters.
+TEST(IconFontDiscovery, EveryBuiltInNameTakesItsFontsMap)
+{
+    CQuarnelExtension ext;
+    ext.fontLibraryFolder = u"/nonexistent/";
+    const struct {
+        const char16_t* name;
+        const char16_t* sameAs;
+        BuiltInFont font;
+    } cases[] = {
+        {u"FontAwesome", u"Font Awesome", BuiltInFont::fontAwesome},
+        {u"Material Icons", u"Material Icons", BuiltInFont::materialIcons},
+        {u"GLYPHICONS halflings", u"Glyphicons Halflings", BuiltInFont::glyphicons},
+        {u"font awesome", u"Feather", BuiltInFont::none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BuiltInFontOf(c.name), c.font) << testing::PrintToString(std::u16string(c.name));
+        EXPECT_EQ(ext.SharedIconFontMap(c.name), ext.SharedIconFontMap(c.sameAs))
+            << testing::PrintToString(std::u16string(c.name));
+    }
+    EXPECT_NE(ext.SharedIconFontMap(u"FontAwesome"), ext.SharedIconFontMap(u"Feather"));
 }
 
 } // namespace
