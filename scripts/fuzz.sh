@@ -58,7 +58,12 @@ if [ ! -f "$B/build.ninja" ]; then
 else
   cmake "$B" -DBUILD_TESTING=ON -DVELQUOR_WERROR=ON "${FT_OPTION[@]}" >/dev/null
 fi
-cmake --build "$B" -j"$(nproc)" >/dev/null
+# Quiet when it builds; the compiler's words and a line naming the step when it does not.
+if ! cmake --build "$B" -j"$(nproc)" >"$B/build.log" 2>&1; then
+  grep -E 'error|FAILED' "$B/build.log" | head -40 >&2
+  echo "fuzz.sh: the fuzz targets do not build (the whole log: $B/build.log)" >&2
+  exit 1
+fi
 
 if [ ${#TARGETS[@]} -eq 0 ]; then
   for f in fuzz/fuzz_*.cpp; do TARGETS+=("$(basename "$f" .cpp)"); done
