@@ -45,7 +45,7 @@ struct OptionSpec {
     char shortName = 0; // 'q' for -q
 };
 
-// The kind of a value as its spec gives it, fromName resolved by the value's name.
+// The kind of a value as its table entry declares it, fromName resolved by the value's name.
 ValueKind KindOf(const OptionSpec& option);
 ValueKind KindOf(const ArgumentSpec& argument);
 
