@@ -45,6 +45,19 @@ std::string ReadBySize(const std::string& path)
     return bytes;
 }
 
+// The file read in 64 kB pieces, as RapidJSON's users commonly read theirs.
+std::string ReadByChunks(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
 // One parse; false when the file could not be read.
 using Parse = std::function<bool(const std::string& path)>;
 
@@ -88,13 +101,7 @@ bool OursJson(const std::string& path)
 
 bool PeerJson(const std::string& path)
 {
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[65536];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            bytes.append(buffer, n);
-        std::fclose(f);
-    }
+    std::string bytes = ReadByChunks(path);
     rapidjson::Document doc;
     doc.Parse(bytes.c_str(), bytes.size());
     benchmark::DoNotOptimize(doc.MemberCount());
@@ -105,13 +112,7 @@ bool PeerJson(const std::string& path)
 // document then points into, instead of copied out of it.
 bool PeerJsonInsitu(const std::string& path)
 {
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[65536];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-            bytes.append(buffer, n);
-        std::fclose(f);
-    }
+    std::string bytes = ReadByChunks(path);
     rapidjson::Document doc;
     doc.ParseInsitu(bytes.data());
     benchmark::DoNotOptimize(doc.MemberCount());

@@ -19,6 +19,14 @@
 
 namespace {
 
+// A project with the default menu, made by qnhost as a user makes one.
+bool NewProject(const QString& project)
+{
+    QProcess qnhost;
+    qnhost.start(QStringLiteral(QNHOST_PATH), {"new", project});
+    return qnhost.waitForFinished(60000) && qnhost.exitCode() == 0;
+}
+
 // Opens the sheet through open and hands the font list's entries to the caller, then cancels.
 QStringList FontListOfSheet(const std::function<void()>& open)
 {
@@ -74,9 +82,7 @@ TEST(EditSession, TheDesignerOpensTheSheetOnADoubleClickOnTheMenuOrOnEnter)
 {
     QTemporaryDir dir;
     const QString project = dir.filePath("site.qnp");
-    QProcess qnhost;
-    qnhost.start(QStringLiteral(QNHOST_PATH), {"new", project});
-    ASSERT_TRUE(qnhost.waitForFinished(60000));
+    ASSERT_TRUE(NewProject(project));
     const Args args({"--module", VELQUOR_MODULE_PATH});
     HostSession session(args);
     session.loadProject(project);
@@ -99,9 +105,7 @@ TEST(EditSession, TheSheetOpensCentredOnTheDesignerWindow)
 {
     QTemporaryDir dir;
     const QString project = dir.filePath("site.qnp");
-    QProcess qnhost;
-    qnhost.start(QStringLiteral(QNHOST_PATH), {"new", project});
-    ASSERT_TRUE(qnhost.waitForFinished(60000));
+    ASSERT_TRUE(NewProject(project));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
 
     const Args args({"--module", VELQUOR_MODULE_PATH});
