@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/command_line.h"
-#include "host/command_parts.h"
-#include "host/commands.h"
+#include "host/cli/command_line.h"
+#include "host/cli/command_parts.h"
+#include "host/cli/commands.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // from the command table (README table, completion script, manual page).
 #include <gtest/gtest.h>
 
-#include "host/command_line.h"
-#include "host/command_table.h"
+#include "host/cli/command_line.h"
+#include "host/cli/command_table.h"
 #include "tests/host/qnhost_run.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QList>
 
-#include "host/http_request_reader.h"
+#include "host/serve/http_request_reader.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "host/command_line.h"
-#include "host/command_table.h"
+#include "host/cli/command_line.h"
+#include "host/cli/command_table.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "core/quarnel_extension.h"
 #include "core/setting_limits.h"
-#include "host/project.h"
+#include "host/project/project.h"
 #include "tests/host/qnhost_run.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "font_import/font_face.h"
 #include "font_import/sfnt_from_woff2.h"
-#include "host/site_fonts.h"
+#include "host/publish/site_fonts.h"
 #include "web_font/font_subset.h"
 
 #include <QFile>

@@ -7,11 +7,11 @@
 #include <QPainterPath>
 #include <QRawFont>
 
-#include "host/edit_window.h"
-#include "host/font_registration.h"
-#include "host/host_session.h"
-#include "host/module_loader.h"
-#include "host/qpainter_device_context.h"
+#include "host/edit/edit_window.h"
+#include "host/edit/font_registration.h"
+#include "host/edit/qpainter_device_context.h"
+#include "host/session/host_session.h"
+#include "host/session/module_loader.h"
 
 namespace {
 

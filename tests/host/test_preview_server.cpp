@@ -11,7 +11,7 @@
 #include <QUrlQuery>
 #include <memory>
 
-#include "host/preview_server.h"
+#include "host/serve/preview_server.h"
 
 namespace {
 

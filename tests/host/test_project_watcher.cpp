@@ -14,8 +14,8 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "host/commands.h"
-#include "host/project_watcher.h"
+#include "host/cli/commands.h"
+#include "host/serve/project_watcher.h"
 #include "tests/host/qnhost_run.h"
 
 namespace {

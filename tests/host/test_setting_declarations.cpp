@@ -11,7 +11,7 @@
 
 #include "core/setting_declarations.h"
 #include "core/setting_limits.h"
-#include "host/menu_record.h"
+#include "host/project/menu_record.h"
 
 namespace {
 

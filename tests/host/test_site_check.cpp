@@ -2,7 +2,7 @@
 // command on real projects (lines, exit code, JSON).
 #include <gtest/gtest.h>
 
-#include "host/site_check.h"
+#include "host/publish/site_check.h"
 #include "tests/host/qnhost_run.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // every offset, where the pattern "(^|[{;\s])content\s*:" tried there finds it.
 #include <gtest/gtest.h>
 
-#include "host/site_fonts.h"
+#include "host/publish/site_fonts.h"
 
 #include <QRegularExpression>
 #include <random>

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <functional>
 
-#include "host/edit_session.h"
-#include "host/edit_window.h"
+#include "host/edit/edit_session.h"
+#include "host/edit/edit_window.h"
 #include "tests/modal_dialog.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <QUrl>
 #include <functional>
 
-#include "host/commands.h"
+#include "host/cli/commands.h"
 #include "quarnel/extension.h"
 #include "tests/modal_dialog.h"
 

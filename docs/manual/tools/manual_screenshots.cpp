@@ -20,10 +20,10 @@
 #include <functional>
 #include <vector>
 
-#include "host/font_registration.h"
-#include "host/host_session.h"
-#include "host/module_loader.h"
-#include "host/qpainter_device_context.h"
+#include "host/edit/font_registration.h"
+#include "host/edit/qpainter_device_context.h"
+#include "host/session/host_session.h"
+#include "host/session/module_loader.h"
 
 namespace {
 

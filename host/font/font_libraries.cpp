@@ -1,0 +1,155 @@
+#include "host/font/font_libraries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "host/session/host_session.h"
+#include "host/session/install_layout.h"
+
+namespace {
+
+QString Absolute(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// The library folders directly inside folder, by name; hidden ones (scratch folders of font
+// add) are left out, as the module's list leaves them out.
+QStringList LibraryNames(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Where the link folder goes: the user's runtime folder (private, emptied at logout), else
+// the temporary folder.
+QString LinkFolderParent()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir() &&
+        QFileInfo(runtime).isWritable())
+        return runtime;
+    return QDir::tempPath();
+}
+
+} // namespace
+
+QString SourceName(FontLibrarySource source)
+{
+    return source == FontLibrarySource::user ? QStringLiteral("user") : QStringLiteral("packaged");
+}
+
+QString DefaultUserFontLibrary()
+{
+    // An XDG base folder must be absolute; a relative one is ignored.
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    if (data.isEmpty() || !QDir::isAbsolutePath(data))
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(data + QStringLiteral("/velquor/font-library"));
+}
+
+FontLibraries::FontLibraries(const Args& args)
+    : FontLibraries(args.has(QStringLiteral("font-library"))             ? args.value(QStringLiteral("font-library"))
+                    : !qEnvironmentVariableIsEmpty(kFontLibraryVariable) ? qEnvironmentVariable(kFontLibraryVariable)
+                                                                         : DefaultUserFontLibrary(),
+                    DefaultAssetDir() + QStringLiteral("/font-library"),
+                    args.has(QStringLiteral("font-library")) || !qEnvironmentVariableIsEmpty(kFontLibraryVariable))
+{
+}
+
+FontLibraries::FontLibraries(const QString& userFolder, const QString& packagedFolder, bool named)
+    : m_user(Absolute(userFolder)), m_packaged(Absolute(packagedFolder)), m_named(named)
+{
+}
+
+FontLibraries::~FontLibraries() = default;
+
+bool FontLibraries::userIsPackaged() const
+{
+    if (m_user == m_packaged)
+        return true;
+    const QString user = QFileInfo(m_user).canonicalFilePath();
+    return !user.isEmpty() && user == QFileInfo(m_packaged).canonicalFilePath();
+}
+
+QStringList FontLibraries::folders() const
+{
+    QStringList folders;
+    if (QFileInfo(m_user).isDir())
+        folders << m_user;
+    if (!userIsPackaged() && QFileInfo(m_packaged).isDir())
+        folders << m_packaged;
+    return folders;
+}
+
+QList<FontLibraryEntry> FontLibraries::libraries() const
+{
+    QList<FontLibraryEntry> entries;
+    QSet<QString> seen;
+    for (const QString& folder : folders()) {
+        const FontLibrarySource source = folder == m_user ? FontLibrarySource::user : FontLibrarySource::packaged;
+        for (const QString& name : LibraryNames(folder)) {
+            entries.append({name, folder + '/' + name, source, seen.contains(name)});
+            seen.insert(name);
+        }
+    }
+    return entries;
+}
+
+const FontLibraryEntry* FontLibraries::find(const QList<FontLibraryEntry>& libraries, const QString& name) const
+{
+    for (const FontLibraryEntry& e : libraries)
+        if (e.name == name && !e.hidden)
+            return &e;
+    return nullptr;
+}
+
+QString FontLibraries::folderOf(const QString& name) const
+{
+    const QList<FontLibraryEntry> all = libraries();
+    const FontLibraryEntry* e = find(all, name);
+    return e ? e->folder : QString();
+}
+
+QString FontLibraries::moduleFolder()
+{
+    if (!m_linkFolder) {
+        auto folder = std::make_unique<QTemporaryDir>(LinkFolderParent() + QStringLiteral("/qnhost-fonts-XXXXXX"));
+        if (!folder->isValid())
+            throw HostError{
+                QStringLiteral("cannot make the folder of font-library links: %1").arg(folder->errorString()), 1};
+        m_linkFolder = std::move(folder);
+        syncLinks();
+    }
+    return m_linkFolder->path() + '/';
+}
+
+void FontLibraries::refresh()
+{
+    if (m_linkFolder)
+        syncLinks();
+}
+
+void FontLibraries::syncLinks()
+{
+    const QString base = m_linkFolder->path() + '/';
+    QMap<QString, QString> wanted; // name, the folder its link points at
+    for (const FontLibraryEntry& e : libraries())
+        if (!e.hidden)
+            wanted.insert(e.name, e.folder);
+    const QDir links(m_linkFolder->path());
+    for (const QFileInfo& link :
+         links.entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const auto it = wanted.constFind(link.fileName());
+        if (it != wanted.constEnd() && link.isSymLink() && link.symLinkTarget() == *it) {
+            wanted.erase(it);
+            continue;
+        }
+        QFile::remove(link.absoluteFilePath());
+    }
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it)
+        if (!QFile::link(*it, base + it.key()))
+            throw HostError{QStringLiteral("%1: cannot link the library %2 for the module").arg(base + it.key(), *it),
+                            1};
+}

@@ -1,0 +1,24 @@
+// The font part: font add, list and remove, with the font unpackers and name readers (zlib,
+// WOFF2) that no other console command loads.
+#include <QCoreApplication>
+#include <cstring>
+
+#include "host/cli/command_parts.h"
+#include "host/cli/command_table.h"
+#include "host/cli/commands.h"
+
+extern "C" __attribute__((visibility("default"))) int QnhostPartMain(const CommandSpec& command, int& argc, char** argv,
+                                                                     const Args& args)
+{
+    int (*run)(const Args&) = nullptr;
+    if (std::strcmp(command.name, "font add") == 0)
+        run = CommandFontAdd;
+    else if (std::strcmp(command.name, "font list") == 0)
+        run = CommandFontList;
+    else if (std::strcmp(command.name, "font remove") == 0)
+        run = CommandFontRemove;
+    if (!run)
+        return 1;
+    QCoreApplication app(argc, argv);
+    return RunCommandBody(command, run, args);
+}

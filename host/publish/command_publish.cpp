@@ -1,0 +1,308 @@
+// qnhost publish: writes a site that works in a browser, with every object of the project on
+// one page and the files the objects need beside it. The page is a keyboard and screen-reader
+// friendly document; --plain leaves out that layer and gives the menus as the module makes them.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "host/cli/commands.h"
+#include "host/publish/linked_files.h"
+#include "host/publish/publish_site.h"
+#include "host/publish/site_fonts.h"
+#include "host/session/install_layout.h"
+#include "platform/file_search.h"
+#include "platform/std_streams.h"
+
+namespace {
+
+// The name the module gives jQuery in its resource list; the page gets qnhost's own jQuery.
+const QString kModuleJquery = QStringLiteral("jquery-1.12.4.min.js");
+const QString kJquery = QStringLiteral("jquery-3.7.1.min.js");
+const QString kJqueryLicence = QStringLiteral("LICENSE.txt"); // beside it in the assets
+const QString kJqueryLicenceOut = QStringLiteral("jquery.LICENSE.txt");
+const QString kFontAwesomeFont = QStringLiteral("fontawesome-webfont.ttf");
+const QString kFontAwesomeCss = QStringLiteral("font-awesome.min.css");
+const QString kFontAwesomeFamily = QStringLiteral("FontAwesome");
+// The script and stylesheet published with the page are a few hundred kB.
+constexpr std::uint64_t kMaxResourceSize = 16ull * 1024 * 1024;
+
+QString Substitute(const QnString& text, const QString& name, int height)
+{
+    QString s = QString::fromStdU16String(text);
+    s.replace(QStringLiteral("$HEIGHT$"), QString::number(height));
+    s.replace(QStringLiteral("$ID$"), name);
+    return s;
+}
+
+void Warn(const QString& message) { std::fprintf(stderr, "qnhost: warning: %s\n", message.toUtf8().constData()); }
+
+// The first TrueType file of a font-library folder, in code-unit order of the names.
+QString FirstTrueTypeFile(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList({QStringLiteral("*.ttf")}, QDir::Files);
+    std::sort(names.begin(), names.end());
+    return names.isEmpty() ? QString() : names.front();
+}
+
+bool IsFontAwesomeLibrary(const QString& library)
+{
+    return library == QLatin1String("Font Awesome") || library == QLatin1String("FontAwesome");
+}
+
+// The names of the page's own files, which nothing published beside them may take.
+const QStringList& PageFileNames()
+{
+    static const QStringList names{QStringLiteral("index.html"), kPageScript};
+    return names;
+}
+
+QString LinkedFileCount(int n)
+{
+    return n == 1 ? QStringLiteral("1 linked file") : QStringLiteral("%1 linked files").arg(n);
+}
+
+} // namespace
+
+int CommandPublish(const Args& args)
+{
+    if (args.positional.size() != 1 || !args.has("out"))
+        ThrowUsage("publish");
+    if (args.value("out") == QLatin1String("-"))
+        throw HostError{QStringLiteral("publish: --out names the folder the site is written into; a site of "
+                                       "several files cannot go to standard output"),
+                        2};
+    HostSession session(args);
+    session.loadProject(args.positional.front());
+    const QString outDir = QFileInfo(args.value("out")).absoluteFilePath();
+    SiteOptions options;
+    if (platform::MeansStandardInput(QFile::encodeName(args.value("jquery")).toStdString()))
+        throw HostError{QStringLiteral("publish: --jquery names a file, which is published under its own name; "
+                                       "standard input has none"),
+                        2};
+    options.jquery = args.value("jquery");
+    options.plain = args.has("plain");
+    options.fullFonts = args.has("full-fonts");
+    options.keepGoing = args.has("keep-going");
+    PublishSite(session, outDir, options);
+    if (!args.has("quiet"))
+        WriteOut(outDir + QStringLiteral("/index.html\n"));
+    return 0;
+}
+
+void PublishSite(HostSession& session, const QString& outDir, const SiteOptions& options)
+{
+    Project& project = session.project();
+    const QString jqueryFolder = DefaultAssetDir() + QStringLiteral("/jquery/");
+    const QString jquery = options.jquery.isEmpty() ? jqueryFolder + kJquery : options.jquery;
+    // A jQuery of the user's is published under its own name.
+    const QString jqueryName = QFileInfo(jquery).fileName();
+    if (!IsPlainFileName(jqueryName) || PageFileNames().contains(jqueryName) || jqueryName == kJqueryLicenceOut)
+        throw HostError{QStringLiteral("%1: jQuery cannot be published under the name \"%2\"").arg(jquery, jqueryName),
+                        1};
+
+    for (const ProjectObject& o : project.objects)
+        if (!IsElementName(o.name))
+            throw HostError{QStringLiteral("%1: object name \"%2\" cannot be an element id (letters, digits, "
+                                           "'-' and '_', starting with a letter)")
+                                .arg(session.projectPath(), o.name),
+                            1};
+
+    if (!QDir().mkpath(outDir) || !QFileInfo(outDir).isDir())
+        throw HostError{QStringLiteral("%1: cannot create the folder").arg(outDir), 1};
+    if (!QFileInfo(outDir).isWritable())
+        throw HostError{QStringLiteral("%1: the folder is not writable").arg(outDir), 1};
+
+    // Narrower breakpoints come later, so that their rules win where several apply.
+    QVector<ProjectBreakpoint> breakpoints = project.breakpoints;
+    std::stable_sort(breakpoints.begin(), breakpoints.end(),
+                     [](const ProjectBreakpoint& a, const ProjectBreakpoint& b) { return a.maxWidth > b.maxWidth; });
+
+    PublishedPage page;
+    page.layer = !options.plain;
+    if (!project.language.isEmpty())
+        page.language = project.language;
+    page.title = !project.title.isEmpty()                      ? project.title
+                 : session.projectPath() == QLatin1String("-") ? QStringLiteral("Menu")
+                                                               : QFileInfo(session.projectPath()).completeBaseName();
+    for (const ProjectBreakpoint& b : breakpoints)
+        page.breakpoints.append(PublishedBreakpoint{b.maxWidth, QString(), b.buttonSize});
+    QnStringArray resources;
+    QStringList libraries;                              // in the order of first use
+    QHash<QString, std::vector<char32_t>> libraryCodes; // the code points each library shows
+    QSet<QString> fontAwesomeClasses;                   // the classes of Font Awesome markup
+    QList<LinkedFile> linkedFiles;
+    // One object at a time: each holds its own parsed site structure and icon map.
+    for (const ProjectObject& o : project.objects) {
+        ExtensionPtr ext = session.openObject(o);
+        PublishedObject out;
+        out.name = o.name;
+        out.left = o.rect.left;
+        out.top = o.rect.top;
+        out.width = o.rect.Width();
+        out.height = o.rect.Height();
+        out.html = Substitute(ext->GetHtml(u""), o.name, out.height);
+        out.css = Substitute(ext->GetCSS(), o.name, out.height);
+        out.script = Substitute(ext->GetDocumentReadyScript(), o.name, out.height);
+        out.label = o.label.isEmpty() ? QStringLiteral("Menu") : o.label;
+        for (int i = 0; i < breakpoints.size(); ++i)
+            page.breakpoints[i].css +=
+                Substitute(ext->GetBreakPointCSS(0, breakpoints[i].buttonSize, breakpoints[i].id, 0), o.name,
+                           breakpoints[i].buttonSize);
+        if (const int link = LinkHoldingNul(*ext); link >= 0)
+            throw HostError{NulLinkMessage(session.projectPath(), o.name, link), 1};
+        ext->IncludeResource(resources);
+        linkedFiles += LinkedFilesOf(*ext, o.name, project.publishFolders);
+        const QString library = QString::fromStdU16String(ext->GetFontLibrary());
+        if (!library.isEmpty()) {
+            if (!libraryCodes.contains(library))
+                libraries << library;
+            // A library's icons are the `content` of the object's own rules; Font Awesome's
+            // come from its stylesheet by the classes of the markup.
+            std::vector<char32_t>& codes = libraryCodes[library];
+            if (IsFontAwesomeLibrary(library)) {
+                fontAwesomeClasses.unite(MarkupClasses(out.html));
+            } else {
+                const std::vector<char32_t> used = ContentCodes(out.css);
+                codes.insert(codes.end(), used.begin(), used.end());
+            }
+        }
+        page.objects.append(out);
+    }
+
+    // Check every file the page needs before writing any.
+    for (const QnString& r : resources) {
+        const QString name = QString::fromStdU16String(r);
+        if (name == kModuleJquery) {
+            if (!QFileInfo(jquery).isFile())
+                throw HostError{
+                    QStringLiteral("%1: jQuery is missing (run scripts/lay_out_assets.sh or give --jquery FILE)")
+                        .arg(jquery),
+                    1};
+        } else if (name == kFontAwesomeFont) {
+            for (const QString& f : {kFontAwesomeFont, kFontAwesomeCss})
+                if (!QFileInfo(session.fontAwesomeFolder() + f).isFile())
+                    throw HostError{
+                        QStringLiteral("%1: the Font Awesome file is missing").arg(session.fontAwesomeFolder() + f), 1};
+        } else {
+            throw HostError{
+                QStringLiteral("the module asks for the resource \"%1\", which this host does not have").arg(name), 1};
+        }
+    }
+
+    // The page's files of fixed names: a linked file of such a name (or a publish folder of it)
+    // would replace the page's script or stylesheet, so it is not published. Each linked file
+    // that cannot be published is a warning; without --keep-going publishing then fails before
+    // it writes anything.
+    QSet<QString> pageFiles(PageFileNames().begin(), PageFileNames().end());
+    for (const QnString& r : resources) {
+        if (QString::fromStdU16String(r) == kModuleJquery)
+            pageFiles << jqueryName << kJqueryLicenceOut;
+        else if (options.fullFonts)
+            pageFiles << kFontAwesomeFont << kFontAwesomeCss;
+    }
+    int unpublished = 0;
+    QList<LinkedFile> copied;
+    for (const LinkedFile& f : linkedFiles) {
+        const QString problem = LinkedFileProblem(f, pageFiles);
+        if (problem.isEmpty()) {
+            copied << f;
+            continue;
+        }
+        Warn(LinkedFileWarning(f, problem));
+        ++unpublished;
+    }
+    if (unpublished > 0 && !options.keepGoing)
+        throw HostError{QStringLiteral("%1: %2 not published; nothing was written (--keep-going publishes the site "
+                                       "without them)")
+                            .arg(session.projectPath(), LinkedFileCount(unpublished)),
+                        1};
+
+    // The linked files first, so that the page's own files, written after them, always win; the
+    // page's fonts take names that no linked file has.
+    for (const ProjectObject& o : project.objects)
+        session.openObject(o)->CopyFiles((outDir + '/').toStdU16String(), u"");
+    QSet<QString> takenNames(PageFileNames().begin(), PageFileNames().end());
+    for (const LinkedFile& f : copied)
+        takenNames << f.relative.section('/', 0, 0);
+
+    for (const QnString& r : resources) {
+        const QString name = QString::fromStdU16String(r);
+        if (name == kModuleJquery) {
+            CopySiteFile(jquery, outDir, jqueryName, kMaxResourceSize);
+            takenNames << jqueryName;
+            // The licence travels with the jQuery qnhost ships.
+            if (options.jquery.isEmpty() && QFileInfo(jqueryFolder + kJqueryLicence).isFile()) {
+                CopySiteFile(jqueryFolder + kJqueryLicence, outDir, kJqueryLicenceOut, kMaxResourceSize);
+                takenNames << kJqueryLicenceOut;
+            }
+            page.scripts << jqueryName;
+        } else if (options.fullFonts) {
+            CopySiteFile(session.fontAwesomeFolder() + kFontAwesomeFont, outDir, kFontAwesomeFont,
+                         platform::kMaxFontFileSize);
+            const QByteArray css = ReadSiteResource(session.fontAwesomeFolder() + kFontAwesomeCss, kMaxResourceSize);
+            WriteSiteFile(outDir, kFontAwesomeCss, FontAwesomeStylesheet(css, kFontAwesomeFont));
+            takenNames << kFontAwesomeFont << kFontAwesomeCss;
+            page.headLinks << kFontAwesomeCss;
+        } else {
+            // Only the rules of the classes the menus use, in the page's stylesheet, and only
+            // the glyphs those rules show.
+            const QString css =
+                QString::fromUtf8(ReadSiteResource(session.fontAwesomeFolder() + kFontAwesomeCss, kMaxResourceSize));
+            const QString rules = RulesForClasses(css, fontAwesomeClasses);
+            const PageIconFont font{session.fontAwesomeFolder() + kFontAwesomeFont, kFontAwesomeFamily,
+                                    ContentCodes(rules)};
+            page.fontFaces += PublishIconFont(font, outDir, false, takenNames) + rules;
+        }
+    }
+
+    // Fonts of the font library, published with a face under the library's name, which is
+    // the family that the object's stylesheet asks for.
+    for (const QString& library : libraries) {
+        if (IsFontAwesomeLibrary(library))
+            continue;
+        if (!IsPlainFileName(library)) {
+            Warn(QStringLiteral(
+                     "icon library \"%1\" is not a folder name of the font library; its font is not published")
+                     .arg(library));
+            continue;
+        }
+        const QString folder = session.fontLibraries().folderOf(library);
+        if (folder.isEmpty()) {
+            Warn(QStringLiteral("icon library \"%1\" is in neither font library (%2); its icons will not show")
+                     .arg(library, session.fontLibraries().folders().join(QStringLiteral(", "))));
+            continue;
+        }
+        const QString file = FirstTrueTypeFile(folder);
+        if (file.isEmpty()) {
+            Warn(QStringLiteral("%1: no .ttf font file; the icons of \"%2\" will not show").arg(folder, library));
+            continue;
+        }
+        const PageIconFont font{folder + '/' + file, library, libraryCodes.value(library)};
+        if (!options.fullFonts && font.codes.empty())
+            continue; // no icon of the page is drawn in it
+        page.fontFaces += PublishIconFont(font, outDir, options.fullFonts, takenNames);
+    }
+
+    WriteSiteFile(outDir, kPageScript, PageScript(page).toUtf8());
+    page.scripts << options.extraScripts;
+    WriteSiteFile(outDir, QStringLiteral("index.html"), PageText(page).toUtf8());
+
+    // The module reports no copy that failed (a full disk, a folder it could not make).
+    int failed = 0;
+    for (const LinkedFile& f : copied) {
+        const QString problem = CopiedFileProblem(f, outDir);
+        if (!problem.isEmpty()) {
+            Warn(LinkedFileWarning(f, problem));
+            ++failed;
+        }
+    }
+    if (failed > 0 && !options.keepGoing)
+        throw HostError{QStringLiteral("%1: %2 not published; the site was written without them")
+                            .arg(outDir, LinkedFileCount(failed)),
+                        1};
+}
