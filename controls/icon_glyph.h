@@ -11,5 +11,5 @@ struct IconGlyph {
     QString family; // the font's family name, cut to 31 characters as a face name is
 };
 
-// A temporary extension object answers, as the library's map is read afresh for every call.
+// A library of its own answers, so that no glyph is kept from an earlier call.
 IconGlyph GlyphOfIcon(const QnString& fontName, const QnString& fontFolder, const QString& icon);

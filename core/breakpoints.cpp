@@ -1,15 +1,15 @@
 // The per-breakpoint store of the three sizes that vary with the layout.
-#include "core/quarnel_extension.h"
+#include "core/breakpoints.h"
+
 #include "core/text_helpers.h"
 #include "platform/text.h"
 
-void CQuarnelExtension::LoadBreakpointData(int breakpoint, int)
+void LoadBreakpointSizes(MenuSettings& settings, int breakpoint)
 {
-    currentBreakpoint = breakpoint;
-    const auto it = breakpointData.find(FormatInt(breakpoint));
-    if (it == breakpointData.end())
+    const auto it = settings.breakpointData.find(FormatInt(breakpoint));
+    if (it == settings.breakpointData.end())
         return;
-    int* const sizes[3] = {&itemIconSize, &wheelSize, &buttonIconSize};
+    int* const sizes[3] = {&settings.itemIconSize, &settings.wheelSize, &settings.buttonIconSize};
     for (int field = 0; field < 3; ++field) {
         const std::u16string value = ExtractField(it->second, field, u'|');
         if (!value.empty())
@@ -17,8 +17,9 @@ void CQuarnelExtension::LoadBreakpointData(int breakpoint, int)
     }
 }
 
-void CQuarnelExtension::StoreBreakpointData()
+void StoreBreakpointSizes(MenuSettings& settings, int breakpoint)
 {
-    breakpointData[FormatInt(currentBreakpoint)] =
-        FormatInt(itemIconSize) + u"|" + FormatInt(wheelSize) + u"|" + FormatInt(buttonIconSize);
+    settings.breakpointData[FormatInt(breakpoint)] = FormatInt(settings.itemIconSize) + u"|" +
+                                                     FormatInt(settings.wheelSize) + u"|" +
+                                                     FormatInt(settings.buttonIconSize);
 }

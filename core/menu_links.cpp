@@ -1,33 +1,6 @@
 // Depth-first numbering of the item tree, through which the host reads and rewrites links.
 #include "core/menu_links.h"
 
-#include "core/quarnel_extension.h"
-
-int CQuarnelExtension::GetURLCountMenu(const CMenuItem& item)
-{
-    int count = static_cast<int>(item.children.size());
-    for (const auto& child : item.children)
-        count += GetURLCountMenu(child);
-    return count;
-}
-
-// The top-level items and each one's GetURLCountMenu: the numbers in use, read from the same
-// list as the numbers themselves.
-int CQuarnelExtension::GetURLCount() { return static_cast<int>(linkIndex.Count(menuItems)); }
-
-CMenuItem* CQuarnelExtension::GetMenuItem(int index, int& counter, CMenuItem* parent)
-{
-    std::vector<CMenuItem>& list = parent ? parent->children : menuItems.Edit();
-    for (auto& item : list) {
-        ++counter;
-        if (counter == index)
-            return &item;
-        if (CMenuItem* found = GetMenuItem(index, counter, &item))
-            return found;
-    }
-    return nullptr;
-}
-
 // The numbers GetMenuItem gives, from one walk: a host numbering every link asks for each.
 void CLinkIndex::Update(const CMenuItemList& menuItems)
 {
@@ -97,17 +70,3 @@ CMenuItem* CLinkIndex::Find(CMenuItemList& menuItems, int index)
         return nullptr;
     return Resolve(menuItems.items, static_cast<std::size_t>(index));
 }
-
-QnString CQuarnelExtension::GetURL(int index)
-{
-    const CMenuItem* item = linkIndex.Find(menuItems, index);
-    return item ? item->url : QnString();
-}
-
-void CQuarnelExtension::SetURL(int index, QnStringView url)
-{
-    if (CMenuItem* item = linkIndex.Find(menuItems, index))
-        item->url = QnString(url);
-}
-
-void CQuarnelExtension::BuildMenu(CMenuItem&, QnString&, int) {}

@@ -1,7 +1,8 @@
 // The object's record inside the host's project file (format version 100).
+#include "core/object_record.h"
+
 #include <string>
 
-#include "core/quarnel_extension.h"
 #include "core/setting_declarations.h"
 
 namespace {
@@ -66,31 +67,30 @@ void SerializeMap(CArchive& ar, QnStringMap& map)
 
 } // namespace
 
-void CQuarnelExtension::Serialize(CArchive& ar)
+void SerializeSettings(MenuSettings& settings, CArchive& ar)
 {
     if (ar.IsStoring()) {
         // The record is sized once from the tree: its items, the three texts and the map, and
         // the format version and the stored numbers, of four bytes each.
-        std::size_t size = StoredSize(menuItems) + CArchive::StringSize(buttonIcon) + CArchive::StringSize(zIndex) +
-                           CArchive::StringSize(iconFontName) +
-                           CArchive::CountSize(static_cast<std::uint32_t>(breakpointData.size())) +
+        std::size_t size = StoredSize(settings.menuItems) + CArchive::StringSize(settings.buttonIcon) +
+                           CArchive::StringSize(settings.zIndex) + CArchive::StringSize(settings.iconFontName) +
+                           CArchive::CountSize(static_cast<std::uint32_t>(settings.breakpointData.size())) +
                            (1 + kStoredNumbers) * 4;
-        for (const auto& [key, value] : breakpointData)
+        for (const auto& [key, value] : settings.breakpointData)
             size += CArchive::StringSize(key) + CArchive::StringSize(value);
         ar.Reserve(size);
         ar << kFormatVersion;
     } else {
-        menuItems.clear();
-        MenuTreeChanged();
+        settings.menuItems.clear();
         std::int32_t version;
         ar >> version; // not checked: every record has the same layout
     }
     // Every stored setting in record order (core/setting_declarations.h).
-#define VELQUOR_SERIALIZE_integer(member) SerializeInt(ar, member);
-#define VELQUOR_SERIALIZE_colour(member) SerializeColor(ar, member);
-#define VELQUOR_SERIALIZE_string(member) SerializeString(ar, member);
-#define VELQUOR_SERIALIZE_items(member) SerializeItemList(ar, member.Edit());
-#define VELQUOR_SERIALIZE_map(member) SerializeMap(ar, member);
+#define VELQUOR_SERIALIZE_integer(member) SerializeInt(ar, settings.member);
+#define VELQUOR_SERIALIZE_colour(member) SerializeColor(ar, settings.member);
+#define VELQUOR_SERIALIZE_string(member) SerializeString(ar, settings.member);
+#define VELQUOR_SERIALIZE_items(member) SerializeItemList(ar, settings.member.Edit());
+#define VELQUOR_SERIALIZE_map(member) SerializeMap(ar, settings.member);
 #define VELQUOR_SERIALIZE(member, kind, value, range, page, stored)                                                    \
     VELQUOR_IF_##stored(VELQUOR_SERIALIZE_##kind(member))
     VELQUOR_SETTINGS(VELQUOR_SERIALIZE)

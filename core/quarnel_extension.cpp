@@ -1,8 +1,17 @@
-// Construction, defaults and the interface slots that only store or return a value.
+// The extension object: construction, defaults, the slots that only store or return a value,
+// and the slots that hand the settings and the icon library to the code that does the work.
 #include "core/quarnel_extension.h"
 
+#include "core/breakpoints.h"
+#include "core/object_record.h"
 #include "core/properties_hook.h"
 #include "core/setting_declarations.h"
+#include "icons/xml_document.h"
+#include "output/markup.h"
+#include "output/page_script.h"
+#include "output/published_files.h"
+#include "output/stylesheet.h"
+#include "preview/draw.h"
 
 namespace {
 
@@ -19,7 +28,7 @@ constexpr DefaultItem kDefaultItems[] = {
 } // namespace
 
 // currentBreakpoint starts at -1 here, not in SetDefaults.
-CQuarnelExtension::CQuarnelExtension() { SetDefaults(); }
+CQuarnelExtension::CQuarnelExtension() : siteStructure(std::make_unique<CXmlDocument>()) { SetDefaults(); }
 
 CQuarnelExtension::~CQuarnelExtension() = default;
 
@@ -94,12 +103,7 @@ void CQuarnelExtension::GetMinimumSize(int* width, int* height)
 
 void CQuarnelExtension::SetID(int newId) { id = newId; }
 
-void CQuarnelExtension::SetPublishFolders(const QnStringArray& folders)
-{
-    publishFolders.assign(folders.begin(), folders.end());
-    publishFolderIndex.clear();
-    publishFolderIndexBuilt = false;
-}
+void CQuarnelExtension::SetPublishFolders(const QnStringArray& folders) { publishFolders.Assign(folders); }
 
 void CQuarnelExtension::SetFontLibraryFolder(QnStringView folder, QnStringView fontAwesomeFolder)
 {
@@ -114,4 +118,108 @@ QnString CQuarnelExtension::GetFontLibrary()
     return iconFontName;
 }
 
-void CQuarnelExtension::SetSiteStructure(QnStringView xml) { siteStructure.Parse(xml); }
+void CQuarnelExtension::SetSiteStructure(QnStringView xml) { siteStructure->Parse(xml); }
+
+// --- the record and the breakpoints ------------------------------------------------------------
+
+void CQuarnelExtension::Serialize(CArchive& ar)
+{
+    SerializeSettings(*this, ar);
+    if (!ar.IsStoring())
+        MenuTreeChanged();
+}
+
+void CQuarnelExtension::LoadBreakpointData(int breakpoint, int)
+{
+    currentBreakpoint = breakpoint;
+    LoadBreakpointSizes(*this, breakpoint);
+}
+
+void CQuarnelExtension::StoreBreakpointData() { StoreBreakpointSizes(*this, currentBreakpoint); }
+
+// --- links: the depth-first numbering of the item tree, through which the host reads and
+// rewrites them ---------------------------------------------------------------------------------
+
+int CQuarnelExtension::GetURLCountMenu(const CMenuItem& item)
+{
+    int count = static_cast<int>(item.children.size());
+    for (const auto& child : item.children)
+        count += GetURLCountMenu(child);
+    return count;
+}
+
+// The top-level items and each one's GetURLCountMenu: the numbers in use, read from the same
+// list as the numbers themselves.
+int CQuarnelExtension::GetURLCount() { return static_cast<int>(linkIndex.Count(menuItems)); }
+
+CMenuItem* CQuarnelExtension::GetMenuItem(int index, int& counter, CMenuItem* parent)
+{
+    std::vector<CMenuItem>& list = parent ? parent->children : menuItems.Edit();
+    for (auto& item : list) {
+        ++counter;
+        if (counter == index)
+            return &item;
+        if (CMenuItem* found = GetMenuItem(index, counter, &item))
+            return found;
+    }
+    return nullptr;
+}
+
+QnString CQuarnelExtension::GetURL(int index)
+{
+    const CMenuItem* item = linkIndex.Find(menuItems, index);
+    return item ? item->url : QnString();
+}
+
+void CQuarnelExtension::SetURL(int index, QnStringView url)
+{
+    if (CMenuItem* item = linkIndex.Find(menuItems, index))
+        item->url = QnString(url);
+}
+
+void CQuarnelExtension::BuildMenu(CMenuItem&, QnString&, int) {}
+
+// --- output and preview ------------------------------------------------------------------------
+
+QnString CQuarnelExtension::GetHtml(QnStringView) { return output::MenuMarkup(*this, *this, publishFolders); }
+QnString CQuarnelExtension::GetCSS() { return output::MenuStylesheet(*this, *this); }
+
+QnString CQuarnelExtension::GetIconCSS(QnStringArray& icons, int size, int spacing)
+{
+    return output::IconStylesheet(*this, *this, icons, size, spacing);
+}
+
+QnString CQuarnelExtension::GetBreakPointCSS(int, int buttonSize, int breakpoint, int)
+{
+    return output::BreakpointStylesheet(*this, buttonSize, breakpoint);
+}
+
+QnString CQuarnelExtension::GetEasing() { return output::EasingName(easingIndex); }
+QnString CQuarnelExtension::GetDocumentReadyScript() { return output::DocumentReadyScript(); }
+QnString CQuarnelExtension::GetRealURL(QnStringView url) { return output::RealUrl(publishFolders, url); }
+QnString CQuarnelExtension::GetPublishSubFolder(QnStringView path) { return publishFolders.SubFolderOf(path); }
+
+QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className)
+{
+    return GetInlineSvg(iconFontName, itemIconSize, icon, className);
+}
+
+void CQuarnelExtension::IncludeResource(QnStringArray& resources) { output::IncludeResources(*this, resources); }
+
+int CQuarnelExtension::CopyFiles(QnStringView folder, QnStringView)
+{
+    output::CopyLinkedFiles(*this, publishFolders, folder);
+    return 1;
+}
+
+void CQuarnelExtension::CopyLinkedFiles(QnStringView folder, const CMenuItem& item)
+{
+    output::CopyLinkedFiles(publishFolders, folder, item);
+}
+
+QnString CQuarnelExtension::PrepareImagesFolder(QnStringView folder, QnStringView path)
+{
+    return output::PrepareImagesFolder(publishFolders, folder, path);
+}
+
+void CQuarnelExtension::Draw(IDeviceContext* dc, const RECT* rect) { preview::DrawMenu(*this, *this, dc, rect); }

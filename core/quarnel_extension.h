@@ -1,26 +1,27 @@
-// The extension object: one per placed menu. It holds every setting of the menu and answers
-// the host's interface. The operations with real work live in the files of their subsystem:
-//   core/      construction, simple slots, links, breakpoints, the persisted record
-//   output/    GetHtml, GetCSS, GetIconCSS, GetBreakPointCSS, script, resources, CopyFiles
-//   icons/     font discovery, icon maps and glyphs, SVG-font glyphs, inline SVG
+// The extension object: one per placed menu, the adapter between the host's interface and the
+// layers below it. It is the menu's settings (MenuSettings) and its icon library
+// (icons::IconLibrary), holds what the host tells it besides (the design rectangle, the site
+// structure, the publish folders, the breakpoint in use), and answers each slot by handing
+// these to the code that does the work:
+//   core/      the record (SerializeSettings), the breakpoint sizes, the link numbering
+//   output/    markup, stylesheets, script, resources and linked files
 //   preview/   Draw
 //   editor/    Properties (registered at load time, see core/properties_hook.h)
+// Nothing below includes this header.
 #pragma once
 
 #include <memory>
-#include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "core/menu_item.h"
-#include "core/menu_item_list.h"
 #include "core/menu_links.h"
-#include "core/setting_declarations.h"
-#include "icons/icon_map_cache.h"
-#include "icons/xml_document.h"
+#include "core/menu_settings.h"
+#include "icons/icon_library.h"
+#include "output/publish_folders.h"
 #include "quarnel/extension.h"
 
-class CQuarnelExtension : public IQuarnelExtension {
+class CXmlDocument;
+
+class CQuarnelExtension : public IQuarnelExtension, public MenuSettings, public icons::IconLibrary {
 public:
     CQuarnelExtension();
     ~CQuarnelExtension() override;
@@ -88,51 +89,21 @@ public:
     QnString PrepareImagesFolder(QnStringView folder, QnStringView path);
     QnString GetPublishSubFolder(QnStringView path);
 
-    QnString GetIconFontFileName(QnStringView name);
-    QnString GetFamilyName(QnStringView name);
-    QnString GetFontAwesomeFileName();
+    // The font discovery, icon maps, glyphs and SVG-font outlines are icons::IconLibrary's:
+    // GetIconFontFileName, GetFamilyName, GetFontAwesomeFileName, GetIconFontMap,
+    // SharedIconFontMap, GetIconFontGlyph, GetFontAwesomeSVG, GetMaterialIconSVG.
 
-    void GetIconFontMap(QnStringView name, QnStringArray& list);
-    // The entries GetIconFontMap lists for name (into an empty list), indexed by name and
-    // shared: a library's map file is read again only when it changed.
-    std::shared_ptr<const icons::IconMap> SharedIconFontMap(QnStringView name);
-    QnString GetIconFontGlyph(QnStringView name, QnStringView icon);
-
-    QnString GetFontAwesomeSVG(QnStringView icon, int& emSize, int& advance);
-    QnString GetMaterialIconSVG(QnStringView icon, int& emSize, int& advance);
-
+    // The icon as an inline SVG element of the menu's library, at the items' icon size.
     QnString GetIconSVG(QnStringView icon, QnStringView className);
 
-    // --- members, in declaration order ----------------------------------------------------
-    // The settings, one member each as core/setting_declarations.h declares them; they take
-    // their defaults from SetDefaults, which the constructor calls.
-#define VELQUOR_TYPE_integer int
-#define VELQUOR_TYPE_colour COLORREF
-#define VELQUOR_TYPE_string QnString
-#define VELQUOR_TYPE_items CMenuItemList
-#define VELQUOR_TYPE_map QnStringMap
-#define VELQUOR_DECLARE_MEMBER(member, kind, value, range, page, stored) VELQUOR_TYPE_##kind member{};
-    VELQUOR_SETTINGS(VELQUOR_DECLARE_MEMBER)
-#undef VELQUOR_DECLARE_MEMBER
-
+    // --- what the host tells the object besides the settings --------------------------------
+    // The settings are MenuSettings' members, the two font folders IconLibrary's; the settings
+    // take their defaults from SetDefaults, which the constructor calls.
     RECT designRect;
-    CXmlDocument siteStructure;
-    QnStringArray publishFolders;
-    // Each lower-case extension's folder (the last entry of an extension counts), made from
-    // publishFolders when a linked file first asks, so that a link finds its folder without a
-    // walk over the list and objects without linked files never index it.
-    std::unordered_map<QnString, QnString> publishFolderIndex;
-    bool publishFolderIndexBuilt = false;
+    // The project's site structure, as last given by SetSiteStructure; never null.
+    std::unique_ptr<CXmlDocument> siteStructure;
+    output::PublishFolders publishFolders;
     int currentBreakpoint = -1;
-    QnString fontLibraryFolder;
-    QnString fontLibraryFolder2;
-    QnStringMap glyphCache;
-    // While GetHtml runs, the icon map that inline SVG uses, with the library folder and name
-    // it is of: looked for once for the whole menu, not once per item, and looked for afresh
-    // by the next call, so a map changed on the disk is seen.
-    bool inlineSvgMapHeld = false;
-    QnString inlineSvgMapKey;
-    std::shared_ptr<const icons::IconMap> inlineSvgMap;
 
 private:
     CLinkIndex linkIndex;

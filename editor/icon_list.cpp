@@ -1,9 +1,9 @@
 #include "editor/icon_list.h"
 
 #include "controls/icon_combo_box.h"
-#include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
 #include "icons/icon_font_discovery.h"
+#include "icons/icon_library.h"
 #include "icons/icon_tables.h"
 #include "platform/text.h"
 
@@ -31,8 +31,8 @@ QStringList IconListEntries(const std::u16string& iconFontName, const std::u16st
     } else if (IsMaterialIcons(iconFontName)) {
         AppendTableNames(MaterialIconTable, MaterialIconTableSize, entries);
     } else {
-        // The map of a library font is read through an extension object of its own.
-        CQuarnelExtension probe;
+        // The map of a library font is read through an icon library of its own.
+        icons::IconLibrary probe;
         probe.fontLibraryFolder = fontLibraryFolder;
         QnStringArray map;
         probe.GetIconFontMap(iconFontName, map);

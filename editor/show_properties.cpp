@@ -18,7 +18,7 @@
 void CopyIntoPages(CQuarnelExtension& extension, CGeneralPage& general, CStylePage& style)
 {
     general.items = extension.menuItems;
-    general.siteStructure = &extension.siteStructure;
+    general.siteStructure = extension.siteStructure.get();
     general.iconFontName = extension.iconFontName;
     general.fontLibraryFolder = extension.fontLibraryFolder;
     general.inlineSvgIcons = extension.inlineSvgIcons;

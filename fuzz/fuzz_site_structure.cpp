@@ -7,6 +7,7 @@
 #include "core/quarnel_extension.h"
 #include "editor/site_structure_search.h"
 #include "fuzz_support.h"
+#include "icons/xml_document.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CQuarnelExtension ext;
     ext.SetSiteStructure(u"<site><page name=\"stale\" current_page=\"true\"/></site>");
     ext.SetSiteStructure(fuzz::Text(data, size));
-    CXmlDocument* site = &ext.siteStructure;
+    CXmlDocument* site = ext.siteStructure.get();
 
     if (CXmlNode* current = FindCurrentPage(site)) {
         FUZZ_CHECK(current != &site->root);

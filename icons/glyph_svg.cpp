@@ -18,10 +18,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
 #include "icons/face_cache.h"
 #include "icons/icon_font_discovery.h"
+#include "icons/icon_library.h"
 #include "icons/icon_tables.h"
 #include "icons/map_code.h"
 #include "icons/outline_walk.h"
@@ -495,31 +495,30 @@ template <bool ByOffsets> char16_t* WritePathData(char16_t* room, const PointLis
 
 } // namespace
 
-QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className)
+QnString icons::IconLibrary::GetInlineSvg(QnStringView library, int iconSize, QnStringView icon, QnStringView className,
+                                          IconMapRun* run) const
 {
     // A hostile record may hold any size; the box saturates instead of overflowing.
-    const int box =
-        static_cast<int>(std::clamp<long long>(static_cast<long long>(itemIconSize) * 10, INT_MIN, INT_MAX));
+    const int box = static_cast<int>(std::clamp<long long>(static_cast<long long>(iconSize) * 10, INT_MIN, INT_MAX));
 
     QnString character;
     // Kept by the thread, so that the name of Font Awesome's file is put together without
     // allocating for every icon.
     thread_local QnString fontAwesomePath;
     const QnString* fontPath = &fontAwesomePath;
-    if (IsFontAwesome(iconFontName)) {
+    if (IsFontAwesome(library)) {
         character = GetFontAwesomeGlyph(icon);
         fontAwesomePath.assign(fontLibraryFolder2).append(kFontAwesomeFileName);
     } else {
-        if (IsMaterialIcons(iconFontName)) {
+        if (IsMaterialIcons(library)) {
             character = GetMaterialIconGlyph(icon);
         } else {
-            const QnString mapKey = fontLibraryFolder + QnString(1, u'\0') + iconFontName;
-            if (!inlineSvgMapHeld || !inlineSvgMap || mapKey != inlineSvgMapKey) {
-                inlineSvgMap = SharedIconFontMap(iconFontName);
-                inlineSvgMapKey = mapKey;
-            }
+            std::shared_ptr<const IconMap> single;
+            std::shared_ptr<const IconMap>& map = run ? run->map : single;
+            if (!map)
+                map = SharedIconFontMap(library);
             // The first entry of a name counts.
-            const std::u16string_view* const code = inlineSvgMap->FirstCode(icon);
+            const std::u16string_view* const code = map->FirstCode(icon);
             character = code ? MapCodeGlyph(*code) : QnString(1, char16_t(0xF100));
         }
         // Searched for in the library's folder once per check scope, as the face is checked.
@@ -530,11 +529,11 @@ QnString CQuarnelExtension::GetIconSVG(QnStringView icon, QnStringView className
             QnString path;
         } found;
         const std::uint64_t scope = icons::CurrentFaceCheckScope();
-        if (scope == 0 || found.scope != scope || found.folder != fontLibraryFolder || found.name != iconFontName) {
-            found.path = GetIconFontFileName(iconFontName);
+        if (scope == 0 || found.scope != scope || found.folder != fontLibraryFolder || found.name != library) {
+            found.path = GetIconFontFileName(library);
             found.scope = scope;
             found.folder = fontLibraryFolder;
-            found.name = iconFontName;
+            found.name = QnString(library);
         }
         fontPath = &found.path;
     }

@@ -4,8 +4,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "core/quarnel_extension.h"
 #include "icons/font_file.h"
+#include "icons/icon_library.h"
 #include "platform/file_search.h"
 #include "platform/text.h"
 
@@ -90,7 +90,7 @@ bool IsFontAwesome(std::u16string_view name) { return BuiltInFontOf(name) == Bui
 
 bool IsMaterialIcons(std::u16string_view name) { return BuiltInFontOf(name) == BuiltInFont::materialIcons; }
 
-QnString CQuarnelExtension::GetIconFontFileName(QnStringView name)
+QnString icons::IconLibrary::GetIconFontFileName(QnStringView name) const
 {
     // The name comes from the project file: it must stay one folder inside the library.
     if (!platform::IsPlainName(name))
@@ -101,7 +101,7 @@ QnString CQuarnelExtension::GetIconFontFileName(QnStringView name)
     return {};
 }
 
-QnString CQuarnelExtension::GetFamilyName(QnStringView name)
+QnString icons::IconLibrary::GetFamilyName(QnStringView name) const
 {
     for (const auto& row : kFamilyTable)
         if (name == row.library)
@@ -115,4 +115,7 @@ QnString CQuarnelExtension::GetFamilyName(QnStringView name)
     return QnString(name);
 }
 
-QnString CQuarnelExtension::GetFontAwesomeFileName() { return fontLibraryFolder2 + QnString(kFontAwesomeFileName); }
+QnString icons::IconLibrary::GetFontAwesomeFileName() const
+{
+    return fontLibraryFolder2 + QnString(kFontAwesomeFileName);
+}

@@ -4,11 +4,12 @@
 #include <system_error>
 #include <utility>
 
-#include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
 #include "icons/icon_font_discovery.h"
+#include "icons/icon_library.h"
 #include "icons/icon_tables.h"
 #include "icons/map_code.h"
+#include "icons/xml_document.h"
 #include "platform/file_search.h"
 #include "platform/text.h"
 
@@ -78,7 +79,7 @@ void AppendMapFile(const QnString& path, QnStringArray& list)
 
 } // namespace
 
-std::shared_ptr<const icons::IconMap> CQuarnelExtension::SharedIconFontMap(QnStringView name)
+std::shared_ptr<const icons::IconMap> icons::IconLibrary::SharedIconFontMap(QnStringView name) const
 {
     // The built-in tables are made once for the process.
     const auto table = [](const IconTableRow* rows, std::size_t size) {
@@ -126,7 +127,7 @@ std::shared_ptr<const icons::IconMap> CQuarnelExtension::SharedIconFontMap(QnStr
     return map ? map : fallback;
 }
 
-void CQuarnelExtension::GetIconFontMap(QnStringView name, QnStringArray& list)
+void icons::IconLibrary::GetIconFontMap(QnStringView name, QnStringArray& list) const
 {
     const auto map = SharedIconFontMap(name);
     // The fallback characters stand only for a list that would otherwise stay empty.
@@ -135,7 +136,7 @@ void CQuarnelExtension::GetIconFontMap(QnStringView name, QnStringArray& list)
     list.insert(list.end(), map->Entries().begin(), map->Entries().end());
 }
 
-QnString CQuarnelExtension::GetIconFontGlyph(QnStringView name, QnStringView icon)
+QnString icons::IconLibrary::GetIconFontGlyph(QnStringView name, QnStringView icon)
 {
     const QnString key = QnString(name) + u"|" + QnString(icon);
     const auto cached = glyphCache.find(key);

@@ -1,6 +1,7 @@
 // Outlines of built-in icons read from the SVG fonts that come with their icon fonts.
-#include "core/quarnel_extension.h"
+#include "icons/icon_library.h"
 #include "icons/icon_tables.h"
+#include "icons/xml_document.h"
 #include "platform/text.h"
 
 namespace {
@@ -45,7 +46,7 @@ QnString HexReference(char16_t code)
 
 } // namespace
 
-QnString CQuarnelExtension::GetFontAwesomeSVG(QnStringView icon, int& emSize, int& advance)
+QnString icons::IconLibrary::GetFontAwesomeSVG(QnStringView icon, int& emSize, int& advance) const
 {
     CXmlDocument doc;
     doc.LoadFile(fontLibraryFolder2 + u"fontawesome-webfont.svg");
@@ -60,7 +61,7 @@ QnString CQuarnelExtension::GetFontAwesomeSVG(QnStringView icon, int& emSize, in
     return result;
 }
 
-QnString CQuarnelExtension::GetMaterialIconSVG(QnStringView icon, int& emSize, int& advance)
+QnString icons::IconLibrary::GetMaterialIconSVG(QnStringView icon, int& emSize, int& advance) const
 {
     CXmlDocument doc;
     doc.LoadFile(fontLibraryFolder + u"Material Icons/MaterialIcons-Regular.svg");

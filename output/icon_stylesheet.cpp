@@ -1,20 +1,23 @@
 // The icon rules of the items, and the size overrides of one responsive breakpoint.
 #include <string>
 
-#include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
 #include "icons/icon_font_discovery.h"
 #include "output/css_writer.h"
 #include "output/icon_font_rules.h"
+#include "output/stylesheet.h"
 #include "platform/text.h"
 
-QnString CQuarnelExtension::GetIconCSS(QnStringArray& icons, int size, int spacing)
+namespace output {
+
+QnString IconStylesheet(const MenuSettings& settings, const icons::IconLibrary& library, const QnStringArray& icons,
+                        int size, int spacing)
 {
     if (icons.empty())
         return {};
     QnString text;
     CssWriter css(text);
-    if (inlineSvgIcons) {
+    if (settings.inlineSvgIcons) {
         css.Begin(u".$ID$-icon");
         css.Decl(u"fill: currentColor");
         css.Decl(u"font-size: 0");
@@ -38,14 +41,14 @@ QnString CQuarnelExtension::GetIconCSS(QnStringArray& icons, int size, int spaci
         css.Decl(u"margin-left", platform::U16(std::to_string(-static_cast<long long>(spacing))) + u"px");
     css.Decl(u"width", Px(size));
     css.End();
-    if (IsFontAwesome(iconFontName))
+    if (IsFontAwesome(settings.iconFontName))
         return text;
 
-    WriteIconFontRule(css, u"#$ID$ i", iconFontName);
+    WriteIconFontRule(css, u"#$ID$ i", settings.iconFontName);
 
     // One map for all icons, indexed by name (and shared with the other objects while its file
     // stays the same), so that the rules take time in proportion to the icons.
-    const auto codes = SharedIconFontMap(iconFontName);
+    const auto codes = library.SharedIconFontMap(settings.iconFontName);
     // The rules' room at once, so that the text is not moved as it grows: each rule is its
     // selector line, "{", the content line and "}", about 40 units besides the name and codes.
     std::size_t room = text.size();
@@ -67,10 +70,10 @@ QnString CQuarnelExtension::GetIconCSS(QnStringArray& icons, int size, int spaci
     return text;
 }
 
-QnString CQuarnelExtension::GetBreakPointCSS(int, int buttonSize, int breakpoint, int)
+QnString BreakpointStylesheet(const MenuSettings& settings, int buttonSize, int breakpoint)
 {
-    const auto found = breakpointData.find(FormatInt(breakpoint));
-    if (found == breakpointData.end())
+    const auto found = settings.breakpointData.find(FormatInt(breakpoint));
+    if (found == settings.breakpointData.end())
         return {};
     const QnString& value = found->second;
     const int s = platform::ToInt(ExtractField(value, 0, u'|'));
@@ -91,7 +94,7 @@ QnString CQuarnelExtension::GetBreakPointCSS(int, int buttonSize, int breakpoint
         css.Decl(u"width", Px(s));
         css.End();
         // The icons' own size rules name them more closely than "#$ID$ a" does.
-        if (inlineSvgIcons) {
+        if (settings.inlineSvgIcons) {
             css.Begin(u".$ID$-icon");
             css.Decl(u"width", Px(s));
             css.Decl(u"height", Px(s));
@@ -115,7 +118,7 @@ QnString CQuarnelExtension::GetBreakPointCSS(int, int buttonSize, int breakpoint
         css.Decl(u"font-size", Px(b));
         css.End();
         // Likewise the button icon's rule outranks the button's.
-        if (inlineSvgIcons) {
+        if (settings.inlineSvgIcons) {
             css.Begin(u"#$ID$ a#$ID$-button svg");
             css.Decl(u"width", Px(b));
             css.Decl(u"height", Px(b));
@@ -128,3 +131,5 @@ QnString CQuarnelExtension::GetBreakPointCSS(int, int buttonSize, int breakpoint
     }
     return text;
 }
+
+} // namespace output

@@ -1,5 +1,6 @@
 // The menu's markup, and file links rewritten to their place in the published site.
-#include "core/quarnel_extension.h"
+#include "output/markup.h"
+
 #include "core/text_helpers.h"
 #include "icons/face_cache.h"
 #include "icons/icon_font_discovery.h"
@@ -19,7 +20,9 @@ QnString AttributeText(QnStringView text)
 
 } // namespace
 
-QnString CQuarnelExtension::GetRealURL(QnStringView url)
+namespace output {
+
+QnString RealUrl(const PublishFolders& folders, QnStringView url)
 {
     const std::size_t at = url.find(kFileScheme);
     if (at == QnStringView::npos)
@@ -30,7 +33,7 @@ QnString CQuarnelExtension::GetRealURL(QnStringView url)
 
     const QnString prefix(url.substr(at, sep + 1 - at));
     QnString replacement = u"./";
-    const QnString sub = GetPublishSubFolder(url);
+    const QnString sub = folders.SubFolderOf(url);
     if (!sub.empty())
         replacement += sub + u"/";
     QnString out(url);
@@ -38,32 +41,23 @@ QnString CQuarnelExtension::GetRealURL(QnStringView url)
     return out;
 }
 
-QnString CQuarnelExtension::GetHtml(QnStringView)
+QnString MenuMarkup(const MenuSettings& settings, const icons::IconLibrary& library, const PublishFolders& folders)
 {
     // Inline SVG icons share one reading of the library's icon map for this call.
-    struct MapHold {
-        CQuarnelExtension& object;
-        explicit MapHold(CQuarnelExtension& o) : object(o) { object.inlineSvgMapHeld = true; }
-        ~MapHold()
-        {
-            object.inlineSvgMapHeld = false;
-            object.inlineSvgMapKey.clear();
-            object.inlineSvgMap.reset();
-        }
-    } hold(*this);
+    icons::IconLibrary::IconMapRun run;
     // ... and one check of the font file against its face kept open.
     const icons::FaceCheckScope faceCheck;
-    const bool fontAwesome = IsFontAwesome(iconFontName);
+    const bool fontAwesome = IsFontAwesome(settings.iconFontName);
     QnString html = u"<div id=\"$ID$\">\r\n<div id=\"$ID$-menu\">\r\n";
-    for (const CMenuItem& item : menuItems) {
-        html += u"<a href=\"" + AttributeText(GetRealURL(item.url)) + u"\" class=\"menu-item\"";
+    for (const CMenuItem& item : settings.menuItems) {
+        html += u"<a href=\"" + AttributeText(RealUrl(folders, item.url)) + u"\" class=\"menu-item\"";
         if (!item.target.empty())
             html += u" target=\"" + AttributeText(item.target) + u"\"";
         if (!item.text.empty())
             html += u" title=\"" + AttributeText(item.text) + u"\"";
         html += u">";
-        if (inlineSvgIcons)
-            html += GetIconSVG(item.icon, u"$ID$-icon");
+        if (settings.inlineSvgIcons)
+            html += library.GetInlineSvg(settings.iconFontName, settings.itemIconSize, item.icon, u"$ID$-icon", &run);
         else if (fontAwesome)
             html += u"<i class=\"fa fa-" + AttributeText(item.icon) + u"\"></i>";
         else
@@ -71,12 +65,15 @@ QnString CQuarnelExtension::GetHtml(QnStringView)
         html += u"</a>\r\n";
     }
     html += u"</div>\r\n<a href=\"#\" id=\"$ID$-button\">";
-    if (inlineSvgIcons)
-        html += GetIconSVG(buttonIcon, u"$ID$-button-icon");
+    if (settings.inlineSvgIcons)
+        html += library.GetInlineSvg(settings.iconFontName, settings.itemIconSize, settings.buttonIcon,
+                                     u"$ID$-button-icon", &run);
     else if (fontAwesome)
-        html += u"<i class=\"fa fa-" + AttributeText(buttonIcon) + u"\"></i>";
+        html += u"<i class=\"fa fa-" + AttributeText(settings.buttonIcon) + u"\"></i>";
     else
         html += u"<i class=\"button-icon\"></i>";
     html += u"</a>\r\n</div>\r\n";
     return html;
 }
+
+} // namespace output

@@ -1,7 +1,7 @@
 // The page-ready script: a click on the toggle button opens or closes the wheel.
-#include "core/quarnel_extension.h"
+#include "output/page_script.h"
 
-QnString CQuarnelExtension::GetDocumentReadyScript()
+QnString output::DocumentReadyScript()
 {
     return u"   $('#$ID$-button').on('click', function(e)\r\n"
            u"   {\r\n"

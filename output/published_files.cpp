@@ -1,8 +1,9 @@
 // Resource names, and the linked files copied into the published site.
+#include "output/published_files.h"
+
 #include <filesystem>
 #include <system_error>
 
-#include "core/quarnel_extension.h"
 #include "core/text_helpers.h"
 #include "icons/icon_font_discovery.h"
 #include "output/output_helpers.h"
@@ -10,21 +11,22 @@
 #include "platform/safe_output.h"
 #include "platform/text.h"
 
-void CQuarnelExtension::IncludeResource(QnStringArray& resources)
+namespace output {
+
+void IncludeResources(const MenuSettings& settings, QnStringArray& resources)
 {
     AddUnique(resources, u"jquery-1.12.4.min.js");
-    if (!inlineSvgIcons && IsFontAwesome(iconFontName))
+    if (!settings.inlineSvgIcons && IsFontAwesome(settings.iconFontName))
         AddUnique(resources, u"fontawesome-webfont.ttf");
 }
 
-int CQuarnelExtension::CopyFiles(QnStringView folder, QnStringView)
+void CopyLinkedFiles(const MenuSettings& settings, const PublishFolders& folders, QnStringView folder)
 {
-    for (const CMenuItem& item : menuItems)
-        CopyLinkedFiles(folder, item);
-    return 1;
+    for (const CMenuItem& item : settings.menuItems)
+        CopyLinkedFiles(folders, folder, item);
 }
 
-void CQuarnelExtension::CopyLinkedFiles(QnStringView folder, const CMenuItem& item)
+void CopyLinkedFiles(const PublishFolders& folders, QnStringView folder, const CMenuItem& item)
 {
     const std::size_t at = item.url.find(kFileScheme);
     if (at != QnString::npos) {
@@ -32,7 +34,7 @@ void CQuarnelExtension::CopyLinkedFiles(QnStringView folder, const CMenuItem& it
         const QnString name = FileNameFromPath(source);
         // The name comes from the project: it must not lead out of the publish folder.
         if (platform::IsPlainName(name)) {
-            const QnString prefix = PrepareImagesFolder(folder, source);
+            const QnString prefix = PrepareImagesFolder(folders, folder, source);
             // Written below the publish folder without following a link found there, so a
             // link planted in the folder never leads the copy elsewhere.
             platform::OutputFolder out(platform::ToFsPath(folder));
@@ -40,42 +42,17 @@ void CQuarnelExtension::CopyLinkedFiles(QnStringView folder, const CMenuItem& it
         }
     }
     for (const CMenuItem& child : item.children)
-        CopyLinkedFiles(folder, child);
+        CopyLinkedFiles(folders, folder, child);
 }
 
-QnString CQuarnelExtension::GetPublishSubFolder(QnStringView path)
+QnString PrepareImagesFolder(const PublishFolders& folders, QnStringView folder, QnStringView path)
 {
-    const std::size_t sep = FindLastPathSeparator(path);
-    const QnStringView component = sep == QnStringView::npos ? path : path.substr(sep + 1);
-    const std::size_t stop = component.rfind(u'.');
-    if (stop == QnStringView::npos)
-        return {};
-    QnString extension = platform::ToLower(component.substr(stop + 1));
-    platform::ReplaceAll(extension, u".", u"");
-
-    if (!publishFolderIndexBuilt) {
-        publishFolderIndex.clear();
-        for (const QnString& entry : publishFolders) {
-            const QnString lower = platform::ToLower(entry);
-            publishFolderIndex[ExtractField(lower, 0, u'|')] = ExtractField(lower, 1, u'|');
-        }
-        publishFolderIndexBuilt = true;
-    }
-    const auto found = publishFolderIndex.find(extension);
-    const QnString folder = found == publishFolderIndex.end() ? QnString() : found->second;
-    // A folder entry is one name inside the publish folder; anything that would climb out of
-    // it or into another tree publishes the file beside the page instead.
-    if (!folder.empty() && !platform::IsPlainName(folder))
-        return {};
-    return folder;
-}
-
-QnString CQuarnelExtension::PrepareImagesFolder(QnStringView folder, QnStringView path)
-{
-    const QnString sub = GetPublishSubFolder(path);
+    const QnString sub = folders.SubFolderOf(path);
     CreateFolderPath(QnString(folder) + sub);
     return sub.empty() ? QnString() : sub + u"/";
 }
+
+} // namespace output
 
 bool CreateFolderPath(std::u16string_view path)
 {

@@ -3,7 +3,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/quarnel_extension.h"
+#include "output/stylesheet.h"
+
 #include "core/setting_limits.h"
 #include "core/text_helpers.h"
 #include "icons/icon_font_discovery.h"
@@ -34,39 +35,41 @@ const char16_t* const kEasings[] = {
 
 } // namespace
 
-QnString CQuarnelExtension::GetEasing()
+namespace output {
+
+QnString EasingName(int easingIndex)
 {
     if (easingIndex < 0 || easingIndex >= static_cast<int>(std::size(kEasings)))
         return {};
     return kEasings[easingIndex];
 }
 
-QnString CQuarnelExtension::GetCSS()
+QnString MenuStylesheet(const MenuSettings& settings, const icons::IconLibrary& library)
 {
     QnString text;
     // Room for the fixed rules and an item rule with both colours for each item, so that
     // the text is not moved as it grows.
-    text.reserve(4096 + 160 * menuItems.size());
+    text.reserve(4096 + 160 * settings.menuItems.size());
     CssWriter css(text);
 
     // A stored z-index of any other form (a project from elsewhere, an old record) is left out
     // rather than written into the rule, where it could close it and restyle the page.
-    if (!zIndex.empty() && IsZIndexValue(std::u16string_view(zIndex))) {
+    if (!settings.zIndex.empty() && IsZIndexValue(std::u16string_view(settings.zIndex))) {
         css.Begin(u"#qn_$ID$");
-        css.Decl(u"z-index", zIndex + u" !important");
+        css.Decl(u"z-index", settings.zIndex + u" !important");
         css.End();
     }
 
     css.Begin(u"#$ID$ a");
-    css.Decl(u"font-size", Px(itemIconSize));
+    css.Decl(u"font-size", Px(settings.itemIconSize));
     css.Decl(u"text-decoration: none");
     css.Decl(u"outline: 0");
     css.End();
 
     css.Begin({u"#$ID$,", u"#$ID$-menu"});
-    css.Decl(u"height", Px(wheelSize));
+    css.Decl(u"height", Px(settings.wheelSize));
     css.Decl(u"position: relative");
-    css.Decl(u"width", Px(wheelSize));
+    css.Decl(u"width", Px(settings.wheelSize));
     css.End();
 
     css.Begin(u"#$ID$");
@@ -81,13 +84,15 @@ QnString CQuarnelExtension::GetCSS()
     css.End();
 
     css.Begin(u"#$ID$-menu");
-    css.Decl(u"background-color", ColorToRgba(itemBackgroundColor, itemBackgroundAlpha));
-    css.Decl(u"border", Px(itemBorderWidth) + u" solid " + ColorToRgba(itemBorderColor, itemBackgroundAlpha));
+    css.Decl(u"background-color", ColorToRgba(settings.itemBackgroundColor, settings.itemBackgroundAlpha));
+    css.Decl(u"border", Px(settings.itemBorderWidth) + u" solid " +
+                            ColorToRgba(settings.itemBorderColor, settings.itemBackgroundAlpha));
     css.Decl(u"border-radius: 50%");
     css.Decl(u"opacity: 0");
     css.Decl(u"transform-origin: 50% 50%");
     css.Decl(u"transform: scale(0.1) rotate(-270deg)");
-    css.Decl(u"transition", u"all " + FormatInt(animationDuration) + u"ms " + GetEasing());
+    css.Decl(u"transition",
+             u"all " + FormatInt(settings.animationDuration) + u"ms " + EasingName(settings.easingIndex));
     css.End();
 
     css.Begin(u"#$ID$.open #$ID$-menu");
@@ -99,16 +104,16 @@ QnString CQuarnelExtension::GetCSS()
 
     css.Begin(u"#$ID$-button");
     css.Decl(u"border-radius: 50%");
-    css.Decl(u"border", Px(buttonBorderWidth) + u" solid " + ColorToHex(buttonBorderColor));
+    css.Decl(u"border", Px(settings.buttonBorderWidth) + u" solid " + ColorToHex(settings.buttonBorderColor));
     css.Decl(u"bottom: 0");
     css.Decl(u"box-sizing: border-box");
-    css.Decl(u"background-color", ColorToHex(buttonBackgroundColor));
-    css.Decl(u"color", ColorToHex(buttonIconColor));
+    css.Decl(u"background-color", ColorToHex(settings.buttonBackgroundColor));
+    css.Decl(u"color", ColorToHex(settings.buttonIconColor));
     css.Decl(u"height: $HEIGHT$px");
     css.Decl(u"left: 0");
-    if (inlineSvgIcons)
-        css.Decl(u"line-height",
-                 u"calc($HEIGHT$px - " + platform::U16(std::to_string(2LL * buttonBorderWidth)) + u"px" + u")");
+    if (settings.inlineSvgIcons)
+        css.Decl(u"line-height", u"calc($HEIGHT$px - " +
+                                     platform::U16(std::to_string(2LL * settings.buttonBorderWidth)) + u"px" + u")");
     else
         css.Decl(u"line-height: $HEIGHT$px");
     css.Decl(u"margin: auto");
@@ -122,36 +127,36 @@ QnString CQuarnelExtension::GetCSS()
     css.End();
 
     css.Begin(u"#$ID$-button:hover, #$ID$.open #$ID$-button");
-    css.Decl(u"border-color", ColorToHex(buttonBorderHoverColor));
-    css.Decl(u"background-color", ColorToHex(buttonBackgroundHoverColor));
-    css.Decl(u"color", ColorToHex(buttonIconHoverColor));
+    css.Decl(u"border-color", ColorToHex(settings.buttonBorderHoverColor));
+    css.Decl(u"background-color", ColorToHex(settings.buttonBackgroundHoverColor));
+    css.Decl(u"color", ColorToHex(settings.buttonIconHoverColor));
     css.End();
 
     css.Begin(u"#$ID$ .menu-item");
     css.Decl(u"border-radius: 50%");
-    css.Decl(u"color", ColorToHex(itemIconColor));
+    css.Decl(u"color", ColorToHex(settings.itemIconColor));
     css.Decl(u"display: block");
-    css.Decl(u"height", Px(itemIconSize));
-    css.Decl(u"line-height", Px(itemIconSize));
-    css.Decl(u"margin-left", u"-" + Px(itemIconSize / 2));
-    css.Decl(u"margin-top", u"-" + Px(itemIconSize / 2));
+    css.Decl(u"height", Px(settings.itemIconSize));
+    css.Decl(u"line-height", Px(settings.itemIconSize));
+    css.Decl(u"margin-left", u"-" + Px(settings.itemIconSize / 2));
+    css.Decl(u"margin-top", u"-" + Px(settings.itemIconSize / 2));
     css.Decl(u"position: absolute");
     css.Decl(u"text-align: center");
-    css.Decl(u"width", Px(itemIconSize));
+    css.Decl(u"width", Px(settings.itemIconSize));
     css.Decl(u"transition: color 0.4s ease-out");
     css.End();
 
     css.Begin(u"#$ID$ .menu-item:hover");
-    css.Decl(u"color", ColorToHex(itemIconHoverColor));
+    css.Decl(u"color", ColorToHex(settings.itemIconHoverColor));
     css.End();
 
     // Item k of n on a circle of 35 % of the wheel, the first at the top, then clockwise.
     // One rule or two per item, gathered before they are appended.
-    const std::size_t n = menuItems.size();
+    const std::size_t n = settings.menuItems.size();
     {
         CssBufferedText items(text);
         for (std::size_t k = 0; k < n; ++k) {
-            const CMenuItem& item = menuItems[k];
+            const CMenuItem& item = settings.menuItems[k];
             const double theta =
                 -1.5707963267948966 - (static_cast<double>(k) * (1.0 / static_cast<double>(n))) * 6.283185307179586;
             const double left = 50 - 35 * std::cos(theta);
@@ -183,9 +188,9 @@ QnString CQuarnelExtension::GetCSS()
     // library font's rules name the icons: with inline SVG or Font Awesome the icon rules
     // depend only on whether there are any, and one name says so.
     QnStringArray icons;
-    const bool namesUsed = !inlineSvgIcons && !IsFontAwesome(iconFontName);
+    const bool namesUsed = !settings.inlineSvgIcons && !IsFontAwesome(settings.iconFontName);
     std::unordered_set<QnStringView> seen;
-    for (const CMenuItem& item : menuItems) {
+    for (const CMenuItem& item : settings.menuItems) {
         if (item.icon.empty())
             continue;
         if (!namesUsed) {
@@ -195,16 +200,16 @@ QnString CQuarnelExtension::GetCSS()
         if (seen.insert(item.icon).second)
             icons.push_back(item.icon);
     }
-    text += GetIconCSS(icons, itemIconSize, 0);
+    text += IconStylesheet(settings, library, icons, settings.itemIconSize, 0);
 
-    if (inlineSvgIcons) {
+    if (settings.inlineSvgIcons) {
         css.Begin(u"#$ID$ a#$ID$-button svg");
-        css.Decl(u"fill", ColorToHex(buttonIconColor));
+        css.Decl(u"fill", ColorToHex(settings.buttonIconColor));
         css.Decl(u"font-size: 0");
         css.Decl(u"overflow: visible");
-        css.Decl(u"width", Px(buttonIconSize));
-        css.Decl(u"height", Px(buttonIconSize));
-        css.Decl(u"line-height", Px(buttonIconSize));
+        css.Decl(u"width", Px(settings.buttonIconSize));
+        css.Decl(u"height", Px(settings.buttonIconSize));
+        css.Decl(u"line-height", Px(settings.buttonIconSize));
         // Centred in the button's padding box, which its border surrounds evenly: the middle
         // of the button's line depends on the font's metrics.
         css.Decl(u"position: absolute");
@@ -213,20 +218,22 @@ QnString CQuarnelExtension::GetCSS()
         css.Decl(u"transition: fill 0.3s ease");
         css.End();
         css.Begin(u"#$ID$ a#$ID$-button:hover svg");
-        css.Decl(u"fill", ColorToHex(buttonIconHoverColor));
+        css.Decl(u"fill", ColorToHex(settings.buttonIconHoverColor));
         css.End();
     } else {
         css.Begin(u"#$ID$ a#$ID$-button i");
-        css.Decl(u"font-size", Px(buttonIconSize));
-        css.Decl(u"width", Px(buttonIconSize));
+        css.Decl(u"font-size", Px(settings.buttonIconSize));
+        css.Decl(u"width", Px(settings.buttonIconSize));
         css.End();
-        if (!IsFontAwesome(iconFontName)) {
-            WriteIconFontRule(css, u"#$ID$ a#$ID$-button i", iconFontName);
-            const auto map = SharedIconFontMap(iconFontName);
+        if (!IsFontAwesome(settings.iconFontName)) {
+            WriteIconFontRule(css, u"#$ID$ a#$ID$-button i", settings.iconFontName);
+            const auto map = library.SharedIconFontMap(settings.iconFontName);
             css.Begin(u"#$ID$ a#$ID$-button .button-icon:before");
-            css.Decl(u"content", u"\"\\" + QnString(map->Codes(buttonIcon)) + u"\"");
+            css.Decl(u"content", u"\"\\" + QnString(map->Codes(settings.buttonIcon)) + u"\"");
             css.End();
         }
     }
     return text;
 }
+
+} // namespace output

@@ -1,8 +1,9 @@
 // Draw: the design-view preview of the menu, the round toggle button as it looks on a page
 // before it is opened. The wheel and the items are not drawn.
+#include "preview/draw.h"
+
 #include <cstdint>
 
-#include "core/quarnel_extension.h"
 #include "icons/icon_font_discovery.h"
 #include "icons/icon_tables.h"
 
@@ -63,7 +64,7 @@ std::int32_t FontHeight(int iconSize, int dpi)
 
 } // namespace
 
-void CQuarnelExtension::Draw(IDeviceContext* dc, const RECT* rect)
+void preview::DrawMenu(const MenuSettings& settings, icons::IconLibrary& library, IDeviceContext* dc, const RECT* rect)
 {
     if (!dc || !rect)
         return;
@@ -71,28 +72,28 @@ void CQuarnelExtension::Draw(IDeviceContext* dc, const RECT* rect)
 
     // A width of 0 is still a one-pixel pen; in the background colour it shows no border.
     QnPen pen;
-    pen.width = buttonBorderWidth;
-    pen.color = buttonBorderWidth == 0 ? buttonBackgroundColor : buttonBorderColor;
-    dc->Ellipse(square, pen, buttonBackgroundColor);
+    pen.width = settings.buttonBorderWidth;
+    pen.color = settings.buttonBorderWidth == 0 ? settings.buttonBackgroundColor : settings.buttonBorderColor;
+    dc->Ellipse(square, pen, settings.buttonBackgroundColor);
 
-    if (buttonIcon.empty())
+    if (settings.buttonIcon.empty())
         return;
 
     int dpi = dc->GetLogPixelsY();
     if (dpi <= 0)
         dpi = kFallbackDpi;
     QnFont font;
-    font.faceName = GetFamilyName(iconFontName).substr(0, kMaxFaceName);
-    font.height = FontHeight(buttonIconSize, dpi);
+    font.faceName = library.GetFamilyName(settings.iconFontName).substr(0, kMaxFaceName);
+    font.height = FontHeight(settings.buttonIconSize, dpi);
     font.weight = 400;
 
     QnString glyph;
-    if (IsFontAwesome(iconFontName))
-        glyph = GetFontAwesomeGlyph(buttonIcon);
-    else if (IsMaterialIcons(iconFontName))
-        glyph = GetMaterialIconGlyph(buttonIcon);
+    if (IsFontAwesome(settings.iconFontName))
+        glyph = GetFontAwesomeGlyph(settings.buttonIcon);
+    else if (IsMaterialIcons(settings.iconFontName))
+        glyph = GetMaterialIconGlyph(settings.buttonIcon);
     else
-        glyph = GetIconFontGlyph(iconFontName, buttonIcon);
+        glyph = library.GetIconFontGlyph(settings.iconFontName, settings.buttonIcon);
 
-    dc->DrawCenteredText(glyph, square, font, buttonIconColor);
+    dc->DrawCenteredText(glyph, square, font, settings.buttonIconColor);
 }

@@ -80,9 +80,9 @@ TEST(ExtensionObject, SimpleSlots)
     EXPECT_EQ(ext.id, 42);
 
     ext.SetPublishFolders({u"pdf|files", u"jpg|images"});
-    EXPECT_EQ(ext.publishFolders, (QnStringArray{u"pdf|files", u"jpg|images"}));
+    EXPECT_EQ(ext.publishFolders.Entries(), (QnStringArray{u"pdf|files", u"jpg|images"}));
     ext.SetPublishFolders({});
-    EXPECT_TRUE(ext.publishFolders.empty());
+    EXPECT_TRUE(ext.publishFolders.Entries().empty());
 
     ext.SetFontLibraryFolder(u"/fonts/", u"/fa/");
     EXPECT_EQ(ext.fontLibraryFolder, u"/fonts/");

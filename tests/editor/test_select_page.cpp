@@ -13,6 +13,7 @@
 
 #include "core/quarnel_extension.h"
 #include "editor/select_page_dialog.h"
+#include "icons/xml_document.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
     std::unique_ptr<CSelectPageDialog> Open(const QString& pageName)
     {
         auto dialog = std::make_unique<CSelectPageDialog>();
-        dialog->siteStructure = &extension.siteStructure;
+        dialog->siteStructure = extension.siteStructure.get();
         dialog->pageName = pageName;
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -213,7 +214,7 @@ TEST_F(SelectPage, PageInsideAPageCanBeChosenWithOk)
 TEST_F(SelectPage, EmptyOrMissingStructureShowsOnlyTheSite)
 {
     CQuarnelExtension fresh;
-    for (CXmlDocument* document : {&fresh.siteStructure, static_cast<CXmlDocument*>(nullptr)}) {
+    for (CXmlDocument* document : {fresh.siteStructure.get(), static_cast<CXmlDocument*>(nullptr)}) {
         CSelectPageDialog dialog;
         dialog.siteStructure = document;
         dialog.show();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/quarnel_extension.h"
+#include "icons/xml_document.h"
 #include "platform/text.h"
 
 namespace {

@@ -191,13 +191,14 @@ TEST_F(FontLibraryTest, GlyphLookupAndCache)
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Letter"), u"x"); // a one-character code is the glyph
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Partial"), u"\u00E9");
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"missing"), u"");
-    EXPECT_EQ(ext.glyphCache.count(u"Lib|missing"), 0u);
-    EXPECT_EQ(ext.glyphCache.at(u"Lib|home"), u"\uE88A");
 
     // a second call is answered from the cache, even after the map has gone
     fs::remove_all(library / "Lib");
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"home"), u"\uE88A");
     EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"Home"), u""); // another key: read again, now the fallback map
+    // a miss is not kept: a map that gains the icon gives it
+    Write("Lib/map.json", R"({"icons": {"e003": {"name": "missing"}}})");
+    EXPECT_EQ(ext.GetIconFontGlyph(u"Lib", u"missing"), u"\uE003");
 
     // without a map: the fallback characters, lower case first
     EXPECT_EQ(ext.GetIconFontGlyph(u"Plain", u"A"), u"a");

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "core/quarnel_extension.h"
+#include "icons/xml_document.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;

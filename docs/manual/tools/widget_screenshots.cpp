@@ -27,6 +27,7 @@
 #include "editor/select_page_dialog.h"
 #include "editor/show_properties.h"
 #include "editor/style_page.h"
+#include "icons/xml_document.h"
 
 namespace {
 
