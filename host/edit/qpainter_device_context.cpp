@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/session/host_session.h"
-
 namespace {
 
 // A font too large to be useful would only make Qt build enormous glyphs.

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "host/session/host_error.h"
 #include "host/session/host_session.h"
 #include "host/session/install_layout.h"
 

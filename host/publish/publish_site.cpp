@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include "host/session/host_session.h"
+#include "host/session/host_error.h"
 #include "host/session/safe_output.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "host/publish/publish_site.h"
-#include "host/session/host_session.h"
 #include "platform/file_search.h"
 #include "web_font/font_subset.h"
 

@@ -10,13 +10,8 @@
 
 #include "host/font/font_libraries.h"
 #include "host/project/project.h"
+#include "host/session/host_error.h"
 #include "host/session/module_loader.h"
-
-// A failure at the host's edge: one line for stderr, and the exit code.
-struct HostError {
-    QString message;
-    int exitCode = 1;
-};
 
 // A command's positional arguments and options (a flag's value is "1"), as the command line
 // gave them (host/cli/command_line.h reads them against the command table).

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "host/session/host_session.h"
+#include "host/session/host_error.h"
 
 namespace {
 

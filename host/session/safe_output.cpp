@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "host/session/host_session.h"
+#include "host/session/host_error.h"
 
 namespace {
 
