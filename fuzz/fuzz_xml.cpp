@@ -42,12 +42,14 @@ bool SameTree(const CXmlNode& a, const CXmlNode& b)
     while (!pending.empty()) {
         const auto [x, y] = pending.back();
         pending.pop_back();
-        if (x->name != y->name || x->text != y->text || x->children.size() != y->children.size() ||
-            x->attributes.size() != y->attributes.size())
+        if (x->name != y->name || x->text != y->text || x->children.size() != y->children.size())
             return false;
+        // y's values read by name first: a file's element answers those from the file's bytes.
         for (const auto& [name, value] : x->attributes)
             if (y->GetAttribute(name) != value)
                 return false;
+        if (x->attributes.size() != y->attributes.size())
+            return false;
         for (std::size_t i = 0; i < x->children.size(); ++i)
             pending.push_back({x->children[i].get(), y->children[i].get()});
     }
@@ -69,7 +71,7 @@ void CheckFileReader(const std::uint8_t* data, std::size_t size)
         text.end());
     CXmlDocument fromText;
     fromText.Parse(text);
-    FUZZ_CHECK(SameTree(fromFile.root, fromText.root));
+    FUZZ_CHECK(SameTree(fromText.root, fromFile.root));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 
 class CXmlArena {
 public:
@@ -32,6 +33,8 @@ public:
         }
         return AllocateSlowly(bytes, takeReference);
     }
+    // Keeps bytes (a file the tree points into) until the arena goes; once per arena.
+    void Keep(std::unique_ptr<char[]> bytes) { m_kept = std::move(bytes); }
     // Drops count references; the last one gives the blocks back and deletes the arena.
     // Any thread may release.
     void Release(std::size_t count = 1);
@@ -66,4 +69,5 @@ private:
     Block* m_blocks = nullptr;
     char* m_next = nullptr;
     char* m_end = nullptr;
+    std::unique_ptr<char[]> m_kept;
 };

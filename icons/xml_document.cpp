@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "icons/text_scan.h"
 #include "icons/xml_arena.h"
@@ -95,16 +96,13 @@ TagKind ClassifyTag(std::u16string_view tag, bool plain, std::u16string& scratch
 
 } // namespace
 
+namespace {
+
 // Splits attribute text into name="value" pairs; only double quotes delimit values and
-// values keep their entity references. Each name and value is written once, straight into
-// the attribute block.
-template <class Char, class Put>
-void CXmlDocument::ParseAttributes(const Char* begin, const Char* end, CXmlAttributes& attributes, CXmlArena* arena,
-                                   Put put)
+// values keep their entity references. Gives each pair to entry(nameBegin, nameEnd,
+// valueBegin, valueEnd), names trimmed, in the order of the text.
+template <class Char, class Entry> void SplitAttributes(const Char* begin, const Char* end, Entry entry)
 {
-    // Each entry takes two units more than its text ('=' and two quotes against a five-unit
-    // header), so this holds the attributes of most tags.
-    attributes.Reserve(static_cast<std::size_t>(end - begin) + 16 + kDecodeSlack, arena);
     const Char* p = begin;
     while (p < end) {
         const Char* eq = icons::FindUnit(p, end, Char('='));
@@ -118,14 +116,30 @@ void CXmlDocument::ParseAttributes(const Char* begin, const Char* end, CXmlAttri
         const Char* open = eq + 1 < end && eq[1] == Char('"') ? eq + 1 : icons::FindUnit(eq, end, Char('"'));
         const Char* valueBegin = open == end ? end : open + 1;
         const Char* close = icons::FindUnit(valueBegin, end, Char('"'));
-        char16_t* to = attributes.Room(static_cast<std::size_t>((nameEnd - nameBegin) + (close - valueBegin)));
-        char16_t* nameStop = put(to, nameBegin, nameEnd);
-        char16_t* valueStop = put(nameStop, valueBegin, close);
-        attributes.Commit(static_cast<std::size_t>(nameStop - to), static_cast<std::size_t>(valueStop - nameStop));
+        entry(nameBegin, nameEnd, valueBegin, close);
         if (close == end)
             return;
         p = close + 1;
     }
+}
+
+} // namespace
+
+// Each name and value is written once, straight into the attribute block.
+template <class Char, class Put>
+void CXmlDocument::ParseAttributes(const Char* begin, const Char* end, CXmlAttributes& attributes, CXmlArena* arena,
+                                   Put put)
+{
+    // Each entry takes two units more than its text ('=' and two quotes against a five-unit
+    // header), so this holds the attributes of most tags.
+    attributes.Reserve(static_cast<std::size_t>(end - begin) + 16 + kDecodeSlack, arena);
+    SplitAttributes(
+        begin, end, [&](const Char* nameBegin, const Char* nameEnd, const Char* valueBegin, const Char* close) {
+            char16_t* to = attributes.Room(static_cast<std::size_t>((nameEnd - nameBegin) + (close - valueBegin)));
+            char16_t* nameStop = put(to, nameBegin, nameEnd);
+            char16_t* valueStop = put(nameStop, valueBegin, close);
+            attributes.Commit(static_cast<std::size_t>(nameStop - to), static_cast<std::size_t>(valueStop - nameStop));
+        });
 }
 
 namespace {
@@ -190,6 +204,65 @@ void CXmlDocument::ParseAttributes(std::u16string_view text, CXmlAttributes& att
 {
     ParseAttributes(text.data(), text.data() + text.size(), attributes, arena,
                     [](char16_t* to, const char16_t* begin, const char16_t* end) { return CopyUnits(to, begin, end); });
+}
+
+// What a file's element keeps of its attribute text until it is asked for: the bytes, and
+// the end of the file's bytes, up to which the decoder may read ahead.
+struct CXmlAttributes::Raw {
+    const char* begin;
+    const char* end;
+    const char* limit;
+};
+
+// No entry read from a file is beyond what a length field holds, which the reads from the
+// bytes below rely on.
+static_assert(platform::kMaxReadFileSize <= 0xFFFFFFFFu, "attribute lengths of a file");
+
+void CXmlAttributes::Decode() const
+{
+    const Raw raw = *m_raw;
+    m_raw = nullptr;
+    // The block comes from the heap: the document may be gone, or be reading another file.
+    CXmlDocument::ParseAttributes(
+        raw.begin, raw.end, const_cast<CXmlAttributes&>(*this), nullptr,
+        [&raw](char16_t* to, const char* from, const char* till) { return DecodeUnits(to, from, till, raw.limit); });
+}
+
+void CXmlDocument::KeepRawAttributes(CXmlAttributes& attributes, const char* begin, const char* end, const char* limit,
+                                     CXmlArena& arena)
+{
+    // No reference of its own: the node holds one for all its parts.
+    attributes.m_raw = new (arena.Allocate(sizeof(CXmlAttributes::Raw), false)) CXmlAttributes::Raw{begin, end, limit};
+}
+
+std::u16string CXmlAttributes::Value(std::u16string_view name) const
+{
+    if (!m_raw)
+        return std::u16string(Get(name));
+    // The names are decoded one by one and compared; the value of the last one that matches
+    // is decoded alone, as the whole set would store it.
+    const Raw& raw = *m_raw;
+    std::u16string buffer;
+    const char* valueBegin = nullptr;
+    const char* valueEnd = nullptr;
+    SplitAttributes(
+        raw.begin, raw.end, [&](const char* nameBegin, const char* nameEnd, const char* from, const char* till) {
+            const std::size_t bytes = static_cast<std::size_t>(nameEnd - nameBegin);
+            if (bytes < name.size()) // no byte decodes to more than one unit
+                return;
+            if (buffer.size() < bytes + kDecodeSlack)
+                buffer.resize(bytes + kDecodeSlack);
+            const char16_t* stop = DecodeUnits(buffer.data(), nameBegin, nameEnd, raw.limit);
+            if (std::u16string_view(buffer.data(), static_cast<std::size_t>(stop - buffer.data())) == name) {
+                valueBegin = from;
+                valueEnd = till;
+            }
+        });
+    if (!valueBegin)
+        return std::u16string();
+    std::u16string value(static_cast<std::size_t>(valueEnd - valueBegin) + kDecodeSlack, u'\0');
+    value.resize(static_cast<std::size_t>(DecodeUnits(value.data(), valueBegin, valueEnd, raw.limit) - value.data()));
+    return value;
 }
 
 void CXmlString::Own(std::u16string_view chars)
@@ -260,6 +333,7 @@ CXmlAttributes& CXmlAttributes::operator=(const CXmlAttributes& other)
 {
     if (this == &other)
         return *this;
+    other.Ready();
     clear();
     if (other.m_block) {
         Reserve(other.m_block->used);
@@ -280,6 +354,7 @@ CXmlAttributes& CXmlAttributes::operator=(CXmlAttributes&& other)
 {
     if (this == &other)
         return *this;
+    other.Ready();
     if (other.m_block && other.m_block->inArena) {
         *this = other;
     } else {
@@ -371,6 +446,7 @@ std::size_t CXmlAttributes::OffsetOf(std::u16string_view name) const
 
 std::u16string_view CXmlAttributes::Get(std::u16string_view name) const
 {
+    Ready();
     const std::size_t offset = OffsetOf(name);
     return offset == Used() ? std::u16string_view() : EntryAt(offset).second;
 }
@@ -379,6 +455,7 @@ void CXmlAttributes::Set(std::u16string_view name, std::u16string_view value)
 {
     if (name.size() > 0xFFFFFFFFu || value.size() > 0xFFFFFFFFu)
         return; // beyond what a length field holds; no text of the module comes near
+    Ready();
     char16_t* to = Room(name.size() + value.size());
     if (!name.empty())
         std::memcpy(to, name.data(), name.size() * sizeof(char16_t));
@@ -541,7 +618,7 @@ void CXmlNode::operator delete(void* node, CXmlArena&) { operator delete(node); 
 
 std::u16string CXmlNode::GetAttribute(std::u16string_view attributeName) const
 {
-    return std::u16string(attributes.Get(attributeName));
+    return attributes.Value(attributeName);
 }
 
 std::u16string CXmlNode::GetText() const { return DecodeEntities(text); }
@@ -673,6 +750,7 @@ public:
 
     using Unit = char;
     const char* Units() const { return m_bytes.data(); }
+
     // Writes up to kDecodeSlack units past the end of the piece.
     char16_t* Put(char16_t* to, const char* begin, const char* end) const
     {
@@ -805,10 +883,20 @@ template <class Source> void CXmlDocument::ParseFrom(const Source& source)
                 if (space != end) {
                     const Unit* begin = space + 1;
                     Trim(begin, end);
-                    ParseAttributes(begin, end, element->attributes, arena,
-                                    [&source](char16_t* to, const Unit* from, const Unit* till) {
-                                        return source.Put(to, from, till);
-                                    });
+                    // An element of a file's tree keeps its attribute text as the file's
+                    // bytes (which the arena keeps with the tree) until it is asked for.
+                    bool kept = false;
+                    if constexpr (std::is_same<Unit, char>::value) {
+                        if (arena) {
+                            KeepRawAttributes(element->attributes, begin, end, units + size, *arena);
+                            kept = true;
+                        }
+                    }
+                    if (!kept)
+                        ParseAttributes(begin, end, element->attributes, arena,
+                                        [&source](char16_t* to, const Unit* from, const Unit* till) {
+                                            return source.Put(to, from, till);
+                                        });
                 }
             } else {
                 const std::size_t space = tagString.find(u' ');
@@ -845,6 +933,9 @@ int CXmlDocument::LoadFile(std::u16string_view path)
     std::string_view text(bytes.get(), size);
     text = text.substr(0, text.find('\0'));
     ParseFrom(FileSource(text));
+    // The elements' attributes point into the bytes.
+    if (m_arena)
+        m_arena->Keep(std::move(bytes));
     return 1;
 }
 

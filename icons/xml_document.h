@@ -24,6 +24,12 @@ class JsonDirectBuilder;
 // values in one block (and an element without attributes none): the node stays small and
 // cheap to allocate. An element with many attributes gets an index, so that no input makes
 // storing them quadratic.
+//
+// An element read from a file keeps its attribute text as the file's bytes (which its
+// document keeps) until the attributes are first asked for: most of a file's bytes are
+// attribute values that no caller reads, and decoding them all would fill twice their size
+// with characters. Value answers from those bytes without decoding the others; any other
+// read decodes the whole set once. A tree is therefore read from one thread at a time.
 class CXmlAttributes {
 public:
     using value_type = std::pair<std::u16string_view, std::u16string_view>; // name, value
@@ -61,27 +67,64 @@ public:
     CXmlAttributes& operator=(CXmlAttributes&& other);
     ~CXmlAttributes() { clear(); }
 
-    const_iterator begin() const { return const_iterator(this, NextLive(0)); }
-    const_iterator end() const { return const_iterator(this, Used()); }
-    std::size_t size() const { return m_block ? m_block->count : 0; }
+    const_iterator begin() const
+    {
+        Ready();
+        return const_iterator(this, NextLive(0));
+    }
+    const_iterator end() const
+    {
+        Ready();
+        return const_iterator(this, Used());
+    }
+    std::size_t size() const
+    {
+        Ready();
+        return m_block ? m_block->count : 0;
+    }
     bool empty() const { return size() == 0; }
     void clear()
     {
+        m_raw = nullptr;
         if (m_block) // most nodes have no attributes: nothing to free
             Free();
     }
 
-    const_iterator find(std::u16string_view name) const { return const_iterator(this, OffsetOf(name)); }
-    std::size_t count(std::u16string_view name) const { return OffsetOf(name) == Used() ? 0 : 1; }
+    const_iterator find(std::u16string_view name) const
+    {
+        Ready();
+        return const_iterator(this, OffsetOf(name));
+    }
+    std::size_t count(std::u16string_view name) const
+    {
+        Ready();
+        return OffsetOf(name) == Used() ? 0 : 1;
+    }
     // The value stored under name; empty when there is none.
     std::u16string_view Get(std::u16string_view name) const;
+    // The same as a string of its own.
+    std::u16string Value(std::u16string_view name) const;
     // Stores value under name, replacing an earlier value.
     void Set(std::u16string_view name, std::u16string_view value);
     // Room for about this many characters of names and values.
-    void Reserve(std::size_t units) { Reserve(units, nullptr); }
+    void Reserve(std::size_t units)
+    {
+        Ready();
+        Reserve(units, nullptr);
+    }
 
 private:
     friend class CXmlDocument;
+    struct Raw; // the attribute text as a file's bytes
+
+    // Decodes the file's bytes into the block, once.
+    void Ready() const
+    {
+        if (m_raw)
+            Decode();
+    }
+    void Decode() const;
+
     // The first block of an empty set may come from the arena of the node's document, which
     // the node keeps alive; a block that grows later moves to the heap.
     void Reserve(std::size_t units, CXmlArena* arena);
@@ -147,7 +190,8 @@ private:
     void BuildIndex();
     void Free();
 
-    Block* m_block = nullptr;
+    mutable Block* m_block = nullptr;
+    mutable const Raw* m_raw = nullptr; // in the arena of the node's document
 };
 
 // A node's name or text. The readers keep the characters in the memory of the node's document
@@ -347,6 +391,7 @@ public:
 private:
     friend class icons::JsonTreeBuilder;
     friend class icons::JsonDirectBuilder;
+    friend class CXmlAttributes;
 
     template <class Source> void ParseFrom(const Source& source);
     CXmlArena& Arena();
@@ -363,6 +408,10 @@ private:
     }
     CXmlNode* NewChild(CXmlNode* parent);
     static void ParseAttributes(std::u16string_view text, CXmlAttributes& attributes, CXmlArena* arena);
+    // attributes (of a new element) keep [begin, end) of a file's bytes, which the arena
+    // keeps; the decoder may read up to limit.
+    static void KeepRawAttributes(CXmlAttributes& attributes, const char* begin, const char* end, const char* limit,
+                                  CXmlArena& arena);
     // The same over [begin, end) of any source, each name and value written by put(to, from,
     // till) straight into the block, which gives the end of the units it wrote.
     template <class Char, class Put>

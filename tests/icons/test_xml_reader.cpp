@@ -20,6 +20,22 @@ using platform::U16;
 std::string Utf8(const std::u16string& s) { return platform::ToUtf8(s); }
 
 // A compact picture of a subtree: name[attr=value,...](text){children}
+// Every attribute of a's tree read by name from b's, and b's elements holding no others.
+bool SameValuesByName(const CXmlNode& a, const CXmlNode& b)
+{
+    if (a.children.size() != b.children.size())
+        return false;
+    for (const auto& [name, value] : a.attributes)
+        if (b.GetAttribute(name) != value)
+            return false;
+    if (b.GetAttribute(u"absent") != a.GetAttribute(u"absent") || a.attributes.size() != b.attributes.size())
+        return false;
+    for (std::size_t i = 0; i < a.children.size(); ++i)
+        if (!SameValuesByName(*a.children[i], *b.children[i]))
+            return false;
+    return true;
+}
+
 std::u16string Describe(const CXmlNode& node)
 {
     std::u16string out = node.name;
@@ -461,8 +477,36 @@ TEST_F(XmlFileTest, LoadFileReadsAsParseReadsTheDecodedText)
         std::u16string text;
         icons::DecodeFileBytes(files[f], true, text);
         fromText.Parse(text);
+        // A file's element answers a read by name from the file's bytes, before its whole set
+        // is decoded for the picture below.
+        ASSERT_TRUE(SameValuesByName(fromText.root, fromFile.root)) << "input " << f;
         ASSERT_EQ(Describe(fromFile.root), Describe(fromText.root)) << "input " << f;
     }
+}
+
+// The elements of a file's tree point into the file's bytes: a subtree taken out of the tree
+// keeps them after the document and its blocks are gone and written by other documents.
+TEST_F(XmlFileTest, SubtreeOfAFileOutlivesTheDocument)
+{
+    std::unique_ptr<CXmlNode> subtree;
+    {
+        CXmlDocument doc;
+        ASSERT_EQ(doc.LoadFile(Write("s.xml", "<r><a k=\"1\" e=\"\xC3\xA9t\xC3\xA9\"><b x=\"2\"/></a></r>")), 1);
+        subtree = std::move(doc.root.children[0]);
+        doc.LoadFile(Write("t.xml", "<s><a k=\"overwritten\"/></s>"));
+    }
+    std::thread([this] {
+        for (int i = 0; i < 50; ++i) {
+            CXmlDocument other;
+            other.LoadFile(Write("o.xml", "<r><a k=\"overwritten\" e=\"overwritten overwritten\"/></r>"));
+        }
+    }).join();
+    EXPECT_EQ(subtree->GetAttribute(u"e"), u"\u00E9t\u00E9");
+    EXPECT_EQ(subtree->children[0]->GetAttribute(u"x"), u"2");
+    CXmlAttributes moved = std::move(subtree->attributes);
+    subtree.reset();
+    EXPECT_EQ(Utf8(std::u16string(moved.Get(u"k"))), "1");
+    EXPECT_EQ(moved.size(), 2u);
 }
 
 TEST_F(XmlFileTest, MissingFileLeavesTheTree)
