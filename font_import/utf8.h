@@ -6,7 +6,7 @@
 #include <string_view>
 
 // font_import builds apart from the SDK's include path; the encoder is header-only.
-#include "include/quarnel/codepage.h"
+#include "quarnel/codepage.h"
 
 namespace utf8 {
 
