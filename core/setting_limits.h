@@ -58,3 +58,24 @@ constexpr bool IsZIndexValue(std::u16string_view text)
             return false;
     return true;
 }
+
+// A text setting that takes only some texts: the check, and the texts it takes as a message
+// asks for them. Only the z-index has one.
+struct SettingTextForm {
+    const char* name; // the setting's member name
+    bool (*accepts)(std::u16string_view text);
+    const char* described;
+};
+
+inline constexpr SettingTextForm kSettingTextForms[] = {
+    {"zIndex", IsZIndexValue, "auto, a whole number or nothing"},
+};
+
+// The form of the named text setting; null for a setting that takes any text.
+constexpr const SettingTextForm* FindSettingTextForm(std::string_view name)
+{
+    for (const SettingTextForm& form : kSettingTextForms)
+        if (name == form.name)
+            return &form;
+    return nullptr;
+}

@@ -14,10 +14,10 @@
 
 #include "controls/color_picker.h"
 #include "controls/icon_combo_box.h"
-#include "core/setting_limits.h"
 #include "editor/general_page.h"
 #include "editor/icon_list.h"
 #include "editor/number_field.h"
+#include "editor/setting_binder.h"
 
 namespace {
 
@@ -66,19 +66,6 @@ public:
     int row = 0;
 };
 
-// A field as the user knows it: its label and its group, as in "Icon size (Button)".
-QString FieldName(QWidget* field)
-{
-    QString label;
-    for (auto* candidate : field->window()->findChildren<QLabel*>())
-        if (candidate->buddy() == field)
-            label = candidate->text().remove(QLatin1Char('&')).remove(QLatin1Char(':'));
-    for (QWidget* up = field->parentWidget(); up; up = up->parentWidget())
-        if (auto* group = qobject_cast<QGroupBox*>(up))
-            return QStringLiteral("%1 (%2)").arg(label, group->title());
-    return label;
-}
-
 } // namespace
 
 int CStylePage::FieldWidth() const
@@ -92,74 +79,73 @@ CStylePage::CStylePage(QWidget* parent) : CPropertyPage(QStringLiteral("Style"),
 
 CStylePage::~CStylePage() = default;
 
-CColorPicker* CStylePage::AddPicker(int id, const char* caption, COLORREF* value)
+template <typename Control> Control* CStylePage::AddControl(const char* setting, int id)
 {
-    auto* picker = new CColorPicker;
-    picker->setProperty("controlId", id);
+    auto* control = new Control;
+    control->setObjectName(QLatin1String(setting));
+    control->setProperty("controlId", id);
+    return control;
+}
+
+CColorPicker* CStylePage::AddPicker(const char* setting, int id, const char* caption)
+{
+    auto* picker = AddControl<CColorPicker>(setting, id);
     picker->setText(QString::fromLatin1(caption));
     picker->setToolTip(QString::fromLatin1(caption));
     picker->setFixedWidth(FieldWidth());
-    colors.push_back({picker, value});
     return picker;
 }
 
-CNumberField* CStylePage::AddNumber(int fieldId, int spinId, const char* setting, int* value)
+CNumberField* CStylePage::AddNumber(const char* setting, int fieldId, int spinId)
 {
+    // The binder gives the field its setting's range.
     auto* field = new CNumberField(fieldId, spinId);
-    const SettingRange& range = SettingRangeOf(setting);
-    field->SetRange(range.low, range.high);
+    field->setObjectName(QLatin1String(setting));
     field->setFixedWidth(FieldWidth());
-    numbers.push_back({field, value});
     return field;
 }
 
 void CStylePage::BuildLayout()
 {
     GroupForm button(QStringLiteral("Button"));
-    button.AddRow(QStringLiteral("Background:"), AddPicker(IdButtonBackground, "Background", &buttonBackgroundColor));
+    button.AddRow(QStringLiteral("Background:"), AddPicker("buttonBackgroundColor", IdButtonBackground, "Background"));
     button.AddRow(QStringLiteral("Background hover:"),
-                  AddPicker(IdButtonBackgroundHover, "Background hover", &buttonBackgroundHoverColor));
-    button.AddRow(QStringLiteral("Icon:"), AddPicker(IdButtonIconColor, "Icon", &buttonIconColor));
-    button.AddRow(QStringLiteral("Icon hover:"), AddPicker(IdButtonIconHover, "Icon hover", &buttonIconHoverColor));
-    button.AddRow(QStringLiteral("Border:"), AddPicker(IdButtonBorder, "Border", &buttonBorderColor));
+                  AddPicker("buttonBackgroundHoverColor", IdButtonBackgroundHover, "Background hover"));
+    button.AddRow(QStringLiteral("Icon:"), AddPicker("buttonIconColor", IdButtonIconColor, "Icon"));
+    button.AddRow(QStringLiteral("Icon hover:"), AddPicker("buttonIconHoverColor", IdButtonIconHover, "Icon hover"));
+    button.AddRow(QStringLiteral("Border:"), AddPicker("buttonBorderColor", IdButtonBorder, "Border"));
     button.AddRow(QStringLiteral("Border hover:"),
-                  AddPicker(IdButtonBorderHover, "Border hover", &buttonBorderHoverColor));
+                  AddPicker("buttonBorderHoverColor", IdButtonBorderHover, "Border hover"));
     button.AddRow(QStringLiteral("Border width:"),
-                  AddNumber(IdButtonBorderWidth, IdButtonBorderWidthSpin, "buttonBorderWidth", &buttonBorderWidth));
-    iconList = new CIconComboBox;
-    iconList->setProperty("controlId", IdButtonIcon);
+                  AddNumber("buttonBorderWidth", IdButtonBorderWidth, IdButtonBorderWidthSpin));
+    iconList = AddControl<CIconComboBox>("buttonIcon", IdButtonIcon);
     button.AddWideRow(QStringLiteral("Icon:"), iconList);
-    button.AddRow(QStringLiteral("Icon size:"),
-                  AddNumber(IdButtonIconSize, IdButtonIconSizeSpin, "buttonIconSize", &buttonIconSize));
+    button.AddRow(QStringLiteral("Icon size:"), AddNumber("buttonIconSize", IdButtonIconSize, IdButtonIconSizeSpin));
     button.Finish();
 
     GroupForm items(QStringLiteral("Menu Items"));
-    items.AddRow(QStringLiteral("Background:"), AddPicker(IdItemBackground, "Background", &itemBackgroundColor));
-    items.AddRow(QStringLiteral("Background alpha:"), AddNumber(IdItemBackgroundAlpha, IdItemBackgroundAlphaSpin,
-                                                                "itemBackgroundAlpha", &itemBackgroundAlpha));
-    items.AddRow(QStringLiteral("Icon:"), AddPicker(IdItemIconColor, "Icon", &itemIconColor));
-    items.AddRow(QStringLiteral("Icon hover:"), AddPicker(IdItemIconHover, "Icon Hover", &itemIconHoverColor));
-    items.AddRow(QStringLiteral("Border:"), AddPicker(IdItemBorder, "Border", &itemBorderColor));
-    items.AddRow(QStringLiteral("Icon size:"),
-                 AddNumber(IdItemIconSize, IdItemIconSizeSpin, "itemIconSize", &itemIconSize));
+    items.AddRow(QStringLiteral("Background:"), AddPicker("itemBackgroundColor", IdItemBackground, "Background"));
+    items.AddRow(QStringLiteral("Background alpha:"),
+                 AddNumber("itemBackgroundAlpha", IdItemBackgroundAlpha, IdItemBackgroundAlphaSpin));
+    items.AddRow(QStringLiteral("Icon:"), AddPicker("itemIconColor", IdItemIconColor, "Icon"));
+    items.AddRow(QStringLiteral("Icon hover:"), AddPicker("itemIconHoverColor", IdItemIconHover, "Icon Hover"));
+    items.AddRow(QStringLiteral("Border:"), AddPicker("itemBorderColor", IdItemBorder, "Border"));
+    items.AddRow(QStringLiteral("Icon size:"), AddNumber("itemIconSize", IdItemIconSize, IdItemIconSizeSpin));
     items.AddRow(QStringLiteral("Border width:"),
-                 AddNumber(IdItemBorderWidth, IdItemBorderWidthSpin, "itemBorderWidth", &itemBorderWidth));
-    zIndexEdit = new QLineEdit;
-    zIndexEdit->setProperty("controlId", IdZIndex);
+                 AddNumber("itemBorderWidth", IdItemBorderWidth, IdItemBorderWidthSpin));
+    auto* zIndexEdit = AddControl<QLineEdit>("zIndex", IdZIndex);
     zIndexEdit->setFixedWidth(FieldWidth());
     items.AddRow(QStringLiteral("z-index:"), zIndexEdit);
-    items.AddRow(QStringLiteral("Wheel size:"), AddNumber(IdWheelSize, IdWheelSizeSpin, "wheelSize", &wheelSize));
+    items.AddRow(QStringLiteral("Wheel size:"), AddNumber("wheelSize", IdWheelSize, IdWheelSizeSpin));
     items.Finish();
 
     GroupForm animation(QStringLiteral("Animation"));
-    easingList = new QComboBox;
-    easingList->setProperty("controlId", IdEasing);
+    easingList = AddControl<QComboBox>("easingIndex", IdEasing);
     for (const char* easing : kEasings)
         easingList->addItem(QString::fromLatin1(easing));
     animation.AddRow(QStringLiteral("Easing:"), easingList, nullptr, IdEasingLabel);
     auto* ms = new QLabel(QStringLiteral("ms"));
-    animation.AddRow(QStringLiteral("Duration:"),
-                     AddNumber(IdDuration, IdDurationSpin, "animationDuration", &animationDuration), ms);
+    animation.AddRow(QStringLiteral("Duration:"), AddNumber("animationDuration", IdDuration, IdDurationSpin), ms);
     animation.Finish();
 
     // The labels of the right-hand groups line up with each other.
@@ -175,35 +161,16 @@ void CStylePage::BuildLayout()
     layout->addWidget(button.box, 1);
     layout->addLayout(right, 1);
 
-    connect(iconList, &QComboBox::activated, this, [this] { OnButtonIconChanged(); });
+    binder = std::make_unique<CSettingBinder>(*this);
 }
 
 bool CStylePage::readControls()
 {
-    for (const ColorBinding& binding : colors)
-        DDX_PickerColor(true, *binding.picker, *binding.value);
-    for (const NumberBinding& binding : numbers) {
-        // A number the published menu cannot honour is refused like one that is no number.
-        int value = 0;
-        const CNumberField& field = *binding.field;
-        if (!field.ReadValue(value) || value < field.Minimum() || value > field.Maximum()) {
-            Refuse(binding.field, QStringLiteral("Please enter an integer from %1 to %2 for %3.")
-                                      .arg(field.Minimum())
-                                      .arg(field.Maximum())
-                                      .arg(FieldName(binding.field)));
-            return false;
-        }
-        *binding.value = value;
-    }
-    const std::u16string typedZIndex = zIndexEdit->text().trimmed().toStdU16String();
-    if (!IsZIndexValue(typedZIndex)) {
-        Refuse(zIndexEdit,
-               QStringLiteral("Please enter auto, a whole number or nothing for %1.").arg(FieldName(zIndexEdit)));
-        return false;
-    }
-    zIndex = typedZIndex;
-    easingIndex = easingList->currentIndex();
-    return true;
+    ControlProblem problem;
+    if (binder->Store(*this, problem))
+        return true;
+    Refuse(problem.control, problem.message);
+    return false;
 }
 
 void CStylePage::Refuse(QWidget* field, const QString& message)
@@ -222,15 +189,7 @@ void CStylePage::Refuse(QWidget* field, const QString& message)
     });
 }
 
-void CStylePage::writeControls()
-{
-    for (const ColorBinding& binding : colors)
-        DDX_PickerColor(false, *binding.picker, *binding.value);
-    for (const NumberBinding& binding : numbers)
-        binding.field->SetValue(*binding.value);
-    zIndexEdit->setText(QString::fromStdU16String(zIndex));
-    easingList->setCurrentIndex(easingIndex >= 0 && easingIndex < easingList->count() ? easingIndex : -1);
-}
+void CStylePage::writeControls() { binder->Load(*this); }
 
 void CStylePage::OnSetActive()
 {
@@ -262,10 +221,4 @@ void CStylePage::FillButtonIcons()
     FillIconList(*iconList, iconFontName, fontLibraryFolder);
     iconList->setCurrentIndex(FindIconEntry(*iconList, buttonIcon));
     ++fillCount;
-}
-
-void CStylePage::OnButtonIconChanged()
-{
-    const int index = iconList->currentIndex();
-    buttonIcon = index <= 0 ? std::u16string() : iconList->itemText(index).toStdU16String();
 }

@@ -3,20 +3,23 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "core/style_settings.h"
 #include "editor/property_page.h"
-#include "quarnel/types.h"
 
 class CColorPicker;
 class CGeneralPage;
 class CIconComboBox;
 class CNumberField;
+class CSettingBinder;
 class QComboBox;
-class QLineEdit;
 
-class CStylePage : public CPropertyPage {
+// The page edits a copy of the Style settings (its StyleSettings), which its controls show: each
+// control is named for its setting and bound by that name (editor/setting_binder.h). The control
+// ids are the dialog's own names for its controls, which the colour pickers' signals carry.
+class CStylePage : public CPropertyPage, public StyleSettings {
     Q_OBJECT
 public:
     enum ControlId {
@@ -56,33 +59,13 @@ public:
     // The sheet's first page, whose font the button icons are taken from.
     CGeneralPage* generalPage = nullptr;
 
-    COLORREF buttonBackgroundColor = 0;
-    COLORREF buttonBackgroundHoverColor = 0;
-    COLORREF buttonIconColor = 0;
-    COLORREF buttonIconHoverColor = 0;
-    COLORREF buttonBorderColor = 0;
-    COLORREF buttonBorderHoverColor = 0;
-    int buttonBorderWidth = 0;
-    std::u16string buttonIcon;
-    int buttonIconSize = 0;
-    COLORREF itemBackgroundColor = 0;
-    int itemBackgroundAlpha = 0;
-    COLORREF itemIconColor = 0;
-    COLORREF itemIconHoverColor = 0;
-    COLORREF itemBorderColor = 0;
-    int itemIconSize = 0;
-    int itemBorderWidth = 0;
-    std::u16string zIndex;
-    int wheelSize = 0;
-    int easingIndex = 0;
-    int animationDuration = 0;
-    COLORREF itemBackgroundColor2 = 0; // not shown; handed back as it came
     // Only feed the icon list; never written back.
     std::u16string iconFontName;
     std::u16string fontLibraryFolder;
 
     // Reading fails, with the message shown and the field focused, at a number field that does
-    // not hold an integer of its range, or at a z-index that is not empty, auto or a whole number.
+    // not hold an integer of its range, or at a z-index that is not empty, auto or a whole number;
+    // the settings are then left as they were.
     bool readControls();
     void writeControls();
 
@@ -94,29 +77,18 @@ public:
     int IconListFillCount() const { return fillCount; }
 
 private:
-    struct NumberBinding {
-        CNumberField* field;
-        int* value;
-    };
-    struct ColorBinding {
-        CColorPicker* picker;
-        COLORREF* value;
-    };
-
     void BuildLayout();
     int FieldWidth() const;
-    CColorPicker* AddPicker(int id, const char* caption, COLORREF* value);
-    // The field's range is the setting's (core/setting_limits.h).
-    CNumberField* AddNumber(int fieldId, int spinId, const char* setting, int* value);
+    // Each control is named for its setting and carries its id.
+    CColorPicker* AddPicker(const char* setting, int id, const char* caption);
+    CNumberField* AddNumber(const char* setting, int fieldId, int spinId);
+    template <typename Control> Control* AddControl(const char* setting, int id);
     // Shows why a field cannot be read and takes the user back to it.
     void Refuse(QWidget* field, const QString& message);
     void FillButtonIcons();
-    void OnButtonIconChanged();
 
-    std::vector<ColorBinding> colors;
-    std::vector<NumberBinding> numbers;
+    std::unique_ptr<CSettingBinder> binder;
     CIconComboBox* iconList = nullptr;
-    QLineEdit* zIndexEdit = nullptr;
     QComboBox* easingList = nullptr;
     int fillCount = 0;
 };

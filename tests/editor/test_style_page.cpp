@@ -5,11 +5,16 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QUrl>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "controls/color_picker.h"
 #include "controls/icon_combo_box.h"
 #include "core/properties_hook.h"
 #include "core/quarnel_extension.h"
+#include "core/style_settings.h"
 #include "editor/general_page.h"
 #include "editor/number_field.h"
 #include "editor/property_sheet.h"
@@ -421,6 +426,82 @@ TEST_F(StylePageTest, OkWithoutVisitingThePageKeepsEveryValue)
     }));
     EXPECT_EQ(ext.buttonIcon, u"not-an-icon");
     EXPECT_EQ(ext.itemBackgroundColor2, 0x0A0B0Cu);
+}
+
+// A setting's value as text, to compare settings of any kind.
+template <typename T> QString AsText(const T& value)
+{
+    if constexpr (std::is_same_v<T, QnString>)
+        return QString::fromStdU16String(value);
+    else
+        return QString::number(value);
+}
+
+// The controls are bound by the declaration's names: each setting of the page is shown by the
+// control named for it and read back from it; the one the page does not show has none and is
+// handed back as it came.
+TEST_F(StylePageTest, EachSettingIsShownAndReadByTheControlNamedForIt)
+{
+    int n = 0;
+    VisitStyleSettings(ext, [&n](const char*, auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        ++n;
+        if constexpr (std::is_same_v<T, COLORREF>)
+            value = 0x010203u * static_cast<COLORREF>(n);
+        else if constexpr (std::is_same_v<T, int>)
+            value = n;
+    });
+    ext.buttonIcon = u"anchor";
+    ext.zIndex = u"7";
+    ext.easingIndex = 6;
+    std::map<std::string, QString> expected;
+    VisitStyleSettings(ext, [&](const char* name, const auto& value) { expected[name] = AsText(value); });
+    std::vector<std::string> unshown;
+    EXPECT_TRUE(RunSheet([&](CPropertySheet& sheet, QTabWidget& tabs) {
+        tabs.setCurrentIndex(1);
+        CStylePage& page = Style(sheet);
+        VisitStyleSettings(ext, [&](const char* name, const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            SCOPED_TRACE(name);
+            QWidget* control = page.findChild<QWidget*>(QLatin1String(name));
+            if (!control) {
+                unshown.push_back(name);
+                return;
+            }
+            if constexpr (std::is_same_v<T, COLORREF>) {
+                auto* picker = qobject_cast<CColorPicker*>(control);
+                ASSERT_NE(picker, nullptr);
+                EXPECT_EQ(picker->GetColor(), value);
+                picker->SetColor(value + 1);
+                expected[name] = AsText(value + 1);
+            } else if constexpr (std::is_same_v<T, int>) {
+                if (auto* number = qobject_cast<CNumberField*>(control)) {
+                    EXPECT_EQ(number->findChild<QLineEdit*>()->text(), QString::number(value));
+                    number->SetValue(value + 1);
+                } else {
+                    auto* list = qobject_cast<QComboBox*>(control);
+                    ASSERT_NE(list, nullptr);
+                    EXPECT_EQ(list->currentIndex(), value);
+                    Pick(list, value + 1);
+                }
+                expected[name] = AsText(value + 1);
+            } else if (auto* icons = qobject_cast<CIconComboBox*>(control)) {
+                EXPECT_EQ(icons->currentText(), AsText(value));
+                Pick(icons, QStringLiteral("home"));
+                expected[name] = QStringLiteral("home");
+            } else {
+                auto* edit = qobject_cast<QLineEdit*>(control);
+                ASSERT_NE(edit, nullptr);
+                EXPECT_EQ(edit->text(), AsText(value));
+                edit->setText(QStringLiteral(" auto "));
+                expected[name] = QStringLiteral("auto");
+            }
+        });
+        sheet.accept();
+    }));
+    EXPECT_EQ(unshown, std::vector<std::string>{"itemBackgroundColor2"});
+    VisitStyleSettings(ext,
+                       [&](const char* name, const auto& value) { EXPECT_EQ(AsText(value), expected[name]) << name; });
 }
 
 TEST_F(StylePageTest, HelpOpensTheManualAtThePagesChapter)
