@@ -9,7 +9,6 @@
 #include "editor/general_page.h"
 #include "editor/property_sheet.h"
 #include "editor/show_properties.h"
-#include "editor/style_page.h"
 
 namespace {
 
@@ -31,12 +30,7 @@ void BM_OpenSheet(benchmark::State& state)
     FillMenu(ext, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto* sheet = new CPropertySheet(QStringLiteral("Velquor"));
-        auto* general = new CGeneralPage;
-        auto* style = new CStylePage;
-        style->generalPage = general;
-        sheet->AddPage(general);
-        sheet->AddPage(style);
-        CopyIntoPages(ext, *general, *style);
+        CGeneralPage* general = AddPropertyPages(*sheet, ext).general;
         sheet->show();
         QApplication::processEvents();
         benchmark::DoNotOptimize(general->Tree());

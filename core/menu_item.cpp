@@ -2,19 +2,12 @@
 #include "core/menu_item.h"
 
 #include <string>
-#include <type_traits>
 
 namespace {
 
-// The fewest bytes a record can take: five strings of one length byte each (no marker),
-// then the colours (items only) and an empty children count.
-constexpr std::size_t kMinItemRecord = 5 + 8 + 2;
-constexpr std::size_t kMinBarItemRecord = 5 + 2;
-
-template <typename Item> constexpr std::size_t MinRecord()
-{
-    return std::is_same_v<Item, CMenuItem> ? kMinItemRecord : kMinBarItemRecord;
-}
+// The fewest bytes a record can take: five strings of one length byte each (no marker), the
+// fields of the item's own (an item's colours), then an empty children count.
+template <typename Item> constexpr std::size_t MinRecord() { return 5 + Item::kOwnBytes + 2; }
 
 void CheckDepth(CArchive& ar, int depth)
 {
@@ -40,118 +33,108 @@ std::uint32_t ReadListCount(CArchive& ar, std::size_t minRecord, std::size_t owe
     return count;
 }
 
-template <typename Item> void LoadList(CArchive& ar, std::vector<Item>& items, int depth, std::size_t owed);
+// Loading and storing a record and a list of them, for both kinds of item.
+template <typename Item> class CMenuItemRecord {
+public:
+    static void Load(CArchive& ar, Item& item, int depth, std::size_t owed)
+    {
+        item.SerializeStrings(ar);
+        item.SerializeOwn(ar);
+        LoadList(ar, item.children, depth + 1, owed);
+    }
 
-template <typename Item> void LoadItem(CArchive& ar, Item& item, int depth, std::size_t owed)
-{
-    item.text = ar.ReadString();
-    item.url = ar.ReadString();
-    item.target = ar.ReadString();
-    item.icon = ar.ReadString();
-    item.extraText = ar.ReadString();
-    if constexpr (std::is_same_v<Item, CMenuItem>)
-        ar >> item.itemColor >> item.itemHoverColor;
-    LoadList(ar, item.children, depth + 1, owed);
-}
+    static void LoadList(CArchive& ar, std::vector<Item>& items, int depth, std::size_t owed)
+    {
+        CheckDepth(ar, depth);
+        const std::uint32_t count = ReadListCount(ar, MinRecord<Item>(), owed);
+        items.clear();
+        items.resize(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            Load(ar, items[i], depth, owed + (count - 1 - i) * MinRecord<Item>());
+    }
 
-template <typename Item> void LoadList(CArchive& ar, std::vector<Item>& items, int depth, std::size_t owed)
-{
-    CheckDepth(ar, depth);
-    const std::uint32_t count = ReadListCount(ar, MinRecord<Item>(), owed);
-    items.clear();
-    items.resize(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        LoadItem(ar, items[i], depth, owed + (count - 1 - i) * MinRecord<Item>());
-}
+    static void Store(CArchive& ar, Item& item, int depth)
+    {
+        item.SerializeStrings(ar);
+        item.SerializeOwn(ar);
+        StoreList(ar, item.children, depth + 1);
+    }
 
-template <typename Item> void StoreStrings(CArchive& ar, const Item& item)
-{
-    ar.WriteString(item.text);
-    ar.WriteString(item.url);
-    ar.WriteString(item.target);
-    ar.WriteString(item.icon);
-    ar.WriteString(item.extraText);
-}
+    static void StoreList(CArchive& ar, std::vector<Item>& items, int depth)
+    {
+        ar.WriteCount(static_cast<std::uint32_t>(items.size()));
+        for (auto& item : items)
+            item.Serialize(ar, depth);
+    }
 
-template <typename Item> void StoreList(CArchive& ar, std::vector<Item>& items, int depth)
-{
-    ar.WriteCount(static_cast<std::uint32_t>(items.size()));
-    for (auto& item : items)
-        item.Serialize(ar, depth);
-}
+    static void SerializeList(CArchive& ar, std::vector<Item>& items, int depth)
+    {
+        if (ar.IsStoring())
+            StoreList(ar, items, depth);
+        else
+            LoadList(ar, items, depth, 0);
+    }
+};
 
 } // namespace
 
-CMenuItem::CMenuItem(const CMenuItem& other)
-    : text(other.text), url(other.url), target(other.target), icon(other.icon), extraText(other.extraText),
-      itemColor(other.itemColor), itemHoverColor(other.itemHoverColor), children(other.children)
+void CMenuItemStrings::SerializeStrings(CArchive& ar)
 {
+    for (std::u16string* string : {&text, &url, &target, &icon, &extraText}) {
+        if (ar.IsStoring())
+            ar.WriteString(*string);
+        else
+            *string = ar.ReadString();
+    }
 }
+
+std::size_t CMenuItemStrings::StoredStringsSize() const
+{
+    std::size_t size = 0;
+    for (const std::u16string* string : {&text, &url, &target, &icon, &extraText})
+        size += CArchive::StringSize(*string);
+    return size;
+}
+
+template <typename Item> void CMenuItemBase<Item>::Serialize(CArchive& ar, int depth)
+{
+    Item& item = static_cast<Item&>(*this);
+    if (ar.IsStoring())
+        CMenuItemRecord<Item>::Store(ar, item, depth);
+    else
+        CMenuItemRecord<Item>::Load(ar, item, depth, 0);
+}
+
+template class CMenuItemBase<CMenuItem>;
+template class CMenuItemBase<CMenuBarItem>;
 
 CMenuItem& CMenuItem::operator=(const CMenuItem& other)
 {
     if (this != &other) {
-        CopyItemStrings(other, *this);
+        // Before the children are copied: other may be one of them.
         itemColor = other.itemColor;
         itemHoverColor = other.itemHoverColor;
-        // Copy first: other may be one of our own descendants.
-        std::vector<CMenuItem> copy(other.children);
-        children.swap(copy);
+        CMenuItemBase::operator=(other);
     }
     return *this;
 }
 
-CMenuItem::~CMenuItem() = default;
-
-void CMenuItem::Serialize(CArchive& ar) { Serialize(ar, 0); }
-
-void CMenuItem::Serialize(CArchive& ar, int depth)
+void CMenuItem::SerializeOwn(CArchive& ar)
 {
-    if (!ar.IsStoring()) {
-        LoadItem(ar, *this, depth, 0);
-        return;
-    }
-    StoreStrings(ar, *this);
-    ar << itemColor << itemHoverColor;
-    StoreList(ar, children, depth + 1);
-}
-
-CMenuBarItem::CMenuBarItem(const CMenuBarItem& other)
-    : text(other.text), url(other.url), target(other.target), icon(other.icon), extraText(other.extraText),
-      children(other.children)
-{
-}
-
-CMenuBarItem& CMenuBarItem::operator=(const CMenuBarItem& other)
-{
-    if (this != &other) {
-        CopyItemStrings(other, *this);
-        std::vector<CMenuBarItem> copy(other.children);
-        children.swap(copy);
-    }
-    return *this;
-}
-
-CMenuBarItem::~CMenuBarItem() = default;
-
-void CMenuBarItem::Serialize(CArchive& ar) { Serialize(ar, 0); }
-
-void CMenuBarItem::Serialize(CArchive& ar, int depth)
-{
-    if (!ar.IsStoring()) {
-        LoadItem(ar, *this, depth, 0);
-        return;
-    }
-    StoreStrings(ar, *this);
-    StoreList(ar, children, depth + 1);
+    if (ar.IsStoring())
+        ar << itemColor << itemHoverColor;
+    else
+        ar >> itemColor >> itemHoverColor;
 }
 
 void SerializeItemList(CArchive& ar, std::vector<CMenuItem>& items, int depth)
 {
-    if (ar.IsStoring())
-        StoreList(ar, items, depth);
-    else
-        LoadList(ar, items, depth, 0);
+    CMenuItemRecord<CMenuItem>::SerializeList(ar, items, depth);
+}
+
+void SerializeItemList(CArchive& ar, std::vector<CMenuBarItem>& items, int depth)
+{
+    CMenuItemRecord<CMenuBarItem>::SerializeList(ar, items, depth);
 }
 
 std::size_t StoredSize(const std::vector<CMenuItem>& items)
@@ -164,19 +147,9 @@ std::size_t StoredSize(const std::vector<CMenuItem>& items)
         pending.pop_back();
         size += CArchive::CountSize(static_cast<std::uint32_t>(list.size()));
         for (const CMenuItem& item : list) {
-            for (const std::u16string* text : {&item.text, &item.url, &item.target, &item.icon, &item.extraText})
-                size += CArchive::StringSize(*text);
-            size += 8; // the two colours
+            size += item.StoredStringsSize() + CMenuItem::kOwnBytes;
             pending.push_back(&item.children);
         }
     }
     return size;
-}
-
-void SerializeItemList(CArchive& ar, std::vector<CMenuBarItem>& items, int depth)
-{
-    if (ar.IsStoring())
-        StoreList(ar, items, depth);
-    else
-        LoadList(ar, items, depth, 0);
 }

@@ -41,6 +41,17 @@ void WriteBackFromPages(const CGeneralPage& general, const CStylePage& style, CQ
     CopyStyleSettings(style, extension);
 }
 
+PropertyPages AddPropertyPages(CPropertySheet& sheet, CQuarnelExtension& extension)
+{
+    auto* general = new CGeneralPage;
+    auto* style = new CStylePage;
+    style->generalPage = general;
+    sheet.AddPage(general);
+    sheet.AddPage(style);
+    CopyIntoPages(extension, *general, *style);
+    return {general, style};
+}
+
 std::u16string ManualPath(std::u16string modulePath)
 {
     platform::ReplaceAll(modulePath, u".qnx64", u".pdf");
@@ -68,18 +79,13 @@ void ShowProperties(CQuarnelExtension& extension, QWidget* parent)
         return;
     CQtClipboard::InstallIfNone();
     CPropertySheet sheet(QStringLiteral("Velquor"), parent);
-    auto* general = new CGeneralPage;
-    auto* style = new CStylePage;
-    style->generalPage = general;
-    sheet.AddPage(general);
-    sheet.AddPage(style);
+    const PropertyPages pages = AddPropertyPages(sheet, extension);
     sheet.onHelp = [&sheet] {
         const CPropertyPage* page = sheet.ActivePage();
         OpenManual(page ? page->ManualChapter() : QString());
     };
-    CopyIntoPages(extension, *general, *style);
     if (sheet.exec() != QDialog::Accepted)
         return;
-    WriteBackFromPages(*general, *style, extension);
+    WriteBackFromPages(*pages.general, *pages.style, extension);
     extension.StoreBreakpointData();
 }

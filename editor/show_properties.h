@@ -5,11 +5,21 @@
 #include <string>
 
 class CGeneralPage;
+class CPropertySheet;
 class CQuarnelExtension;
 class CStylePage;
 class QString;
 class QUrl;
 class QWidget;
+
+// The sheet's pages: the General page, then the Style page, which takes its button icons from
+// the General page's font. Both are added to the sheet and hold copies of the extension's
+// settings, which WriteBackFromPages takes back.
+struct PropertyPages {
+    CGeneralPage* general;
+    CStylePage* style;
+};
+PropertyPages AddPropertyPages(CPropertySheet& sheet, CQuarnelExtension& extension);
 
 // The pages' values from the extension, and back after OK.
 void CopyIntoPages(CQuarnelExtension& extension, CGeneralPage& general, CStylePage& style);

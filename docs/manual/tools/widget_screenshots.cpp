@@ -26,7 +26,6 @@
 #include "editor/property_sheet.h"
 #include "editor/select_page_dialog.h"
 #include "editor/show_properties.h"
-#include "editor/style_page.h"
 #include "icons/xml_document.h"
 
 namespace {
@@ -178,12 +177,7 @@ void Sheet(Shots& shots)
     extension.menuItems[1].children[0].text = u"Groups";
     extension.menuItems[1].children[1].text = u"Pages";
     CPropertySheet sheet(QStringLiteral("Velquor"));
-    auto* general = new CGeneralPage;
-    auto* style = new CStylePage;
-    style->generalPage = general;
-    sheet.AddPage(general);
-    sheet.AddPage(style);
-    CopyIntoPages(extension, *general, *style);
+    CGeneralPage* general = AddPropertyPages(sheet, extension).general;
     sheet.show();
     general->Tree()->expandAll();
     general->Tree()->setCurrentItem(general->RootItem()->child(1)->child(1));
