@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     // Drawing, editing and serving make their own application (a QGuiApplication, a
     // QApplication) in the part that holds them.
     if (command.part)
-        return RunInPart(command, line.args, argc, argv);
+        return RunInPart(command, *line.args, argc, argv);
     QCoreApplication app(argc, argv);
-    return RunCommandBody(command, command.run, line.args);
+    return RunCommandBody(command, command.run, *line.args);
 }

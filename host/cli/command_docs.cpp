@@ -384,25 +384,25 @@ QString ManPage()
 
 } // namespace
 
-int CommandBashCompletion(const Args& args)
+int CommandBashCompletion(const DocumentArgs& args)
 {
-    WriteFile(args.positional.front(), BashScript());
+    WriteFile(args.file, BashScript());
     return 0;
 }
 
-int CommandManPage(const Args& args)
+int CommandManPage(const DocumentArgs& args)
 {
-    WriteFile(args.positional.front(), ManPage());
+    WriteFile(args.file, ManPage());
     return 0;
 }
 
-int CommandComplete(const Args& args)
+int CommandComplete(const CompleteArgs& args)
 {
-    const QString what = args.positional.value(0);
+    const QString& what = args.what;
     QString out;
     if (what == QLatin1String("objects")) {
         Project project;
-        if (project.load(args.positional.value(1)))
+        if (project.load(args.project))
             for (const ProjectObject& o : project.objects)
                 out += o.name + '\n';
     } else if (what == QLatin1String("libraries")) {

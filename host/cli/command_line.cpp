@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "host/cli/command_fields.h"
 #include "host/cli/commands.h"
 
 namespace {
@@ -195,11 +196,11 @@ QString DidYouMean(const QString& name, const QStringList& candidates, const QSt
 }
 
 // qnhost --version: qnhost's own version, and the module's when it loads.
-int PrintVersion(const Args& args)
+int PrintVersion(const SessionArgs& args)
 {
     QString out = QStringLiteral("qnhost %1\n").arg(QLatin1String(QNHOST_VERSION));
     ModuleLoader module;
-    const QString path = args.value("module", ModuleLoader::defaultPath());
+    const QString path = args.module.isEmpty() ? ModuleLoader::defaultPath() : args.module;
     if (!module.load(path)) {
         out += QStringLiteral("module: version unknown (%1)\n").arg(module.error());
     } else if (IQuarnelExtension* probe = module.create()) {
@@ -215,7 +216,12 @@ int PrintVersion(const Args& args)
     return 0;
 }
 
-const CommandSpec kVersion{"--version", {}, {}, "", CommandNeeds::console, PrintVersion, true};
+const CommandSpec& VersionCommand()
+{
+    static const CommandSpec version =
+        Command<SessionArgs>("--version", {}, {}, "", CommandNeeds::console, Body<PrintVersion>(), true);
+    return version;
+}
 
 // Finds the command named by the first words; throws UsageError naming the nearest one.
 const CommandSpec& ResolveCommand(const QStringList& arguments, int* words)
@@ -470,7 +476,7 @@ QString NearestName(const QString& name, const QStringList& candidates)
     return bestDistance <= allowed ? best : QString();
 }
 
-Args ParseCommandArguments(const CommandSpec& command, const QStringList& arguments)
+std::shared_ptr<SessionArgs> ParseCommandArguments(const CommandSpec& command, const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
@@ -523,20 +529,35 @@ Args ParseCommandArguments(const CommandSpec& command, const QStringList& argume
         throw UsageError{&command, QStringLiteral("%1: unexpected argument \"%2\"")
                                        .arg(name, positional[static_cast<int>(command.arguments.size())])};
 
-    QMap<QString, QString> values;
+    std::shared_ptr<SessionArgs> args = command.makeArgs();
     for (const OptionSpec& o : options) {
         const QString option = QString::fromLatin1(o.name);
         if (parser.isSet(option)) {
             const QString value = o.valueName ? parser.value(option) : QStringLiteral("1");
             // --out= names nothing; only free text may be empty.
-            if (value.isEmpty() && KindOf(o) != ValueKind::text)
+            const ValueKind kind = KindOf(o);
+            if (value.isEmpty() && kind != ValueKind::text)
                 throw UsageError{&command,
                                  QStringLiteral("%1: option --%2 needs a value, not an empty one").arg(name, option)};
-            values.insert(option, value);
+            if (o.store(*args, value, o.valueName))
+                continue;
+            if (kind == ValueKind::choice)
+                throw UsageError{&command,
+                                 QStringLiteral("%1: unknown --%2 \"%3\" (one of %4)")
+                                     .arg(name, option, value, QString::fromLatin1(o.valueName).split('|').join(", "))};
+            throw UsageError{&command,
+                             QStringLiteral("%1: option --%2 needs an integer, not \"%3\"").arg(name, option, value)};
         } else if (o.required)
             throw UsageError{&command, QStringLiteral("%1: missing %2").arg(name, OptionLabel(o))};
     }
-    return Args::FromParsed(positional, values);
+    for (int i = 0; i < positional.size(); ++i) {
+        const ArgumentSpec& a = command.arguments[static_cast<std::size_t>(i)];
+        if (!a.store(*args, positional[i], a.name))
+            throw UsageError{
+                &command,
+                QStringLiteral("%1: %2 \"%3\" is not an integer").arg(name, QLatin1String(a.name), positional[i])};
+    }
+    return args;
 }
 
 CommandLine ParseCommandLine(const QStringList& given)
@@ -557,8 +578,8 @@ CommandLine ParseCommandLine(const QStringList& given)
             return line;
         }
         if (word == QLatin1String("--version")) {
-            line.command = &kVersion;
-            line.args = ParseCommandArguments(kVersion, arguments.mid(1) + leading);
+            line.command = &VersionCommand();
+            line.args = ParseCommandArguments(VersionCommand(), arguments.mid(1) + leading);
             return line;
         }
         if (word == QLatin1String("--"))
@@ -647,16 +668,14 @@ int ReportCommandError(const CommandSpec& command, const HostError& e)
     return e.exitCode;
 }
 
-void ThrowUsage(const char* command)
+int CommandHelp(const HelpArgs& args)
 {
-    const CommandSpec* c = FindCommand(QLatin1String(command));
-    throw HostError{QStringLiteral("usage: qnhost %1").arg(c ? Synopsis(*c) : QLatin1String(command)), 2};
-}
-
-int CommandHelp(const Args& args)
-{
+    QStringList words;
+    for (const std::optional<QString>& word : {args.command, args.subcommand})
+        if (word)
+            words << *word;
     try {
-        Print(stdout, HelpTextFor(args.positional));
+        Print(stdout, HelpTextFor(words));
     } catch (const UsageError& e) {
         throw HostError{QStringLiteral("help: ") + e.message, 2};
     }

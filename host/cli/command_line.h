@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "host/cli/command_table.h"
 #include "host/session/host_session.h"
@@ -11,7 +12,7 @@
 // was printed, or the line was refused) with the exit code.
 struct CommandLine {
     const CommandSpec* command = nullptr;
-    Args args{QStringList{}};
+    std::shared_ptr<const SessionArgs> args; // the command's own (command->argsType), filled in
     int exitCode = 0;
     QString help = {}; // help asked for, to print on stdout instead of running a command
 };
@@ -26,8 +27,8 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 // and shows its usage. Returns the exit code.
 int ReportCommandError(const CommandSpec& command, const HostError& error);
 
-// Reads one command's arguments; throws UsageError.
-Args ParseCommandArguments(const CommandSpec& command, const QStringList& arguments);
+// Reads one command's arguments into its typed arguments (command.makeArgs); throws UsageError.
+std::shared_ptr<SessionArgs> ParseCommandArguments(const CommandSpec& command, const QStringList& arguments);
 
 struct UsageError {
     const CommandSpec* command; // whose usage to show; null for the global usage

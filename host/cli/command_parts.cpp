@@ -11,7 +11,7 @@
 #include "host/cli/commands.h"
 #include "host/session/install_layout.h"
 
-int RunCommandBody(const CommandSpec& command, int (*run)(const Args&), const Args& args)
+int RunCommandBody(const CommandSpec& command, int (*run)(const SessionArgs&), const SessionArgs& args)
 {
     try {
         return FinishStandardOutput(run(args));
@@ -22,7 +22,7 @@ int RunCommandBody(const CommandSpec& command, int (*run)(const Args&), const Ar
     }
 }
 
-int RunInPart(const CommandSpec& command, const Args& args, int& argc, char** argv)
+int RunInPart(const CommandSpec& command, const SessionArgs& args, int& argc, char** argv)
 {
     const QString path = DefaultPartPath(QString::fromLatin1(command.part));
     // Kept loaded until the process ends: the part's Qt objects may outlive the call in Qt's

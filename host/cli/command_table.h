@@ -2,9 +2,11 @@
 // the shell completion and the manual page are all made from this table.
 #pragma once
 
+#include <memory>
 #include <vector>
 
-class Args;
+class QString;
+struct SessionArgs;
 
 // What a value is, for its checks and its completion. fromName takes the kind its name tells
 // (ValueKindOf); the others are given where the name says too little (--object NAME).
@@ -29,11 +31,17 @@ enum class ValueKind {
     subcommand,  // a subcommand of the group before it
 };
 
+// Writes a value read from the command line (a flag's is "1") into its field of a command's
+// arguments; false when it does not convert (an integer that is none, a choice not offered).
+// valueName is the entry's, for choices. Made by Arg and Opt (host/cli/command_fields.h).
+using StoreValue = bool (*)(SessionArgs& into, const QString& value, const char* valueName);
+
 struct ArgumentSpec {
     const char* name; // upper case, as the usage shows it: PROJECT
     const char* help;
     bool optional = false; // optional arguments come last
     ValueKind kind = ValueKind::fromName;
+    StoreValue store = nullptr;
 };
 
 struct OptionSpec {
@@ -43,6 +51,7 @@ struct OptionSpec {
     bool required = false;
     ValueKind kind = ValueKind::fromName;
     char shortName = 0; // 'q' for -q
+    StoreValue store = nullptr;
 };
 
 // The kind of a value as its table entry declares it, fromName resolved by the value's name.
@@ -60,11 +69,16 @@ struct CommandSpec {
     std::vector<OptionSpec> options;
     const char* help; // one line, no final full stop
     CommandNeeds needs;
-    int (*run)(const Args&); // null for a command that runs in a part
-    bool hidden = false;     // build-time helpers, left out of help, README, completion and manual
+    int (*run)(const SessionArgs&); // null for a command that runs in a part
+    bool hidden = false;            // build-time helpers, left out of help, README, completion and manual
     // The part that holds the command, for those that need Qt beyond QtCore (host/cli/command_parts.h):
     // loaded only when the command runs, so the others never load Qt Gui, Widgets or Network.
     const char* part = nullptr;
+    // The command's own arguments (host/cli/command_args.h), made with their defaults for the
+    // parser to fill in, and the name of their type, which a part checks before it runs the
+    // command. Command (host/cli/command_fields.h) sets both.
+    std::shared_ptr<SessionArgs> (*makeArgs)() = nullptr;
+    const char* argsType = nullptr;
 };
 
 // Every command, in the order help lists them.

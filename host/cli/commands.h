@@ -1,34 +1,32 @@
 // qnhost's commands. Each returns the exit code and reports failures by throwing HostError.
-// Their arguments and options are declared in host/cli/command_table.cpp.
+// Their arguments and options are declared in host/cli/command_table.cpp, which reads them
+// into the typed arguments each body takes (host/cli/command_args.h).
 #pragma once
 
 #include <exception>
 
+#include "host/cli/command_args.h"
 #include "host/session/host_session.h"
 
-int CommandNew(const Args& args);
-int CommandInfo(const Args& args);
-int CommandLinks(const Args& args);
-int CommandSetLink(const Args& args);
-int CommandOutput(const Args& args);
-int CommandPublish(const Args& args);
-int CommandCheck(const Args& args);
-int CommandPreview(const Args& args);
-int CommandEdit(const Args& args);
-int CommandExport(const Args& args);
-int CommandImport(const Args& args);
-int CommandFontAdd(const Args& args);
-int CommandFontList(const Args& args);
-int CommandFontRemove(const Args& args);
-int CommandServe(const Args& args);
-int CommandHelp(const Args& args);
-int CommandBashCompletion(const Args& args);
-int CommandManPage(const Args& args);
-int CommandComplete(const Args& args);
-
-// Throws the usage error of the command as the table declares it, for callers in the same
-// process that did not go through the command line (host/cli/command_line.cpp).
-[[noreturn]] void ThrowUsage(const char* command);
+int CommandNew(const NewArgs& args);
+int CommandInfo(const InfoArgs& args);
+int CommandLinks(const LinksArgs& args);
+int CommandSetLink(const SetLinkArgs& args);
+int CommandOutput(const OutputArgs& args);
+int CommandPublish(const PublishArgs& args);
+int CommandCheck(const CheckArgs& args);
+int CommandPreview(const PreviewArgs& args);
+int CommandEdit(const EditArgs& args);
+int CommandExport(const ExportArgs& args);
+int CommandImport(const ImportArgs& args);
+int CommandFontAdd(const FontAddArgs& args);
+int CommandFontList(const FontListArgs& args);
+int CommandFontRemove(const FontRemoveArgs& args);
+int CommandServe(const ServeArgs& args);
+int CommandHelp(const HelpArgs& args);
+int CommandBashCompletion(const DocumentArgs& args);
+int CommandManPage(const DocumentArgs& args);
+int CommandComplete(const CompleteArgs& args);
 
 // Text for stdout as UTF-8, exactly as given (line ends kept). A write that fails is kept
 // for FinishStandardOutput (host/cli/standard_output.cpp); nothing more is written after it.
@@ -39,6 +37,6 @@ int FinishStandardOutput(int exitCode);
 // One line on stderr for an exception no command caught (out of memory); the exit code.
 int ReportUnexpected(const std::exception& e);
 // A summary or progress line for stdout, left out with --quiet.
-void WriteSummary(const Args& args, const QString& text);
+void WriteSummary(bool quiet, const QString& text);
 // Bytes for stdout (a PNG, a project), checked as WriteOut checks text.
 void WriteOutBytes(const QByteArray& bytes);

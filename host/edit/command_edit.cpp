@@ -10,10 +10,8 @@
 #include "host/edit/edit_window.h"
 #include "host/session/quit_on_signals.h"
 
-int CommandEdit(const Args& args)
+int CommandEdit(const EditArgs& args)
 {
-    if (args.positional.isEmpty())
-        ThrowUsage("edit");
     // Ctrl+C, SIGTERM or SIGHUP close the sheet as Cancel does: every event loop ends, the
     // project stays as it was and its lock is released on the way out.
     bool stopped = false;
@@ -23,9 +21,9 @@ int CommandEdit(const Args& args)
     });
     HostSession session(args);
     // Held while the sheet is open: a change made meanwhile by another command would be lost.
-    session.lockProject(args.positional.front());
-    session.loadProject(args.positional.front());
-    ProjectObject& object = session.selectObject(args);
+    session.lockProject(args.project);
+    session.loadProject(args.project);
+    ProjectObject& object = session.selectObject(args.object);
     ExtensionPtr ext = session.openObject(object, HostSession::Use::propertySheet);
 
     const QString platform = QGuiApplication::platformName();
@@ -37,7 +35,7 @@ int CommandEdit(const Args& args)
 
     EditWindow window(*ext, object.rect,
                       QStringLiteral("%1 - %2 - qnhost").arg(object.name, QFileInfo(session.projectPath()).fileName()));
-    EditSession edit(session, object, *ext, stopped);
+    EditSession edit(session, object, *ext, stopped, args.quiet);
     int exitCode = 0;
     // A double click on the menu opens the sheet again, as in the host's page designer;
     // closing the window ends the command.

@@ -18,9 +18,9 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr int kMaxDpi = 4800;
 
-int CheckedSide(const Args& args, const char* name, int fallback)
+int CheckedSide(const std::optional<int>& given, const char* name, int fallback)
 {
-    const int v = args.intValue(QLatin1String(name), fallback);
+    const int v = given.value_or(fallback);
     if (v < 1 || v > kMaxSide)
         throw HostError{QStringLiteral("preview: --%1 must be between 1 and %2, not %3")
                             .arg(QLatin1String(name))
@@ -32,38 +32,36 @@ int CheckedSide(const Args& args, const char* name, int fallback)
 
 } // namespace
 
-int CommandPreview(const Args& args)
+int CommandPreview(const PreviewArgs& args)
 {
-    if (args.positional.size() != 1 || !args.has("out"))
-        ThrowUsage("preview");
-    const QString out = args.value("out");
+    const QString& out = args.out;
     // Only PNG is written: a name that asks for another picture format would get PNG bytes.
     const QByteArray suffix = QFileInfo(out).suffix().toLower().toLatin1();
     if (!suffix.isEmpty() && suffix != "png" && QImageWriter::supportedImageFormats().contains(suffix))
         throw HostError{QStringLiteral("preview: writes PNG files only; give --out FILE.png, not %1").arg(out), 2};
-    const int dpi = args.intValue("dpi", 96);
+    const int dpi = args.dpi;
     if (dpi < 1 || dpi > kMaxDpi)
         throw HostError{QStringLiteral("preview: --dpi must be between 1 and %1, not %2").arg(kMaxDpi).arg(dpi), 2};
 
     HostSession session(args);
-    session.loadProject(args.positional.front());
-    const ProjectObject& object = session.selectObject(args);
+    session.loadProject(args.project);
+    const ProjectObject& object = session.selectObject(args.object);
     const bool toStandardOutput = platform::MeansStandardOutput(QFile::encodeName(out).toStdString());
     if (!toStandardOutput && QFileInfo(out).canonicalFilePath() == QFileInfo(session.projectPath()).canonicalFilePath())
         throw HostError{QStringLiteral("%1: is the project itself; give another --out").arg(out), 1};
     const int rectWidth = object.rect.Width(), rectHeight = object.rect.Height();
-    if (!args.has("width") && (rectWidth < 1 || rectWidth > kMaxSide))
+    if (!args.width && (rectWidth < 1 || rectWidth > kMaxSide))
         throw HostError{QStringLiteral("%1: object %2 is %3 pixels wide; give --width")
                             .arg(session.projectPath(), object.name)
                             .arg(rectWidth),
                         1};
-    if (!args.has("height") && (rectHeight < 1 || rectHeight > kMaxSide))
+    if (!args.height && (rectHeight < 1 || rectHeight > kMaxSide))
         throw HostError{QStringLiteral("%1: object %2 is %3 pixels high; give --height")
                             .arg(session.projectPath(), object.name)
                             .arg(rectHeight),
                         1};
-    const int width = CheckedSide(args, "width", rectWidth);
-    const int height = CheckedSide(args, "height", rectHeight);
+    const int width = CheckedSide(args.width, "width", rectWidth);
+    const int height = CheckedSide(args.height, "height", rectHeight);
 
     ExtensionPtr ext = session.openObject(object);
     // The module names the icon font's family; the host makes it selectable.
@@ -105,11 +103,11 @@ int CommandPreview(const Args& args)
     const QString reason = SaveWholeFile(out, png);
     if (!reason.isEmpty())
         throw HostError{QStringLiteral("%1: cannot write: %2").arg(out, reason), 1};
-    WriteSummary(args, QStringLiteral("preview of %1 (%2 x %3, %4 dpi) written to %5\n")
-                           .arg(object.name)
-                           .arg(width)
-                           .arg(height)
-                           .arg(dpi)
-                           .arg(QFileInfo(out).absoluteFilePath()));
+    WriteSummary(args.quiet, QStringLiteral("preview of %1 (%2 x %3, %4 dpi) written to %5\n")
+                                 .arg(object.name)
+                                 .arg(width)
+                                 .arg(height)
+                                 .arg(dpi)
+                                 .arg(QFileInfo(out).absoluteFilePath()));
     return 0;
 }

@@ -5,8 +5,9 @@
 #include "host/cli/commands.h"
 #include "host/edit/font_registration.h"
 
-EditSession::EditSession(HostSession& session, ProjectObject& object, IQuarnelExtension& extension, const bool& stopped)
-    : m_session(session), m_object(object), m_extension(extension), m_stopped(stopped)
+EditSession::EditSession(HostSession& session, ProjectObject& object, IQuarnelExtension& extension, const bool& stopped,
+                         bool quiet)
+    : m_session(session), m_object(object), m_extension(extension), m_stopped(stopped), m_quiet(quiet)
 {
 }
 
@@ -30,11 +31,10 @@ void EditSession::OpenSheet(QWidget* parent)
         throw HostError{
             QStringLiteral("edit: stopped; the sheet's changes were not saved to %1").arg(m_session.projectPath()), 1};
     if (RecordBytes(m_extension) == before) {
-        WriteSummary(m_session.args(),
-                     QStringLiteral("%1: object %2 unchanged\n").arg(m_session.projectPath(), m_object.name));
+        WriteSummary(m_quiet, QStringLiteral("%1: object %2 unchanged\n").arg(m_session.projectPath(), m_object.name));
         return;
     }
     m_session.storeObject(m_extension, m_object);
     m_session.saveProject();
-    WriteSummary(m_session.args(), QStringLiteral("%1: object %2 saved\n").arg(m_session.projectPath(), m_object.name));
+    WriteSummary(m_quiet, QStringLiteral("%1: object %2 saved\n").arg(m_session.projectPath(), m_object.name));
 }

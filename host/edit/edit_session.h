@@ -13,8 +13,10 @@ class QWidget;
 
 class EditSession {
 public:
-    // stopped: set when a signal ended the sheet, which then counts as cancelled.
-    EditSession(HostSession& session, ProjectObject& object, IQuarnelExtension& extension, const bool& stopped);
+    // stopped: set when a signal ended the sheet, which then counts as cancelled. quiet: no
+    // line on stdout for each sheet (--quiet).
+    EditSession(HostSession& session, ProjectObject& object, IQuarnelExtension& extension, const bool& stopped,
+                bool quiet);
 
     // Shows the sheet modally over parent and saves the project when it changed the object;
     // prints which. Throws HostError when the project cannot be saved or a signal stopped
@@ -26,5 +28,6 @@ private:
     ProjectObject& m_object;
     IQuarnelExtension& m_extension;
     const bool& m_stopped;
+    const bool m_quiet;
     QSet<QString> m_reportedFonts; // unreadable font files, told once
 };

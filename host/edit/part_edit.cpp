@@ -7,10 +7,10 @@
 #include "host/cli/commands.h"
 
 extern "C" __attribute__((visibility("default"))) int QnhostPartMain(const CommandSpec& command, int& argc, char** argv,
-                                                                     const Args& args)
+                                                                     const SessionArgs& args)
 {
     if (std::strcmp(command.name, "edit") != 0)
         return 1;
     QApplication app(argc, argv);
-    return RunCommandBody(command, CommandEdit, args);
+    return RunCommand<CommandEdit>(command, args);
 }

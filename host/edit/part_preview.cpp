@@ -7,10 +7,10 @@
 #include "host/cli/commands.h"
 
 extern "C" __attribute__((visibility("default"))) int QnhostPartMain(const CommandSpec& command, int& argc, char** argv,
-                                                                     const Args& args)
+                                                                     const SessionArgs& args)
 {
     if (std::strcmp(command.name, "preview") != 0)
         return 1;
     QGuiApplication app(argc, argv);
-    return RunCommandBody(command, CommandPreview, args);
+    return RunCommand<CommandPreview>(command, args);
 }

@@ -49,26 +49,25 @@ QString Plural(std::size_t n, const char* one, const char* many)
 
 } // namespace
 
-int CommandFontAdd(const Args& args)
+int CommandFontAdd(const FontAddArgs& args)
 {
-    if (args.has(QStringLiteral("css")) && args.has(QStringLiteral("map")))
+    if (!args.css.isEmpty() && !args.map.isEmpty())
         throw HostError{QStringLiteral("give the icon names by --css or by --map, not both"), 2};
     int fromStandardInput = 0;
-    for (const QString& input :
-         {args.positional.value(0), args.value(QStringLiteral("css")), args.value(QStringLiteral("map"))})
+    for (const QString& input : {args.font, args.css, args.map})
         fromStandardInput += !input.isEmpty() && platform::MeansStandardInput(FsPath(input));
     if (fromStandardInput > 1)
         throw HostError{QStringLiteral("only one of FONT, --css and --map can be read from standard input"), 2};
     FontAddOptions options;
-    options.font = FsPath(args.positional.value(0));
-    options.stylesheet = FsPath(args.value(QStringLiteral("css")));
-    options.nameMap = FsPath(args.value(QStringLiteral("map")));
-    if (args.has(QStringLiteral("prefix")))
-        options.prefix = args.value(QStringLiteral("prefix")).toStdString();
-    options.name = args.value(QStringLiteral("name")).toStdString();
+    options.font = FsPath(args.font);
+    options.stylesheet = FsPath(args.css);
+    options.nameMap = FsPath(args.map);
+    if (args.prefix)
+        options.prefix = args.prefix->toStdString();
+    options.name = args.name.toStdString();
     const FontLibraries libraries(args);
     options.fontLibrary = WritableLibrary(libraries, "font add");
-    options.force = args.has(QStringLiteral("force"));
+    options.force = args.force;
 
     FontAddReport report;
     try {
@@ -99,12 +98,12 @@ int CommandFontAdd(const Args& args)
         if (report.problems.size() > kProblemsShown)
             out += QStringLiteral("  and %1 more\n").arg(report.problems.size() - kProblemsShown);
     }
-    if (!args.has(QStringLiteral("quiet")))
+    if (!args.quiet)
         WriteOut(out);
     return 0;
 }
 
-int CommandFontList(const Args& args)
+int CommandFontList(const FontListArgs& args)
 {
     const FontLibraries libraries(args);
     struct Row {
@@ -126,7 +125,7 @@ int CommandFontList(const Args& args)
                     rows.push_back({e, std::move(info)});
     }
 
-    if (args.has(QStringLiteral("json"))) {
+    if (args.json) {
         JsonValue answer = JsonAnswer("qnhostFonts");
         JsonValue folders = JsonValue::Array();
         const bool both = !libraries.userIsPackaged();
@@ -180,11 +179,11 @@ int CommandFontList(const Args& args)
     return 0;
 }
 
-int CommandFontRemove(const Args& args)
+int CommandFontRemove(const FontRemoveArgs& args)
 {
     const FontLibraries libraries(args);
     const std::filesystem::path library = WritableLibrary(libraries, "font remove");
-    const QString name = args.positional.value(0);
+    const QString& name = args.name;
     // Installed under the user's own data folder, the fonts that come with qnhost share it.
     if (libraries.userIsPackaged()) {
         std::vector<FontLibraryInfo> infos;
@@ -217,7 +216,7 @@ int CommandFontRemove(const Args& args)
     QString out = QStringLiteral("removed %1").arg(FromStd((library / name.toStdString()).string()));
     if (const QString shown = libraries.folderOf(name); !shown.isEmpty())
         out += QStringLiteral("; the packaged library %1 shows again").arg(shown);
-    if (!args.has(QStringLiteral("quiet")))
+    if (!args.quiet)
         WriteOut(out + '\n');
     return 0;
 }

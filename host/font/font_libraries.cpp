@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "host/session/host_error.h"
-#include "host/session/host_session.h"
 #include "host/session/install_layout.h"
+#include "host/session/session_args.h"
 
 namespace {
 
@@ -50,12 +50,12 @@ QString DefaultUserFontLibrary()
     return QDir::cleanPath(data + QStringLiteral("/velquor/font-library"));
 }
 
-FontLibraries::FontLibraries(const Args& args)
-    : FontLibraries(args.has(QStringLiteral("font-library"))             ? args.value(QStringLiteral("font-library"))
+FontLibraries::FontLibraries(const SessionArgs& args)
+    : FontLibraries(!args.fontLibrary.isEmpty()                          ? args.fontLibrary
                     : !qEnvironmentVariableIsEmpty(kFontLibraryVariable) ? qEnvironmentVariable(kFontLibraryVariable)
                                                                          : DefaultUserFontLibrary(),
                     DefaultAssetDir() + QStringLiteral("/font-library"),
-                    args.has(QStringLiteral("font-library")) || !qEnvironmentVariableIsEmpty(kFontLibraryVariable))
+                    !args.fontLibrary.isEmpty() || !qEnvironmentVariableIsEmpty(kFontLibraryVariable))
 {
 }
 

@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <memory>
 
-class Args;
+struct SessionArgs;
 class QTemporaryDir;
 
 // The environment variable that names the user's library when --font-library is not given.
@@ -35,7 +35,7 @@ public:
     // The user's library: --font-library, else QNHOST_FONT_LIBRARY, else
     // $XDG_DATA_HOME/velquor/font-library (by default ~/.local/share/velquor/font-library).
     // The packaged one: share/velquor/font-library, found relative to qnhost.
-    explicit FontLibraries(const Args& args);
+    explicit FontLibraries(const SessionArgs& args);
     // named: the user's folder was named (--font-library, QNHOST_FONT_LIBRARY), not the default.
     FontLibraries(const QString& userFolder, const QString& packagedFolder, bool named = true);
     ~FontLibraries();

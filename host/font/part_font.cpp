@@ -8,17 +8,17 @@
 #include "host/cli/commands.h"
 
 extern "C" __attribute__((visibility("default"))) int QnhostPartMain(const CommandSpec& command, int& argc, char** argv,
-                                                                     const Args& args)
+                                                                     const SessionArgs& args)
 {
-    int (*run)(const Args&) = nullptr;
+    int (*run)(const CommandSpec&, const SessionArgs&) = nullptr;
     if (std::strcmp(command.name, "font add") == 0)
-        run = CommandFontAdd;
+        run = RunCommand<CommandFontAdd>;
     else if (std::strcmp(command.name, "font list") == 0)
-        run = CommandFontList;
+        run = RunCommand<CommandFontList>;
     else if (std::strcmp(command.name, "font remove") == 0)
-        run = CommandFontRemove;
+        run = RunCommand<CommandFontRemove>;
     if (!run)
         return 1;
     QCoreApplication app(argc, argv);
-    return RunCommandBody(command, run, args);
+    return run(command, args);
 }

@@ -93,17 +93,15 @@ QString NotRegularFile(const QString& path)
 
 } // namespace
 
-int CommandExport(const Args& args)
+int CommandExport(const ExportArgs& args)
 {
-    if (args.positional.size() != 1)
-        ThrowUsage("export");
     HostSession session(args);
-    session.loadProject(args.positional.front());
-    const ProjectObject& object = session.selectObject(args);
+    session.loadProject(args.project);
+    const ProjectObject& object = session.selectObject(args.object);
     session.openObject(object); // only what the module reads is shown
     const QString where = QStringLiteral("%1: object %2").arg(session.projectPath(), object.name);
     const QByteArray json = MenuToJson(RecordOf(object.record, where));
-    const QString out = args.value("out", QStringLiteral("-"));
+    const QString& out = args.out;
     if (platform::MeansStandardOutput(QFile::encodeName(out).toStdString())) {
         WriteOutBytes(json);
         return 0;
@@ -118,27 +116,25 @@ int CommandExport(const Args& args)
     const QString reason = SaveWholeFile(out, json);
     if (!reason.isEmpty())
         throw HostError{QStringLiteral("%1: cannot write: %2").arg(out, reason), 1};
-    WriteSummary(args,
+    WriteSummary(args.quiet,
                  QStringLiteral("object %1 exported to %2\n").arg(object.name, QFileInfo(out).absoluteFilePath()));
     return 0;
 }
 
-int CommandImport(const Args& args)
+int CommandImport(const ImportArgs& args)
 {
-    if (args.positional.size() != 2)
-        ThrowUsage("import");
-    if (args.has("create") && args.has("object"))
+    if (args.create && !args.object.isEmpty())
         throw HostError{QStringLiteral("import: give --object NAME or --create NAME, not both"), 2};
-    const QString path = args.positional[1];
+    const QString& path = args.file;
     HostSession session(args);
-    session.lockProject(args.positional[0]);
-    session.loadProject(args.positional[0]);
+    session.lockProject(args.project);
+    session.loadProject(args.project);
     Project& project = session.project();
 
     std::string bytes, why;
     const std::string name = QFile::encodeName(path).toStdString();
     const bool standardInput = platform::MeansStandardInput(name);
-    if (standardInput && platform::MeansStandardInput(QFile::encodeName(args.positional[0]).toStdString()))
+    if (standardInput && platform::MeansStandardInput(QFile::encodeName(args.project).toStdString()))
         throw HostError{QStringLiteral("import: the project and FILE cannot both be standard input"), 2};
     if (standardInput ? !platform::ReadStandardInput(kMaxMenuFileSize, bytes, why)
                       : !platform::ReadRegularFile(name, kMaxMenuFileSize, bytes, why))
@@ -150,9 +146,9 @@ int CommandImport(const Args& args)
 
     ProjectObject target;
     MenuRecord base;
-    const bool create = args.has("create");
+    const bool create = args.create.has_value();
     if (create) {
-        const QString name = args.value("create");
+        const QString& name = *args.create;
         if (!IsElementName(name))
             throw HostError{QStringLiteral("import: \"%1\" cannot be an object name (letters, digits, '-' and '_', "
                                            "starting with a letter)")
@@ -171,7 +167,7 @@ int CommandImport(const Args& args)
             throw HostError{
                 QStringLiteral("%1: the project holds no object; --create NAME adds one").arg(session.projectPath()),
                 1};
-        target = session.selectObject(args);
+        target = session.selectObject(args.object);
         session.openObject(target);
         base = RecordOf(target.record, QStringLiteral("%1: object %2").arg(session.projectPath(), target.name));
     }
@@ -188,7 +184,7 @@ int CommandImport(const Args& args)
             static_cast<std::uint32_t>(target.id);
     const QByteArray stored = WriteMenuRecord(record);
     if (!create && stored == target.record) {
-        WriteSummary(args, QStringLiteral("%1: object %2 unchanged\n").arg(session.projectPath(), target.name));
+        WriteSummary(args.quiet, QStringLiteral("%1: object %2 unchanged\n").arg(session.projectPath(), target.name));
         return 0;
     }
     target.record = stored;
@@ -198,12 +194,12 @@ int CommandImport(const Args& args)
         target.rect = PlaceNewObject(project, stored);
         project.objects.append(target);
     } else {
-        session.selectObject(args).record = stored;
+        session.selectObject(args.object).record = stored;
     }
     session.saveProject();
-    WriteSummary(args, QStringLiteral("%1: object %2 %3 from %4\n")
-                           .arg(session.projectPath(), target.name,
-                                create ? QStringLiteral("created") : QStringLiteral("updated"),
-                                standardInput ? QStringLiteral("standard input") : path));
+    WriteSummary(args.quiet, QStringLiteral("%1: object %2 %3 from %4\n")
+                                 .arg(session.projectPath(), target.name,
+                                      create ? QStringLiteral("created") : QStringLiteral("updated"),
+                                      standardInput ? QStringLiteral("standard input") : path));
     return 0;
 }

@@ -8,20 +8,13 @@
 #include "host/publish/linked_files.h"
 #include "platform/std_streams.h"
 
-void WriteSummary(const Args& args, const QString& text)
+void WriteSummary(bool quiet, const QString& text)
 {
-    if (!args.has(QStringLiteral("quiet")))
+    if (!quiet)
         WriteOut(text);
 }
 
 namespace {
-
-QString NeedProjectPath(const Args& args, const char* command)
-{
-    if (args.positional.isEmpty())
-        ThrowUsage(command);
-    return args.positional.front();
-}
 
 // The project as an answer names it: its absolute path, null when it came from standard input.
 JsonValue ProjectPathValue(const QString& path)
@@ -42,14 +35,14 @@ QString LinkLine(const QString& object, int index, const QString& url)
 
 } // namespace
 
-int CommandNew(const Args& args)
+int CommandNew(const NewArgs& args)
 {
-    const QString path = NeedProjectPath(args, "new");
+    const QString& path = args.project;
     HostSession session(args);
     const bool toStandardOutput = platform::MeansStandardOutput(QFile::encodeName(path).toStdString());
     if (!toStandardOutput)
         session.lockProject(path);
-    if (!toStandardOutput && QFileInfo::exists(path) && !args.has("force"))
+    if (!toStandardOutput && QFileInfo::exists(path) && !args.force)
         throw HostError{QStringLiteral("%1: file exists already (use --force to replace it)").arg(path), 1};
     ExtensionPtr ext = session.createObject();
     ext->SetID(1);
@@ -68,15 +61,15 @@ int CommandNew(const Args& args)
         throw HostError{project.error(), 1};
     if (toStandardOutput)
         return 0;
-    WriteSummary(args, QStringLiteral("created %1 with object %2 (%3 menu links)\n")
-                           .arg(QFileInfo(path).absoluteFilePath(), object.name)
-                           .arg(ext->GetURLCount()));
+    WriteSummary(args.quiet, QStringLiteral("created %1 with object %2 (%3 menu links)\n")
+                                 .arg(QFileInfo(path).absoluteFilePath(), object.name)
+                                 .arg(ext->GetURLCount()));
     return 0;
 }
 
-int CommandInfo(const Args& args)
+int CommandInfo(const InfoArgs& args)
 {
-    const QString path = NeedProjectPath(args, "info");
+    const QString& path = args.project;
     HostSession session(args);
     session.loadProject(path);
     ModuleLoader& m = session.module();
@@ -113,7 +106,7 @@ int CommandInfo(const Args& args)
                    .arg(o.rect.bottom)
                    .arg(ext->GetURLCount());
     }
-    if (args.has("json")) {
+    if (args.json) {
         ExtensionPtr probe = session.createObject();
         JsonValue answer = JsonAnswer("qnhostInfo");
         answer.add("project", ProjectPathValue(path));
@@ -131,15 +124,15 @@ int CommandInfo(const Args& args)
     return 0;
 }
 
-int CommandLinks(const Args& args)
+int CommandLinks(const LinksArgs& args)
 {
-    const QString path = NeedProjectPath(args, "links");
+    const QString& path = args.project;
     HostSession session(args);
     session.loadProject(path);
     QString out;
     JsonValue links = JsonValue::Array();
     for (const ProjectObject& o : session.project().objects) {
-        if (args.has("object") && o.name != args.value("object"))
+        if (!args.object.isEmpty() && o.name != args.object)
             continue;
         ExtensionPtr ext = session.openObject(o);
         if (const int link = LinkHoldingNul(*ext); link >= 0)
@@ -151,9 +144,9 @@ int CommandLinks(const Args& args)
             links.append(JsonValue::Object().add("object", o.name).add("number", i).add("url", url));
         }
     }
-    if (args.has("object"))
-        session.selectObject(args); // a name that matches nothing is an error
-    if (args.has("json")) {
+    if (!args.object.isEmpty())
+        session.selectObject(args.object); // a name that matches nothing is an error
+    if (args.json) {
         JsonValue answer = JsonAnswer("qnhostLinks");
         answer.add("project", ProjectPathValue(path));
         answer.add("links", std::move(links));
@@ -164,18 +157,16 @@ int CommandLinks(const Args& args)
     return 0;
 }
 
-int CommandSetLink(const Args& args)
+int CommandSetLink(const SetLinkArgs& args)
 {
-    if (args.positional.size() != 3)
-        ThrowUsage("set-link");
     bool ok = false;
-    const int index = args.positional[1].toInt(&ok);
+    const int index = args.link.toInt(&ok);
     if (!ok)
-        throw HostError{QStringLiteral("set-link: link number \"%1\" is not an integer").arg(args.positional[1]), 2};
+        throw HostError{QStringLiteral("set-link: link number \"%1\" is not an integer").arg(args.link), 2};
     HostSession session(args);
-    session.lockProject(args.positional[0]);
-    session.loadProject(args.positional[0]);
-    ProjectObject& object = session.selectObject(args);
+    session.lockProject(args.project);
+    session.loadProject(args.project);
+    ProjectObject& object = session.selectObject(args.object);
     ExtensionPtr ext = session.openObject(object);
     const int count = ext->GetURLCount();
     if (count == 0)
@@ -184,9 +175,9 @@ int CommandSetLink(const Args& args)
         throw HostError{
             QStringLiteral("set-link: object %1 has links 0 to %2, not %3").arg(object.name).arg(count - 1).arg(index),
             1};
-    ext->SetURL(index, args.positional[2].toStdU16String());
+    ext->SetURL(index, args.url.toStdU16String());
     session.storeObject(*ext, object);
     session.saveProject();
-    WriteSummary(args, LinkLine(object.name, index, QString::fromStdU16String(ext->GetURL(index))));
+    WriteSummary(args.quiet, LinkLine(object.name, index, QString::fromStdU16String(ext->GetURL(index))));
     return 0;
 }

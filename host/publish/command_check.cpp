@@ -66,12 +66,10 @@ int WheelAtNarrowest(const RecordReader& record, QVector<ProjectBreakpoint> brea
 
 } // namespace
 
-int CommandCheck(const Args& args)
+int CommandCheck(const CheckArgs& args)
 {
-    if (args.positional.size() != 1)
-        ThrowUsage("check");
     HostSession session(args);
-    session.loadProject(args.positional.front());
+    session.loadProject(args.project);
     const Project& project = session.project();
 
     CheckPage page;
@@ -109,8 +107,8 @@ int CommandCheck(const Args& args)
     }
 
     const std::vector<Finding> findings = CheckSite(page, [](const QString& path) { return QFileInfo(path).isFile(); });
-    if (args.has("json")) {
-        const QString path = args.positional.front();
+    if (args.json) {
+        const QString& path = args.project;
         const bool standardInput = platform::MeansStandardInput(QFile::encodeName(path).toStdString());
         WriteOut(
             QString::fromUtf8(FindingsJson(standardInput ? QString() : QFileInfo(path).absoluteFilePath(), findings)));

@@ -68,28 +68,26 @@ QString LinkedFileCount(int n)
 
 } // namespace
 
-int CommandPublish(const Args& args)
+int CommandPublish(const PublishArgs& args)
 {
-    if (args.positional.size() != 1 || !args.has("out"))
-        ThrowUsage("publish");
-    if (args.value("out") == QLatin1String("-"))
+    if (args.out == QLatin1String("-"))
         throw HostError{QStringLiteral("publish: --out names the folder the site is written into; a site of "
                                        "several files cannot go to standard output"),
                         2};
     HostSession session(args);
-    session.loadProject(args.positional.front());
-    const QString outDir = QFileInfo(args.value("out")).absoluteFilePath();
+    session.loadProject(args.project);
+    const QString outDir = QFileInfo(args.out).absoluteFilePath();
     SiteOptions options;
-    if (platform::MeansStandardInput(QFile::encodeName(args.value("jquery")).toStdString()))
+    if (platform::MeansStandardInput(QFile::encodeName(args.jquery).toStdString()))
         throw HostError{QStringLiteral("publish: --jquery names a file, which is published under its own name; "
                                        "standard input has none"),
                         2};
-    options.jquery = args.value("jquery");
-    options.plain = args.has("plain");
-    options.fullFonts = args.has("full-fonts");
-    options.keepGoing = args.has("keep-going");
+    options.jquery = args.jquery;
+    options.plain = args.plain;
+    options.fullFonts = args.fullFonts;
+    options.keepGoing = args.keepGoing;
     PublishSite(session, outDir, options);
-    if (!args.has("quiet"))
+    if (!args.quiet)
         WriteOut(outDir + QStringLiteral("/index.html\n"));
     return 0;
 }

@@ -92,13 +92,13 @@ private:
 };
 
 // The port asked for with --port, or -1 for the default.
-int PortOption(const Args& args)
+int PortOption(const std::optional<int>& port)
 {
-    const int port = args.intValue("port", -1);
-    if (port > 65535 || (args.has("port") && port < 0))
-        throw HostError{
-            QStringLiteral("option --port needs a port number from 0 to 65535, not \"%1\"").arg(args.value("port")), 2};
-    return port;
+    if (!port)
+        return -1;
+    if (*port < 0 || *port > 65535)
+        throw HostError{QStringLiteral("option --port needs a port number from 0 to 65535, not \"%1\"").arg(*port), 2};
+    return *port;
 }
 
 quint16 Listen(PreviewServer& server, int asked)
@@ -134,15 +134,15 @@ void OpenInBrowser(const QUrl& url)
                      opener.errorString().toUtf8().constData(), url.toString().toUtf8().constData());
 }
 
-int Serve(const Args& args)
+int Serve(const ServeArgs& args)
 {
-    const QString project = args.positional.front();
+    const QString& project = args.project;
     if (project == QLatin1String("-"))
         throw HostError{QStringLiteral("serve: PROJECT must be a file, which serve watches for changes; standard "
                                        "input is read once"),
                         2};
-    quietServe = args.has("quiet");
-    const int askedPort = PortOption(args);
+    quietServe = args.quiet;
+    const int askedPort = PortOption(args.port);
     // Ctrl+C, SIGTERM and SIGHUP end the loop, so that the private folder is removed on the way out.
     QuitOnSignals quit([] { QCoreApplication::quit(); });
     // Output read by a program that has ended (serve | head -1) is no reason to stop serving,
@@ -161,7 +161,7 @@ int Serve(const Args& args)
     QObject::connect(&watcher, &ProjectWatcher::changed, [&site] { site.republish(); });
 
     Say(QStringLiteral("serving %1 at %2 (Ctrl+C stops)").arg(project, url.toString()));
-    if (args.has("open"))
+    if (args.open)
         OpenInBrowser(url);
     QCoreApplication::exec();
     Say(QStringLiteral("stopped"));
@@ -170,10 +170,8 @@ int Serve(const Args& args)
 
 } // namespace
 
-int CommandServe(const Args& args)
+int CommandServe(const ServeArgs& args)
 {
-    if (args.positional.size() != 1)
-        ThrowUsage("serve");
     // Whatever fails on the way, the folders are removed as the stack unwinds.
     try {
         return Serve(args);

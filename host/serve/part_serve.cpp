@@ -8,10 +8,10 @@
 #include "host/cli/commands.h"
 
 extern "C" __attribute__((visibility("default"))) int QnhostPartMain(const CommandSpec& command, int& argc, char** argv,
-                                                                     const Args& args)
+                                                                     const SessionArgs& args)
 {
     if (std::strcmp(command.name, "serve") != 0)
         return 1;
     QCoreApplication app(argc, argv);
-    return RunCommandBody(command, CommandServe, args);
+    return RunCommand<CommandServe>(command, args);
 }

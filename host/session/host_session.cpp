@@ -11,44 +11,6 @@
 #include "host/session/install_layout.h"
 #include "platform/std_streams.h"
 
-Args::Args(const QStringList& arguments, const QStringList& flags)
-{
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a.startsWith("--") && a.size() > 2) {
-            const QString name = a.mid(2);
-            if (flags.contains(name)) {
-                m_options.insert(name, QStringLiteral("1"));
-            } else {
-                if (i + 1 >= arguments.size())
-                    throw HostError{QStringLiteral("option %1 needs a value").arg(a), 2};
-                m_options.insert(name, arguments[++i]);
-            }
-        } else {
-            positional << a;
-        }
-    }
-}
-
-Args Args::FromParsed(const QStringList& positional, const QMap<QString, QString>& options)
-{
-    Args args{QStringList{}};
-    args.positional = positional;
-    args.m_options = options;
-    return args;
-}
-
-int Args::intValue(const QString& name, int fallback) const
-{
-    if (!has(name))
-        return fallback;
-    bool ok = false;
-    const int v = value(name).toInt(&ok);
-    if (!ok)
-        throw HostError{QStringLiteral("option --%1 needs an integer, not \"%2\"").arg(name, value(name)), 2};
-    return v;
-}
-
 namespace {
 
 QString WithSlash(const QString& dir)
@@ -60,13 +22,14 @@ QString WithSlash(const QString& dir)
 
 } // namespace
 
-HostSession::HostSession(const Args& args) : m_args(args), m_fontLibraries(args)
+HostSession::HostSession(const SessionArgs& args) : m_fontLibraries(args)
 {
-    const QString path = args.value("module", ModuleLoader::defaultPath());
+    const QString path = args.module.isEmpty() ? ModuleLoader::defaultPath() : args.module;
     if (!m_module.load(path))
         throw HostError{m_module.error(), 1};
     const QString assets = DefaultAssetDir();
-    m_fontAwesome = WithSlash(QFileInfo(args.value("fontawesome", assets + "/fontawesome")).absoluteFilePath());
+    m_fontAwesome = WithSlash(
+        QFileInfo(args.fontAwesome.isEmpty() ? assets + "/fontawesome" : args.fontAwesome).absoluteFilePath());
 }
 
 void HostSession::loadProject(const QString& path)
@@ -182,9 +145,8 @@ void HostSession::saveProject()
         throw HostError{m_project.error(), 1};
 }
 
-ProjectObject& HostSession::selectObject(const Args& args)
+ProjectObject& HostSession::selectObject(const QString& name)
 {
-    const QString name = args.value("object");
     ProjectObject* o = m_project.findObject(name);
     if (!o) {
         if (name.isEmpty())

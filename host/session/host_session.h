@@ -1,4 +1,4 @@
-// What every qnhost command shares: command-line options, the loaded module, the project, and
+// What every qnhost command shares: the loaded module, the project, the font libraries, and
 // extension objects made from the project's records.
 #pragma once
 
@@ -12,24 +12,7 @@
 #include "host/project/project.h"
 #include "host/session/host_error.h"
 #include "host/session/module_loader.h"
-
-// A command's positional arguments and options (a flag's value is "1"), as the command line
-// gave them (host/cli/command_line.h reads them against the command table).
-class Args {
-public:
-    // For callers in the same process: options of the form --name VALUE, --flag (the names in
-    // flags) and positional arguments, without a check against any command.
-    Args(const QStringList& arguments, const QStringList& flags = {});
-    static Args FromParsed(const QStringList& positional, const QMap<QString, QString>& options);
-    QStringList positional;
-    bool has(const QString& name) const { return m_options.contains(name); }
-    QString value(const QString& name, const QString& fallback = {}) const { return m_options.value(name, fallback); }
-    // An integer option; throws HostError when it is not an integer.
-    int intValue(const QString& name, int fallback) const;
-
-private:
-    QMap<QString, QString> m_options;
-};
+#include "host/session/session_args.h"
 
 // An extension object owned through the module's own DeleteExtensionObject.
 struct ExtensionDeleter {
@@ -45,7 +28,7 @@ using ExtensionPtr = std::unique_ptr<IQuarnelExtension, ExtensionDeleter>;
 class HostSession {
 public:
     // Loads the module named by --module, QNHOST_MODULE or the default; throws HostError.
-    explicit HostSession(const Args& args);
+    explicit HostSession(const SessionArgs& args);
 
     ModuleLoader& module() { return m_module; }
 
@@ -58,11 +41,11 @@ public:
     void lockProject(const QString& path);
     void saveProject();
     Project& project() { return m_project; }
-    const Args& args() const { return m_args; }
     QString projectPath() const { return m_projectPath; }
 
-    // The object named by --object (or the first); throws HostError when there is none.
-    ProjectObject& selectObject(const Args& args);
+    // The object of that name (--object), or the first when name is empty; throws HostError
+    // when there is none.
+    ProjectObject& selectObject(const QString& name);
 
     // A new object with the module's defaults.
     ExtensionPtr createObject();
@@ -84,7 +67,6 @@ public:
     FontLibraries& fontLibraries() { return m_fontLibraries; }
 
 private:
-    Args m_args;
     std::unique_ptr<QLockFile> m_lock; // held until the session ends
     ModuleLoader m_module;
     Project m_project;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "host/cli/command_line.h"
+#include "host/cli/command_parts.h"
 #include "host/cli/command_table.h"
+#include "host/cli/commands.h"
 #include "tests/host/qnhost_run.h"
 
 #include <QDir>
@@ -136,6 +138,66 @@ TEST(QnhostCommandLine, MisuseHelpAndVersionTable)
                                             << stream.toStdString();
         EXPECT_TRUE(other.isEmpty()) << what << ": the other stream holds\n" << other.toStdString();
     }
+}
+
+// The parser writes each argument and option into the typed field the table names for it,
+// wherever on the line it stands, and leaves the others at what the command does without them.
+TEST(QnhostCommandLine, EachValueLandsInItsTypedField)
+{
+    std::vector<std::shared_ptr<const SessionArgs>> kept; // each parse's arguments, alive to the end
+    const auto parse = [&kept](const QStringList& words) -> const SessionArgs& {
+        const CommandLine line = ParseCommandLine(words);
+        EXPECT_NE(line.command, nullptr) << words.join(' ').toStdString();
+        kept.push_back(line.args);
+        return *line.args;
+    };
+    const auto& publish = static_cast<const PublishArgs&>(parse(
+        {"--module", "m.qnx64", "publish", "p.qnp", "-q", "--out", "site", "--keep-going", "--font-library", "lib"}));
+    EXPECT_EQ(publish.project, "p.qnp");
+    EXPECT_EQ(publish.out, "site");
+    EXPECT_TRUE(publish.keepGoing && publish.quiet);
+    EXPECT_FALSE(publish.fullFonts || publish.plain);
+    EXPECT_TRUE(publish.jquery.isEmpty());
+    EXPECT_EQ(publish.module, "m.qnx64");
+    EXPECT_EQ(publish.fontLibrary, "lib");
+    EXPECT_TRUE(publish.fontAwesome.isEmpty());
+
+    const auto& output = static_cast<const OutputArgs&>(
+        parse({"output", "p.qnp", "--what", "breakpoint-css", "--breakpoint", "-1", "--height", "40"}));
+    EXPECT_EQ(output.what, OutputKind::breakpointCss);
+    EXPECT_EQ(output.breakpoint, -1);
+    EXPECT_EQ(output.height, 40);
+    EXPECT_FALSE(output.loadBreakpoint);
+    EXPECT_EQ(static_cast<const OutputArgs&>(parse({"output", "p.qnp", "--what", "library"})).what,
+              OutputKind::library);
+
+    const auto& preview = static_cast<const PreviewArgs&>(parse({"preview", "p.qnp", "--out", "-", "--width", "7"}));
+    EXPECT_EQ(preview.width, 7);
+    EXPECT_FALSE(preview.height);
+    EXPECT_EQ(preview.dpi, 96);
+    EXPECT_EQ(static_cast<const ExportArgs&>(parse({"export", "p.qnp"})).out, "-");
+
+    // Free text may be empty, and is then given, unlike an option left out.
+    const auto& font = static_cast<const FontAddArgs&>(parse({"font", "add", "f.ttf", "--prefix", ""}));
+    EXPECT_EQ(font.font, "f.ttf");
+    EXPECT_EQ(font.prefix, QString());
+    EXPECT_FALSE(static_cast<const FontAddArgs&>(parse({"font", "add", "f.ttf"})).prefix);
+    const auto& imported = static_cast<const ImportArgs&>(parse({"import", "p.qnp", "-", "--create", "Footer"}));
+    EXPECT_EQ(imported.file, "-");
+    EXPECT_EQ(imported.create, QStringLiteral("Footer"));
+    const auto& help = static_cast<const HelpArgs&>(parse({"help", "font"}));
+    EXPECT_EQ(help.command, QStringLiteral("font"));
+    EXPECT_FALSE(help.subcommand);
+}
+
+// A part runs the body it names only with the arguments that body takes.
+TEST(QnhostCommandLine, APartRefusesArgumentsOfAnotherCommand)
+{
+    const CommandLine line = ParseCommandLine({"publish", "p.qnp", "--out", "site"});
+    ASSERT_NE(line.command, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunCommand<CommandFontList>(*line.command, *line.args), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("unexpected failure"), std::string::npos);
 }
 
 TEST(QnhostCommandLine, LinksPrintsNoSpaceAfterAnEmptyUrl)

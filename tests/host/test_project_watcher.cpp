@@ -201,8 +201,11 @@ TEST(ProjectWatcherEdit, TheSheetsOkIsSeen)
             }
     });
     poll.start(20);
-    const Args args({project, "--module", VELQUOR_MODULE_PATH, "--font-library", VELQUOR_ASSET_DIR "/font-library",
-                     "--fontawesome", VELQUOR_ASSET_DIR "/fontawesome"});
+    EditArgs args;
+    args.project = project;
+    args.module = VELQUOR_MODULE_PATH;
+    args.fontLibrary = VELQUOR_ASSET_DIR "/font-library";
+    args.fontAwesome = VELQUOR_ASSET_DIR "/fontawesome";
     EXPECT_EQ(CommandEdit(args), 0);
     poll.stop();
     ASSERT_TRUE(pressed);

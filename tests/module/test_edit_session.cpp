@@ -53,13 +53,15 @@ TEST(EditSession, AReopenedSheetOffersALibraryAddedMeanwhile)
     ASSERT_EQ(qnhost.exitCode(), 0);
     ASSERT_TRUE(QDir().mkpath(library + "/Plain"));
 
-    const Args args({"--module", VELQUOR_MODULE_PATH, "--font-library", library});
+    SessionArgs args;
+    args.module = VELQUOR_MODULE_PATH;
+    args.fontLibrary = library;
     HostSession session(args);
     session.loadProject(project);
-    ProjectObject& object = session.selectObject(args);
+    ProjectObject& object = session.selectObject(QString());
     ExtensionPtr ext = session.openObject(object);
     const bool stopped = false;
-    EditSession edit(session, object, *ext, stopped);
+    EditSession edit(session, object, *ext, stopped, false);
 
     // The user's library (Plain) beside the packaged one (Glyphicons Halflings, Material Icons).
     EXPECT_EQ(FontListOfSheet([&] { edit.OpenSheet(nullptr); }),
@@ -83,10 +85,11 @@ TEST(EditSession, TheDesignerOpensTheSheetOnADoubleClickOnTheMenuOrOnEnter)
     QTemporaryDir dir;
     const QString project = dir.filePath("site.qnp");
     ASSERT_TRUE(NewProject(project));
-    const Args args({"--module", VELQUOR_MODULE_PATH});
+    SessionArgs args;
+    args.module = VELQUOR_MODULE_PATH;
     HostSession session(args);
     session.loadProject(project);
-    ExtensionPtr ext = session.openObject(session.selectObject(args));
+    ExtensionPtr ext = session.openObject(session.selectObject(QString()));
 
     const RECT rect{100, 100, 160, 160};
     EditWindow window(*ext, rect, QStringLiteral("t"));
@@ -108,13 +111,14 @@ TEST(EditSession, TheSheetOpensCentredOnTheDesignerWindow)
     ASSERT_TRUE(NewProject(project));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
 
-    const Args args({"--module", VELQUOR_MODULE_PATH});
+    SessionArgs args;
+    args.module = VELQUOR_MODULE_PATH;
     HostSession session(args);
     session.loadProject(project);
-    ProjectObject& object = session.selectObject(args);
+    ProjectObject& object = session.selectObject(QString());
     ExtensionPtr ext = session.openObject(object);
     const bool stopped = false;
-    EditSession edit(session, object, *ext, stopped);
+    EditSession edit(session, object, *ext, stopped, false);
 
     // The window has its place before it is shown, so no window manager has to be waited for
     // to know where it is; the sheet opened at once is centred on it.

@@ -146,13 +146,21 @@ TEST_F(PropertiesModuleTest, QnhostEditSavesAfterOkAndLeavesTheFileAfterCancel)
     QTemporaryDir dir;
     const QString project = QDir(dir.path()).filePath(QStringLiteral("site.qnp"));
     const QString module = QStringLiteral(VELQUOR_MODULE_PATH);
-    ASSERT_EQ(CommandNew(Args({project, "--module", module})), 0);
-    const Args edit({project, "--module", module, "--object", "Velquor1"});
+    NewArgs created;
+    created.project = project;
+    created.module = module;
+    ASSERT_EQ(CommandNew(created), 0);
+    EditArgs edit;
+    edit.project = project;
+    edit.module = module;
+    edit.object = QStringLiteral("Velquor1");
 
     const auto linksInProject = [&] {
-        HostSession session(Args({"--module", module}));
+        SessionArgs options;
+        options.module = module;
+        HostSession session(options);
         session.loadProject(project);
-        ExtensionPtr ext = session.openObject(session.selectObject(Args({})));
+        ExtensionPtr ext = session.openObject(session.selectObject(QString()));
         return ext->GetURLCount();
     };
     const int links = linksInProject();
@@ -185,7 +193,9 @@ TEST_F(PropertiesModuleTest, QnhostEditSavesAfterOkAndLeavesTheFileAfterCancel)
 
     // Errors at the edge are clear.
     try {
-        CommandEdit(Args({project, "--module", module, "--object", "Nope"}));
+        EditArgs missing = edit;
+        missing.object = QStringLiteral("Nope");
+        CommandEdit(missing);
         ADD_FAILURE() << "no error for a missing object";
     } catch (const HostError& e) {
         EXPECT_TRUE(e.message.contains(QStringLiteral("no object named Nope"))) << e.message.toStdString();
