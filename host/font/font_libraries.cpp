@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "host/session/host_error.h"
 #include "host/session/install_layout.h"
@@ -115,21 +116,52 @@ QString FontLibraries::folderOf(const QString& name) const
 
 QString FontLibraries::moduleFolder()
 {
+    if (m_moduleFolder.isEmpty())
+        chooseModuleFolder();
+    return m_moduleFolder;
+}
+
+void FontLibraries::refresh()
+{
+    if (!m_moduleFolder.isEmpty())
+        chooseModuleFolder();
+}
+
+QString FontLibraries::onlyRoot() const
+{
+    const QStringList roots = folders();
+    if (roots.isEmpty())
+        return m_user;
+    if (roots.size() == 1)
+        return roots.front();
+    // Both exist: one of them alone will do when the other adds no library the module sees.
+    const QStringList user = LibraryNames(m_user);
+    if (user.isEmpty())
+        return m_packaged;
+    const QStringList packaged = LibraryNames(m_packaged);
+    if (std::all_of(packaged.begin(), packaged.end(), [&](const QString& name) { return user.contains(name); }))
+        return m_user;
+    return {};
+}
+
+void FontLibraries::chooseModuleFolder()
+{
+    // One library folder holds every library the module may see: it is handed over as it is,
+    // and no folder of links is made.
+    if (const QString root = onlyRoot(); !root.isEmpty()) {
+        m_linkFolder.reset();
+        m_moduleFolder = root + '/';
+        return;
+    }
     if (!m_linkFolder) {
         auto folder = std::make_unique<QTemporaryDir>(LinkFolderParent() + QStringLiteral("/qnhost-fonts-XXXXXX"));
         if (!folder->isValid())
             throw HostError{
                 QStringLiteral("cannot make the folder of font-library links: %1").arg(folder->errorString()), 1};
         m_linkFolder = std::move(folder);
-        syncLinks();
     }
-    return m_linkFolder->path() + '/';
-}
-
-void FontLibraries::refresh()
-{
-    if (m_linkFolder)
-        syncLinks();
+    syncLinks();
+    m_moduleFolder = m_linkFolder->path() + '/';
 }
 
 void FontLibraries::syncLinks()

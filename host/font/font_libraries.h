@@ -69,12 +69,16 @@ public:
     void refresh();
 
 private:
+    // The one library folder that holds every library the module sees, or empty when both do.
+    QString onlyRoot() const;
+    void chooseModuleFolder();
     void syncLinks();
 
     QString m_user;
     QString m_packaged;
     bool m_named = true;
     std::unique_ptr<QTemporaryDir> m_linkFolder;
+    QString m_moduleFolder;
 };
 
 // $XDG_DATA_HOME/velquor/font-library, or ~/.local/share/velquor/font-library.
