@@ -221,9 +221,14 @@ void PublishSite(HostSession& session, const QString& outDir, const SiteOptions&
                         1};
 
     // The linked files first, so that the page's own files, written after them, always win; the
-    // page's fonts take names that no linked file has.
+    // page's fonts take names that no linked file has. An object without file links copies
+    // nothing, and is not opened again for it.
+    QSet<QString> copying;
+    for (const LinkedFile& f : linkedFiles)
+        copying << f.object;
     for (const ProjectObject& o : project.objects)
-        session.openObject(o)->CopyFiles((outDir + '/').toStdU16String(), u"");
+        if (copying.contains(o.name))
+            session.openObject(o)->CopyFiles((outDir + '/').toStdU16String(), u"");
     QSet<QString> takenNames(PageFileNames().begin(), PageFileNames().end());
     for (const LinkedFile& f : copied)
         takenNames << f.relative.section('/', 0, 0);

@@ -28,11 +28,19 @@ QString StyleElementText(QString css)
 
 QString StyleHashSource(const QString& text)
 {
+    // The text hashed last, kept: serve publishes the same stylesheet again after most saves,
+    // and comparing it costs a small part of hashing it.
+    static QString hashedText;
+    static QString source;
+    if (!source.isEmpty() && text == hashedText)
+        return source;
     // The browser hashes the element's text after the parser has made every line end one LF.
     QString parsed = text;
     parsed.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
     const QByteArray digest = QCryptographicHash::hash(parsed.toUtf8(), QCryptographicHash::Sha256);
-    return "'sha256-" + QString::fromLatin1(digest.toBase64()) + "'";
+    source = "'sha256-" + QString::fromLatin1(digest.toBase64()) + "'";
+    hashedText = text;
+    return source;
 }
 
 bool IsElementName(const QString& name)

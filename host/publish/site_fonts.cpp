@@ -1,6 +1,5 @@
 #include "host/publish/site_fonts.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
@@ -13,28 +12,32 @@
 
 namespace {
 
-// The fonts cut last, by the font's digest and the glyphs kept: qnhost serve publishes again on
+// The fonts cut last, by the font's bytes and the glyphs kept: qnhost serve publishes again on
 // every save, and cutting and compressing a font costs more than the rest of a publish. The
-// same font and glyphs give the same bytes.
+// same font and glyphs give the same bytes; comparing the bytes costs less than a digest of them.
 bool SubsetOnce(const QByteArray& font, const std::vector<char32_t>& codes, std::string& woff2, std::string& error)
 {
     struct Cut {
-        QByteArray digest;
+        QByteArray font;
         std::vector<char32_t> codes;
         std::string woff2;
     };
     constexpr std::size_t kKept = 16;
     static std::deque<Cut> cuts;
-    const QByteArray digest = QCryptographicHash::hash(font, QCryptographicHash::Sha256);
-    for (const Cut& cut : cuts)
-        if (cut.digest == digest && cut.codes == codes) {
+    QByteArray kept = font; // one copy of each font, however many cuts of it are kept
+    for (const Cut& cut : cuts) {
+        if (cut.font.constData() != kept.constData() && cut.font != font)
+            continue;
+        kept = cut.font;
+        if (cut.codes == codes) {
             woff2 = cut.woff2;
             return true;
         }
+    }
     if (!SubsetFontToWoff2(std::string_view(font.constData(), static_cast<std::size_t>(font.size())), codes, woff2,
                            error))
         return false;
-    cuts.push_front({digest, codes, woff2});
+    cuts.push_front({kept, codes, woff2});
     if (cuts.size() > kKept)
         cuts.pop_back();
     return true;
@@ -121,18 +124,74 @@ qsizetype EndOfBlock(const QString& css, qsizetype at)
     return at;
 }
 
-bool SelectorForClasses(QString selector, const QSet<QString>& classes)
+// One selector of a rule, read once for every set of classes asked about: whether it names
+// classes alone (its pseudo-classes and pseudo-elements aside), and which.
+struct ClassSelector {
+    QString text; // as the rule gives it, trimmed
+    bool classesOnly = false;
+    QStringList classNames;
+};
+
+ClassSelector ReadSelector(const QString& selector)
 {
     static const QRegularExpression pseudo(QStringLiteral("::?[A-Za-z-]+(\\([^)]*\\))?"));
     static const QRegularExpression shape(QStringLiteral("^(\\s*[>+~]?\\s*(\\.[A-Za-z0-9_-]+)+)+\\s*$"));
     static const QRegularExpression className(QStringLiteral("\\.([A-Za-z0-9_-]+)"));
-    selector.remove(pseudo);
-    if (!shape.match(selector).hasMatch())
+    ClassSelector out;
+    out.text = selector.trimmed();
+    QString bare = selector;
+    bare.remove(pseudo);
+    out.classesOnly = shape.match(bare).hasMatch();
+    if (out.classesOnly)
+        for (auto it = className.globalMatch(bare); it.hasNext();)
+            out.classNames << it.next().captured(1);
+    return out;
+}
+
+bool SelectorForClasses(const ClassSelector& selector, const QSet<QString>& classes)
+{
+    if (!selector.classesOnly)
         return false;
-    for (auto it = className.globalMatch(selector); it.hasNext();)
-        if (!classes.contains(it.next().captured(1)))
+    for (const QString& name : selector.classNames)
+        if (!classes.contains(name))
             return false;
     return true;
+}
+
+// A rule of a stylesheet: its selectors and its block, from '{' to '}'.
+struct StyleRule {
+    std::vector<ClassSelector> selectors;
+    QString block;
+};
+
+std::vector<StyleRule> ReadRules(const QString& css)
+{
+    std::vector<StyleRule> rules;
+    qsizetype at = 0;
+    while (at < css.size()) {
+        if (css[at].isSpace()) {
+            ++at;
+            continue;
+        }
+        if (SkipCommentOrString(css, at))
+            continue;
+        const qsizetype start = at;
+        const qsizetype end = EndOfBlock(css, at);
+        at = end;
+        if (css[start] == '@')
+            continue;
+        const qsizetype open = css.indexOf('{', start);
+        // A block the text leaves open is no rule: copied, it would take in the page's rules
+        // that follow it.
+        if (open < 0 || open >= end || css[end - 1] != '}')
+            continue;
+        StyleRule rule;
+        for (const QString& selector : css.mid(start, open - start).split(','))
+            rule.selectors.push_back(ReadSelector(selector));
+        rule.block = css.mid(open, end - open);
+        rules.push_back(std::move(rule));
+    }
+    return rules;
 }
 
 // White space as a regular expression's \s takes it without Unicode properties.
@@ -161,14 +220,36 @@ qsizetype ContentPropertyEnd(const QString& css, qsizetype at)
 
 QSet<QString> MarkupClasses(const QString& html)
 {
-    static const QRegularExpression attribute(QStringLiteral("\\sclass=\"([^\"]*)\""));
-    // Made once: compiling a pattern costs more than matching every attribute of a page.
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    // What the pattern \sclass="([^"]*)" finds, each value split at white space, found without
+    // a pattern: a page of a hundred menus holds thousands of class attributes.
+    const QLatin1String attribute("class=\"");
     QSet<QString> classes;
-    for (auto it = attribute.globalMatch(html); it.hasNext();) {
-        const QString value = it.next().captured(1).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-        for (const QString& name : value.split(spaces, Qt::SkipEmptyParts))
-            classes.insert(name);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = html.indexOf(attribute, from);
+        if (at < 0)
+            break;
+        if (at == 0 || !IsPatternSpace(html[at - 1])) {
+            from = at + 1;
+            continue;
+        }
+        const qsizetype open = at + attribute.size();
+        const qsizetype close = html.indexOf(QLatin1Char('"'), open);
+        if (close < 0)
+            break;
+        const QString value = html.mid(open, close - open).replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+        qsizetype name = -1;
+        for (qsizetype i = 0; i <= value.size(); ++i) {
+            if (i < value.size() && !IsPatternSpace(value[i])) {
+                if (name < 0)
+                    name = i;
+                continue;
+            }
+            if (name >= 0)
+                classes.insert(value.mid(name, i - name));
+            name = -1;
+        }
+        from = close + 1;
     }
     return classes;
 }
@@ -201,31 +282,21 @@ std::vector<char32_t> ContentCodes(const QString& css)
 
 QString RulesForClasses(const QString& css, const QSet<QString>& classes)
 {
+    // The stylesheet read last, kept: serve cuts the same one on every publish.
+    static QString readCss;
+    static std::vector<StyleRule> rules;
+    if (css != readCss) {
+        rules = ReadRules(css);
+        readCss = css;
+    }
     QString out;
-    qsizetype at = 0;
-    while (at < css.size()) {
-        if (css[at].isSpace()) {
-            ++at;
-            continue;
-        }
-        if (SkipCommentOrString(css, at))
-            continue;
-        const qsizetype start = at;
-        const qsizetype end = EndOfBlock(css, at);
-        at = end;
-        if (css[start] == '@')
-            continue;
-        const qsizetype open = css.indexOf('{', start);
-        // A block the text leaves open is no rule: copied, it would take in the page's rules
-        // that follow it.
-        if (open < 0 || open >= end || css[end - 1] != '}')
-            continue;
+    for (const StyleRule& rule : rules) {
         QStringList kept;
-        for (const QString& selector : css.mid(start, open - start).split(','))
+        for (const ClassSelector& selector : rule.selectors)
             if (SelectorForClasses(selector, classes))
-                kept << selector.trimmed();
+                kept << selector.text;
         if (!kept.isEmpty())
-            out += kept.join(',') + css.mid(open, end - open) + QStringLiteral("\r\n");
+            out += kept.join(',') + rule.block + QStringLiteral("\r\n");
     }
     return out;
 }

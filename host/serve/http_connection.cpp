@@ -219,6 +219,9 @@ bool HttpConnection::sendEvent(const QByteArray& event)
         return false;
     }
     send(event);
+    // An event is news: it leaves now, not when the loop next turns, after whatever the sender
+    // does next (serve removes the site before).
+    m_socket->flush();
     return true;
 }
 

@@ -42,6 +42,30 @@ TEST(PageFonts, RulesForTheClassesInUse)
     EXPECT_EQ(RulesForClasses(QStringLiteral(".fa{color:red}.fa-th:before{content:\"x\""), used).toStdString(),
               ".fa{color:red}\r\n");
     EXPECT_EQ(RulesForClasses(QStringLiteral(".fa{color:red}/* .fa-th{"), used).toStdString(), ".fa{color:red}\r\n");
+    // The stylesheet read before gives the same rules again, for other classes too.
+    EXPECT_EQ(RulesForClasses(css, {"fa-home", "fa-envelope-o"}).toStdString(),
+              ".fa-envelope-o:before{content:\"\\f0e0\"}\r\n.fa-home:before{content:'\\f015'}\r\n"
+              ":root .fa-home{filter:none}\r\n");
+    EXPECT_EQ(RulesForClasses(QString(), used), QString());
+}
+
+TEST(PageFonts, MarkupClassesAreEveryNameOfEveryClassAttribute)
+{
+    struct Case {
+        const char* html;
+        QSet<QString> classes;
+    } cases[] = {
+        {"<i class=\"fa fa-home\"></i><a class=\"x\"><i class=\"fa  fa-th\t\"></i></a>",
+         {"fa", "fa-home", "x", "fa-th"}},
+        {"<i\nclass=\" a\r\nb \"></i><i\fclass=\"c\"></i>", {"a", "b", "c"}}, // any white space before and between
+        {"<i class=\"a&quot; b\"></i>", {"a\"", "b"}},                        // a quote as the markup writes it
+        {"class=\"a\"<i data-class=\"b\" xclass=\"c\" class='d' class=e></i>", {}}, // no attribute of that form
+        {"<i class=\"\"></i><i class=\"a", {}},                                     // empty, and one left open
+        {"<i class=\"a\"class=\"b\" class=\"c\"></i>", {"a", "c"}},                 // white space must come first
+        {"<i class=\"\u00a0a\"></i>", {"\u00a0a"}}, // only ASCII white space parts names
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MarkupClasses(QString::fromUtf8(c.html)), c.classes) << c.html;
 }
 
 TEST(PageFonts, ContentCodesDecodeCssStrings)
