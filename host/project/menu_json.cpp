@@ -173,6 +173,27 @@ QString NumberText(double d)
     return s.replace(exponent, QStringLiteral("e\\1\\2"));
 }
 
+// Whether s is what the pattern "^<head>[0-9]{n}$" (or with hex, [0-9A-Fa-f]) matches, a final
+// line end allowed before the "$" as the pattern's own; tested without a pattern, which an import
+// would otherwise compile for a handful of values.
+bool IsDigitsField(const QString& s, QStringView head, qsizetype least, qsizetype most, bool hex)
+{
+    qsizetype end = s.size();
+    if (end > 0 && s[end - 1] == QLatin1Char('\n'))
+        --end;
+    if (!QStringView(s).left(end).startsWith(head))
+        return false;
+    const qsizetype digits = end - head.size();
+    if (digits < least || digits > most)
+        return false;
+    for (qsizetype i = head.size(); i < end; ++i) {
+        const char16_t c = s[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')))))
+            return false;
+    }
+    return true;
+}
+
 // What a value is, for a message about something else given in its place.
 QString Quoted(const QJsonValue& v)
 {
@@ -205,8 +226,8 @@ void CheckBreakpointSizes(const QString& sizes, const QString& path)
         if (fields[i].isEmpty())
             continue;
         const SettingRange& range = SettingRangeOf(kSizes[i]);
-        static const QRegularExpression integer(QStringLiteral("^-?[0-9]+$"));
-        bool ok = integer.match(fields[i]).hasMatch();
+        const QString& field = fields[i];
+        bool ok = IsDigitsField(field, field.startsWith(QLatin1Char('-')) ? u"-" : u"", 1, field.size(), false);
         const qlonglong size = ok ? fields[i].toLongLong(&ok) : 0;
         if (!ok)
             Fail(path, QStringLiteral("%1 \"%2\" is not an integer").arg(QLatin1String(kSizes[i]), fields[i]));
@@ -226,9 +247,8 @@ std::uint32_t ReadColour(const QJsonValue& v, const QString& path)
         return static_cast<std::uint32_t>(WholeNumber(v, path, 0, 4294967295.0));
     if (!v.isString())
         Fail(path, QStringLiteral("expected a colour \"#RRGGBB\", or null for none"));
-    static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
     const QString s = v.toString();
-    if (!hex.match(s).hasMatch())
+    if (!IsDigitsField(s, u"#", 6, 6, true))
         Fail(path, QStringLiteral("%1 is not a colour (\"#RRGGBB\", or null for none)").arg(Quoted(v)));
     const std::uint32_t rgb = s.mid(1).toUInt(nullptr, 16);
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
