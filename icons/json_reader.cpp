@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "icons/text_scan.h"
+#include "icons/xml_arena.h"
 #include "icons/xml_document.h"
 #include "platform/file_search.h"
 #include "platform/fresh_memory.h"
@@ -296,11 +297,11 @@ private:
         switch (tok.type) {
         case primitiveType:
             if (tok.size == 0 && node)
-                m_doc.Store(*node, node->text, Chars(tok));
+                m_doc.StoreText(*node, node->text, Chars(tok));
             return 1;
         case stringType:
             if (node)
-                m_doc.Store(*node, tok.size > 0 ? node->name : node->text, Chars(tok));
+                m_doc.StoreText(*node, tok.size > 0 ? node->name : node->text, Chars(tok));
             return 1;
         case objectType:
         case arrayType:
@@ -416,7 +417,7 @@ private:
     {
         RoomForFirstChild(node);
         CXmlNode* child = m_doc.NewChild(node);
-        m_doc.Store(*child, child->name, key);
+        m_doc.StoreText(*child, child->name, key);
         return child;
     }
 
@@ -459,7 +460,7 @@ private:
             std::u16string_view chars;
             if (!String(chars))
                 return false;
-            m_doc.Store(*node, node->text, chars);
+            m_doc.StoreText(*node, node->text, chars);
             return true;
         }
         case u'}':
@@ -476,8 +477,8 @@ private:
             std::int32_t end = m_at;
             if (!ScanPrimitive(m_text, m_at, end))
                 return false;
-            m_doc.Store(*node, node->text,
-                        m_text.substr(static_cast<std::size_t>(m_at), static_cast<std::size_t>(end - m_at)));
+            m_doc.StoreText(*node, node->text,
+                            m_text.substr(static_cast<std::size_t>(m_at), static_cast<std::size_t>(end - m_at)));
             m_at = end;
             return true;
         }
@@ -493,9 +494,16 @@ private:
 
 } // namespace icons
 
-int CXmlDocument::ParseJson(std::u16string_view text)
+int CXmlDocument::ParseJson(std::u16string_view text) { return ParseJsonText(text, false); }
+
+int CXmlDocument::ParseJsonText(std::u16string_view text, bool kept)
 {
     Reset();
+    // kept: the names and texts are views of the text, which the caller gives to the arena.
+    struct KeptText {
+        bool& flag;
+        ~KeptText() { flag = false; }
+    } keptText{m_textKept = kept};
     text = text.substr(0, static_cast<std::size_t>(
                               icons::FindEither(text.data(), text.data() + text.size(), u'\0', u'\0') - text.data()));
     // Token positions are 32-bit, as in the token record; longer text cannot be indexed.
@@ -532,11 +540,15 @@ int CXmlDocument::LoadJsonFile(std::u16string_view path)
     std::string_view view(bytes.get(), size);
     view = view.substr(0, view.find('\0'));
     // Not zeroed first: DecodeBytes writes every unit it gives, and UTF-8 never gives more
-    // units than bytes.
-    const std::unique_ptr<char16_t[]> text(new char16_t[view.size()]);
-    platform::MakePresent(text.get(), view.size() * sizeof(char16_t));
-    const char16_t* end = icons::DecodeBytes(view, false, text.get());
+    // units than bytes. The tree's names and texts point into it, and it stays with the tree.
+    std::unique_ptr<char[]> room(new char[view.size() * sizeof(char16_t)]);
+    auto* text = reinterpret_cast<char16_t*>(room.get());
+    platform::MakePresent(text, view.size() * sizeof(char16_t));
+    const char16_t* end = icons::DecodeBytes(view, false, text);
     // The bytes are done with: the token list may take their room.
     bytes.reset();
-    return ParseJson(std::u16string_view(text.get(), static_cast<std::size_t>(end - text.get())));
+    const int result = ParseJsonText(std::u16string_view(text, static_cast<std::size_t>(end - text)), true);
+    if (m_arena)
+        m_arena->Keep(std::move(room));
+    return result;
 }

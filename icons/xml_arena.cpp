@@ -39,19 +39,18 @@ struct BlockCacheCloser {
     }
 } closer;
 
-// fill: the block is for a document that has filled one already, so it will be written
-// through, and its pages are best made present at once.
-void* TakeBlock(bool fill)
+// A block from the cache, whose pages are present already (cached true), or a new one.
+void* TakeBlock(bool& cached)
 {
     {
         std::lock_guard<std::mutex> lock(cache.mutex);
-        if (cache.count > 0)
+        if (cache.count > 0) {
+            cached = true;
             return cache.blocks[--cache.count];
+        }
     }
-    void* block = ::operator new(kBlockBytes);
-    if (fill)
-        platform::MakePresent(block, kBlockBytes);
-    return block;
+    cached = false;
+    return ::operator new(kBlockBytes);
 }
 
 void GiveBlock(void* block)
@@ -103,8 +102,10 @@ void* CXmlArena::AllocateSlowly(std::size_t bytes, bool takeReference)
         m_blocks = block; // the current block, further down the list, keeps its room
         room = reinterpret_cast<char*>(block) + kHeader;
     } else {
-        if (static_cast<std::size_t>(m_end - m_next) < bytes)
+        if (static_cast<std::size_t>(m_blockEnd - m_next) < bytes)
             NewBlock();
+        while (static_cast<std::size_t>(m_end - m_next) < bytes)
+            Extend();
         room = m_next;
         m_next += bytes;
     }
@@ -120,12 +121,36 @@ void* CXmlArena::AllocateSlowly(std::size_t bytes, bool takeReference)
 
 void CXmlArena::NewBlock()
 {
-    auto* block = static_cast<Block*>(TakeBlock(m_blocks != nullptr));
+    // Only the first step of a document's first block takes its pages one at a time, as
+    // they are written: a small document needs no more, and one that goes beyond it fills
+    // the steps after it.
+    const bool first = m_blocks == nullptr;
+    bool cached = false;
+    auto* block = static_cast<Block*>(TakeBlock(cached));
     block->next = m_blocks;
     block->shared = true;
     m_blocks = block;
+    m_fresh = !cached;
     m_next = reinterpret_cast<char*>(block) + kHeader;
-    m_end = reinterpret_cast<char*>(block) + kBlockBytes;
+    m_end = reinterpret_cast<char*>(block);
+    m_blockEnd = m_end + kBlockBytes;
+    if (first)
+        m_end += kPresentStep;
+    else
+        Extend();
+}
+
+void CXmlArena::Extend()
+{
+    // Steps end on page bounds, so that no page is left between two of them.
+    constexpr std::uintptr_t kPage = 4096;
+    const std::uintptr_t bound = (reinterpret_cast<std::uintptr_t>(m_end) + kPresentStep) & ~(kPage - 1);
+    char* end = bound < reinterpret_cast<std::uintptr_t>(m_blockEnd)
+                    ? m_end + (bound - reinterpret_cast<std::uintptr_t>(m_end))
+                    : m_blockEnd;
+    if (m_fresh)
+        platform::MakePresent(m_end, static_cast<std::size_t>(end - m_end));
+    m_end = end;
 }
 
 void CXmlArena::Release(std::size_t count)

@@ -56,18 +56,25 @@ public:
     // A request above this gets a block of its own, so that the room left in the current
     // block is not wasted.
     static constexpr std::size_t kOwnBlockFrom = kBlockBytes / 4;
+    // A new block's pages are made present this many bytes at a time, as it fills: in one
+    // step each (a fault per page costs far more), and none that the tree does not reach.
+    static constexpr std::size_t kPresentStep = std::size_t(16) << 10;
 
 private:
     void* AllocateSlowly(std::size_t bytes, bool takeReference);
     CXmlArena() = default;
     ~CXmlArena();
     void NewBlock();
+    // Makes the next step of the current block available.
+    void Extend();
 
     std::atomic<std::size_t> m_references{1};
     std::size_t m_prepaid = 0; // references taken but not yet handed to an allocation
     bool m_retired = false;
     Block* m_blocks = nullptr;
     char* m_next = nullptr;
-    char* m_end = nullptr;
+    char* m_end = nullptr;      // of the room made available in the current block
+    char* m_blockEnd = nullptr; // of the current block
+    bool m_fresh = false;       // its pages came new from the system
     std::unique_ptr<char[]> m_kept;
 };

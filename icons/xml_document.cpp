@@ -220,8 +220,8 @@ static_assert(platform::kMaxReadFileSize <= 0xFFFFFFFFu, "attribute lengths of a
 
 void CXmlAttributes::Decode() const
 {
-    const Raw raw = *m_raw;
-    m_raw = nullptr;
+    const Raw raw = RawText();
+    m_block = nullptr; // room of the arena, which the node keeps
     // The block comes from the heap: the document may be gone, or be reading another file.
     CXmlDocument::ParseAttributes(
         raw.begin, raw.end, const_cast<CXmlAttributes&>(*this), nullptr,
@@ -232,16 +232,18 @@ void CXmlDocument::KeepRawAttributes(CXmlAttributes& attributes, const char* beg
                                      CXmlArena& arena)
 {
     // No reference of its own: the node holds one for all its parts.
-    attributes.m_raw = new (arena.Allocate(sizeof(CXmlAttributes::Raw), false)) CXmlAttributes::Raw{begin, end, limit};
+    auto* raw = new (arena.Allocate(sizeof(CXmlAttributes::Raw), false)) CXmlAttributes::Raw{begin, end, limit};
+    attributes.m_block =
+        reinterpret_cast<CXmlAttributes::Block*>(reinterpret_cast<std::uintptr_t>(raw) | CXmlAttributes::kRawTag);
 }
 
 std::u16string CXmlAttributes::Value(std::u16string_view name) const
 {
-    if (!m_raw)
+    if (!IsRaw())
         return std::u16string(Get(name));
     // The names are decoded one by one and compared; the value of the last one that matches
     // is decoded alone, as the whole set would store it.
-    const Raw& raw = *m_raw;
+    const Raw& raw = RawText();
     std::u16string buffer;
     const char* valueBegin = nullptr;
     const char* valueEnd = nullptr;
@@ -368,6 +370,10 @@ CXmlAttributes& CXmlAttributes::operator=(CXmlAttributes&& other)
 
 void CXmlAttributes::Free()
 {
+    if (IsRaw()) { // room of the arena, which the node keeps
+        m_block = nullptr;
+        return;
+    }
     delete m_block->index;
     if (!m_block->inArena)
         ::operator delete(m_block);
@@ -493,10 +499,11 @@ void CXmlAttributes::BuildIndex()
 
 namespace {
 
-// Every node begins with the arena it was cut from, or none for a node from the heap; the
-// header keeps the node aligned for any member.
-constexpr std::size_t kNodeHeader = alignof(std::max_align_t);
-static_assert(kNodeHeader >= sizeof(CXmlArena*), "node header");
+// Every node (and every child list) begins with the arena it was cut from, or none for one
+// from the heap; the header keeps it aligned for its members.
+constexpr std::size_t kNodeHeader = sizeof(CXmlArena*);
+static_assert(kNodeHeader % alignof(CXmlNode) == 0 && kNodeHeader % alignof(std::unique_ptr<CXmlNode>) == 0,
+              "node header");
 
 CXmlArena*& ArenaOf(void* node) { return *reinterpret_cast<CXmlArena**>(static_cast<char*>(node) - kNodeHeader); }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -85,7 +86,6 @@ public:
     bool empty() const { return size() == 0; }
     void clear()
     {
-        m_raw = nullptr;
         if (m_block) // most nodes have no attributes: nothing to free
             Free();
     }
@@ -115,12 +115,20 @@ public:
 
 private:
     friend class CXmlDocument;
-    struct Raw; // the attribute text as a file's bytes
+    // The attribute text as a file's bytes: m_block points to one, tagged with its lowest
+    // bit, until the set is decoded.
+    struct Raw;
+    static constexpr std::uintptr_t kRawTag = 1;
+    bool IsRaw() const { return (reinterpret_cast<std::uintptr_t>(m_block) & kRawTag) != 0; }
+    const Raw& RawText() const
+    {
+        return *reinterpret_cast<const Raw*>(reinterpret_cast<std::uintptr_t>(m_block) & ~kRawTag);
+    }
 
     // Decodes the file's bytes into the block, once.
     void Ready() const
     {
-        if (m_raw)
+        if (IsRaw())
             Decode();
     }
     void Decode() const;
@@ -191,7 +199,6 @@ private:
     void Free();
 
     mutable Block* m_block = nullptr;
-    mutable const Raw* m_raw = nullptr; // in the arena of the node's document
 };
 
 // A node's name or text. The readers keep the characters in the memory of the node's document
@@ -200,10 +207,10 @@ private:
 // constant std::u16string: it views as std::u16string_view and converts to std::u16string.
 class CXmlString {
 public:
-    CXmlString() noexcept = default;
-    CXmlString(std::u16string_view chars) { Own(chars); }
-    CXmlString(const CXmlString& other) { Own(other.View()); }
-    CXmlString(CXmlString&& other) { Take(other); }
+    CXmlString() noexcept : m_size(0), m_owned(false) {}
+    CXmlString(std::u16string_view chars) : CXmlString() { Own(chars); }
+    CXmlString(const CXmlString& other) : CXmlString() { Own(other.View()); }
+    CXmlString(CXmlString&& other) : CXmlString() { Take(other); }
     CXmlString& operator=(const CXmlString& other)
     {
         if (this != &other)
@@ -279,18 +286,26 @@ private:
 
     // The characters in room of the arena, which the string's node keeps alive.
     void AssignIn(CXmlArena& arena, std::u16string_view chars);
+    // The characters where they are, in memory the arena keeps.
+    void ViewIn(std::u16string_view chars) noexcept
+    {
+        Free();
+        m_data = chars.empty() ? kEmpty : chars.data();
+        m_size = chars.size();
+    }
     void Own(std::u16string_view chars);
     void Take(CXmlString& other);
     void Free() noexcept
     {
-        if (m_owned)
+        if (m_owned && m_data != kEmpty) // never both; said so for the compiler's sake
             delete[] m_data;
         m_owned = false;
     }
 
+    // A parse makes a name and a text for every node: the flag shares the size's word.
     const char16_t* m_data = kEmpty;
-    std::size_t m_size = 0;
-    bool m_owned = false; // m_data is heap room of this string's own
+    std::size_t m_size : sizeof(std::size_t) * 8 - 1;
+    std::size_t m_owned : 1; // m_data is heap room of this string's own
 };
 
 // Room for one list of child nodes; arena null or retired gives heap room. Room from an arena
@@ -332,7 +347,7 @@ public:
     CXmlNode(const CXmlNode&) = delete;
     CXmlNode& operator=(const CXmlNode&) = delete;
     // Destroys the whole subtree without recursion, so a deep tree cannot exhaust the stack.
-    virtual ~CXmlNode();
+    ~CXmlNode();
 
     // Nodes come and go by the thousand with every file read: those a document makes are cut
     // from its arena (and each keeps the arena alive, so a node taken out of its tree stays
@@ -406,6 +421,16 @@ private:
         else
             to.assign(chars);
     }
+    // Stores chars of the JSON text being read as one of node's strings: where they stand when
+    // the arena keeps that text.
+    void StoreText(CXmlNode& node, CXmlString& to, std::u16string_view chars)
+    {
+        if (m_textKept && &node != &root)
+            to.ViewIn(chars);
+        else
+            Store(node, to, chars);
+    }
+    int ParseJsonText(std::u16string_view text, bool kept);
     CXmlNode* NewChild(CXmlNode* parent);
     static void ParseAttributes(std::u16string_view text, CXmlAttributes& attributes, CXmlArena* arena);
     // attributes (of a new element) keep [begin, end) of a file's bytes, which the arena
@@ -419,6 +444,7 @@ private:
                                 Put put);
 
     CXmlArena* m_arena = nullptr; // of the current tree; made at its first node
+    bool m_textKept = false;      // the JSON text being read stays with the arena
 };
 
 std::u16string EncodeEntities(std::u16string_view text, bool encodeQuotes);

@@ -212,6 +212,29 @@ TEST(JsonReader, LoadJsonFile)
     EXPECT_EQ(doc.LoadJsonFile(platform::U16((dir / "missing.json").string())), -2);
     EXPECT_EQ(doc.root.name, u"JSON");
     EXPECT_EQ(doc.root.children.size(), 1u);
+
+    // A file's names and texts stay in the file's text, which the tree keeps: a subtree taken
+    // out, or a name moved out, keeps them after the document reads other files, with the one
+    // pass or (a comment in the file) the token walk.
+    std::unique_ptr<CXmlNode> taken[2];
+    CXmlString moved[2];
+    for (int walk = 0; walk < 2; ++walk) {
+        std::ofstream(path, std::ios::binary)
+            << (walk ? "// map\n" : "") << "{\"icons\": {\"e84d\": {\"name\": \"Caf\xC3\xA9\"}}}";
+        ASSERT_EQ(doc.LoadJsonFile(platform::U16(path.string())), 0);
+        taken[walk] = std::move(doc.root.children[0]->children[0]);
+        moved[walk] = std::move(taken[walk]->name);
+    }
+    std::ofstream(path, std::ios::binary) << "{\"overwritten\": {\"overwritten\": \"overwritten\"}}";
+    for (int i = 0; i < 20; ++i) {
+        CXmlDocument other;
+        other.LoadJsonFile(platform::U16(path.string()));
+    }
+    doc.Reset();
+    for (int walk = 0; walk < 2; ++walk) {
+        EXPECT_EQ(Utf8(Describe(*taken[walk])), "{name(Caf\xC3\xA9)}") << walk;
+        EXPECT_EQ(moved[walk], u"e84d") << walk;
+    }
     std::filesystem::remove_all(dir);
 }
 
