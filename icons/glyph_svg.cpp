@@ -11,10 +11,6 @@
 #include <memory>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -127,29 +123,15 @@ struct OutlineBuilder {
     // point.
     [[gnu::always_inline]] void Add(Pair p, std::uint8_t type)
     {
-        // Both halves up from at least 1 and below the limit: the rounded point is their
-        // truncation (what RoundToInt gives there, without its steps).
+        // Both halves up from at least 1 and below the limit (NaN is neither): the rounded
+        // point is their truncation (what RoundToInt gives there, without its steps).
         const Pair half = p + 0.5;
-#if defined(__SSE2__)
-        // Truncated both at once; a value out of the int range (or NaN) becomes INT_MIN, which
-        // fails the test as it should.
-        const __m128i truncated = _mm_cvttpd_epi32(half);
-        // (the upper two lanes are 0, so that only x and y can pass)
-        const __m128i inRange =
-            _mm_and_si128(_mm_cmpgt_epi32(truncated, _mm_setzero_si128()),
-                          _mm_cmpgt_epi32(_mm_set1_epi32(static_cast<int>(kCoordinateLimit)), truncated));
-        if (__builtin_expect(_mm_movemask_ps(_mm_castsi128_ps(inRange)) == 3, 1)) {
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(&out->x), truncated);
-            low = _mm_min_pd(low, half);
-            high = _mm_max_pd(high, half);
-#else
         if (__builtin_expect(
                 half[0] >= 1.0 && half[0] < kCoordinateLimit && half[1] >= 1.0 && half[1] < kCoordinateLimit, 1)) {
             out->x = static_cast<int>(half[0]);
             out->y = static_cast<int>(half[1]);
             low = half < low ? half : low;
             high = half > high ? half : high;
-#endif
         } else {
             out->x = RoundToInt(p[0]);
             out->y = RoundToInt(p[1]);
@@ -327,7 +309,8 @@ Placement RawOutline(const QnString& fontPath, char32_t character, int box, Poin
             b.scale = Pair{scale, -scale};
             b.origin = Pair{(kLayoutBox - advance) / 2,
                             (kLayoutBox - lineHeight) / 2 + static_cast<double>(face->ascender) * scale};
-            if (icons::WalkOutline(outline, b)) {
+            // A refused outline draws nothing: a part of it would be a wrong icon.
+            if (icons::WalkOutline(outline, b) == icons::OutlineRefusal::none) {
                 b.CloseFigure();
                 points.SetSize(static_cast<std::size_t>(b.out - room));
                 b.Bounds(minX, maxX, minY, maxY);

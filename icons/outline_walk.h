@@ -8,17 +8,26 @@
 
 namespace icons {
 
+// What WalkOutline made of an outline: walked whole, or why it stopped (where FreeType's
+// walk fails with FT_Err_Invalid_Outline, or would read past the points).
+enum class OutlineRefusal : unsigned char {
+    none,                    // every contour walked
+    contourEndBeforeStart,   // an empty contour: its end lies before its first point
+    contourEndOutsidePoints, // its end lies at or past the number of points
+    contourStartsOnCubic,    // its first point is a cubic control point
+    cubicAfterConic,         // a cubic control point follows a conic one
+    cubicControlNotPaired,   // a cubic control point without a second one after it
+};
+
 // Calls sink.MoveTo(to), sink.LineTo(to), sink.ConicTo(control, to) and
 // sink.CubicTo(control1, control2, to), each with const FT_Vector& arguments, for every
 // contour of outline. A contour that starts on a conic control point starts at the last point
 // when that one is on the curve, else halfway between the two; two conic control points in a
 // row have an on-curve point halfway between them (in integers, rounded towards zero); a
-// contour not closed by a curve is closed by a line back to its start. Returns false, having
-// reported the contours before it, for a contour that starts on a cubic control point, whose
-// cubic control points do not come in pairs, or whose end lies before its start (an empty
-// one) or outside the points. FreeType's loaders give no such end; FreeType's walk would read
-// past the points there.
-template <class Sink> [[gnu::always_inline]] inline bool WalkOutline(const FT_Outline& outline, Sink& sink)
+// contour not closed by a curve is closed by a line back to its start. A contour it refuses
+// (see OutlineRefusal) ends the walk, the contours before it reported. FreeType's loaders
+// give no contour end outside the points; FreeType's walk would read past them there.
+template <class Sink> [[gnu::always_inline]] inline OutlineRefusal WalkOutline(const FT_Outline& outline, Sink& sink)
 {
     const FT_Vector* const points = outline.points;
     // FreeType 2.13.3 made the tags unsigned char, earlier releases char; the walk reads
@@ -28,15 +37,17 @@ template <class Sink> [[gnu::always_inline]] inline bool WalkOutline(const FT_Ou
     int first = 0;
     for (int n = 0; n < outline.n_contours; ++n) {
         const int last = outline.contours[n];
-        if (last < first || last >= pointCount)
-            return false;
+        if (last < first)
+            return OutlineRefusal::contourEndBeforeStart;
+        if (last >= pointCount)
+            return OutlineRefusal::contourEndOutsidePoints;
         int limit = last;
         int at = first;
         FT_Vector start = points[first];
         const FT_Vector& end = points[last];
         const int firstTag = FT_CURVE_TAG(tags[first]);
         if (firstTag == FT_CURVE_TAG_CUBIC)
-            return false;
+            return OutlineRefusal::contourStartsOnCubic;
         if (firstTag == FT_CURVE_TAG_CONIC) {
             if (FT_CURVE_TAG(tags[last]) == FT_CURVE_TAG_ON) {
                 start = end;
@@ -70,14 +81,14 @@ template <class Sink> [[gnu::always_inline]] inline bool WalkOutline(const FT_Ou
                         break;
                     }
                     if (next != FT_CURVE_TAG_CONIC)
-                        return false;
+                        return OutlineRefusal::cubicAfterConic;
                     const FT_Vector middle{(control.x + points[at].x) / 2, (control.y + points[at].y) / 2};
                     sink.ConicTo(control, middle);
                     control = points[at];
                 }
             } else {
                 if (at + 1 > limit || FT_CURVE_TAG(tags[at + 1]) != FT_CURVE_TAG_CUBIC)
-                    return false;
+                    return OutlineRefusal::cubicControlNotPaired;
                 at += 2;
                 if (at <= limit) {
                     sink.CubicTo(points[at - 2], points[at - 1], points[at]);
@@ -91,7 +102,7 @@ template <class Sink> [[gnu::always_inline]] inline bool WalkOutline(const FT_Ou
             sink.LineTo(start);
         first = last + 1;
     }
-    return true;
+    return OutlineRefusal::none;
 }
 
 } // namespace icons

@@ -44,11 +44,17 @@ std::string FreeTypeLog(const FT_Outline& outline)
     return log.text;
 }
 
-std::string WalkLog(const FT_Outline& outline)
+using icons::OutlineRefusal;
+
+// The walk's log, "error" appended when it refuses the outline, and why in refusal.
+std::string WalkLog(const FT_Outline& outline, OutlineRefusal* refusal = nullptr)
 {
     Log log;
-    if (!icons::WalkOutline(outline, log))
+    const OutlineRefusal why = icons::WalkOutline(outline, log);
+    if (why != OutlineRefusal::none)
         log.text += "\nerror";
+    if (refusal)
+        *refusal = why;
     return log.text;
 }
 
@@ -63,6 +69,7 @@ struct Shape {
     // FreeType 2.13.3 made tags and contour ends unsigned; take whatever the header says.
     std::vector<std::remove_pointer_t<decltype(FT_Outline::tags)>> tags;
     std::vector<End> ends;
+    OutlineRefusal refusal = OutlineRefusal::none; // what the walk says of it
     FT_Outline Outline()
     {
         FT_Outline o{};
@@ -130,33 +137,62 @@ TEST(OutlineWalk, ContourStartsEndsAndErrorsAsFreeTypeHasThem)
          {{0, 0}, {9, 0}, {9, 9}, {20, 20}, {30, 20}, {30, 30}},
          {kOn, kOn, kConic, kConic, kOn, kOn},
          {2, 5}},
-        {"starts on a cubic point", {{0, 0}, {10, 0}, {10, 10}}, {kCubic, kCubic, kOn}, {2}},
-        {"one cubic point", {{0, 0}, {10, 0}, {10, 10}}, {kOn, kCubic, kOn}, {2}},
-        {"cubic point at the end", {{0, 0}, {10, 0}, {10, 10}}, {kOn, kOn, kCubic}, {2}},
-        {"conic then cubic", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {kOn, kConic, kCubic, kCubic}, {3}},
+        {"starts on a cubic point",
+         {{0, 0}, {10, 0}, {10, 10}},
+         {kCubic, kCubic, kOn},
+         {2},
+         OutlineRefusal::contourStartsOnCubic},
+        {"one cubic point",
+         {{0, 0}, {10, 0}, {10, 10}},
+         {kOn, kCubic, kOn},
+         {2},
+         OutlineRefusal::cubicControlNotPaired},
+        {"cubic point at the end",
+         {{0, 0}, {10, 0}, {10, 10}},
+         {kOn, kOn, kCubic},
+         {2},
+         OutlineRefusal::cubicControlNotPaired},
+        {"conic then cubic",
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+         {kOn, kConic, kCubic, kCubic},
+         {3},
+         OutlineRefusal::cubicAfterConic},
         {"flags beside the tag", {{0, 0}, {10, 0}, {10, 10}}, {kOn | 0x20, kConic | 0x08, kOn | 0x10}, {2}},
         {"error after a good contour",
          {{0, 0}, {9, 0}, {9, 9}, {20, 20}, {30, 20}},
          {kOn, kOn, kOn, kCubic, kOn},
-         {2, 4}},
+         {2, 4},
+         OutlineRefusal::contourStartsOnCubic},
     };
     for (Shape& shape : shapes) {
         const FT_Outline outline = shape.Outline();
-        EXPECT_EQ(WalkLog(outline), FreeTypeLog(outline)) << shape.what;
+        OutlineRefusal refusal;
+        EXPECT_EQ(WalkLog(outline, &refusal), FreeTypeLog(outline)) << shape.what;
+        EXPECT_EQ(refusal, shape.refusal) << shape.what;
     }
 }
 
 // Contour ends no loader gives: refused without reading outside the points.
 TEST(OutlineWalk, ContourEndsOutsideThePointsAreRefused)
 {
+    // A negative end is past every point where FreeType made the ends unsigned (2.13.3).
+    constexpr OutlineRefusal negative =
+        std::is_signed<End>::value ? OutlineRefusal::contourEndBeforeStart : OutlineRefusal::contourEndOutsidePoints;
     Shape shapes[] = {
-        {"end past the points", {{0, 0}, {10, 0}}, {kOn, kOn}, {2}},
-        {"end before the start", {{0, 0}, {10, 0}, {10, 10}}, {kOn, kOn, kOn}, {1, 0}},
-        {"negative end", {{0, 0}}, {kOn}, {static_cast<End>(-1)}},
-        {"contours and no points", {}, {}, {0}},
+        {"end past the points", {{0, 0}, {10, 0}}, {kOn, kOn}, {2}, OutlineRefusal::contourEndOutsidePoints},
+        {"end before the start",
+         {{0, 0}, {10, 0}, {10, 10}},
+         {kOn, kOn, kOn},
+         {1, 0},
+         OutlineRefusal::contourEndBeforeStart},
+        {"negative end", {{0, 0}}, {kOn}, {static_cast<End>(-1)}, negative},
+        {"contours and no points", {}, {}, {0}, OutlineRefusal::contourEndOutsidePoints},
     };
     for (Shape& shape : shapes) {
         const FT_Outline outline = shape.Outline();
-        EXPECT_EQ(WalkLog(outline).substr(WalkLog(outline).rfind('\n') + 1), "error") << shape.what;
+        OutlineRefusal refusal;
+        const std::string log = WalkLog(outline, &refusal);
+        EXPECT_EQ(log.substr(log.rfind('\n') + 1), "error") << shape.what;
+        EXPECT_EQ(refusal, shape.refusal) << shape.what;
     }
 }
