@@ -1,6 +1,9 @@
 // The per-breakpoint store of the three sizes that vary with the layout.
 #include "core/breakpoints.h"
 
+#include <iterator>
+
+#include "core/setting_declarations.h"
 #include "core/text_helpers.h"
 #include "platform/text.h"
 
@@ -9,8 +12,10 @@ void LoadBreakpointSizes(MenuSettings& settings, int breakpoint)
     const auto it = settings.breakpointData.find(FormatInt(breakpoint));
     if (it == settings.breakpointData.end())
         return;
-    int* const sizes[3] = {&settings.itemIconSize, &settings.wheelSize, &settings.buttonIconSize};
-    for (int field = 0; field < 3; ++field) {
+#define VELQUOR_SIZE_OF(member) &settings.member,
+    int* const sizes[] = {VELQUOR_BREAKPOINT_SIZES(VELQUOR_SIZE_OF)};
+#undef VELQUOR_SIZE_OF
+    for (int field = 0; field < static_cast<int>(std::size(sizes)); ++field) {
         const std::u16string value = ExtractField(it->second, field, u'|');
         if (!value.empty())
             *sizes[field] = platform::ToInt(value);
@@ -19,7 +24,9 @@ void LoadBreakpointSizes(MenuSettings& settings, int breakpoint)
 
 void StoreBreakpointSizes(MenuSettings& settings, int breakpoint)
 {
-    settings.breakpointData[FormatInt(breakpoint)] = FormatInt(settings.itemIconSize) + u"|" +
-                                                     FormatInt(settings.wheelSize) + u"|" +
-                                                     FormatInt(settings.buttonIconSize);
+    std::u16string sizes;
+#define VELQUOR_JOIN_SIZE(member) sizes += (sizes.empty() ? u"" : u"|") + FormatInt(settings.member);
+    VELQUOR_BREAKPOINT_SIZES(VELQUOR_JOIN_SIZE)
+#undef VELQUOR_JOIN_SIZE
+    settings.breakpointData[FormatInt(breakpoint)] = sizes;
 }

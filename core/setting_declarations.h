@@ -2,7 +2,9 @@
 // the menu JSON), kind, default, range, the page that edits it and whether the record stores
 // it. The stored ones are listed in record order, so the list is also the record's layout. The
 // header uses nothing of the module, so the module and qnhost both expand it: the module for
-// its members' defaults, record and Style page, qnhost for its record fields and menu JSON.
+// its members' defaults, record and Style page, qnhost for its record fields and menu JSON,
+// and tools/menu_schema.cpp for docs/menu.schema.json. The item record's fields and the sizes
+// kept per breakpoint are declared below it.
 //
 //   X(member, kind, default, range, page, stored)
 //     kind     integer | colour | string | items | map
@@ -54,6 +56,24 @@
     X(iconFontName,               string,  u"Font Awesome",    NO_RANGE,       General, Stored)    \
     X(inlineSvgIcons,             integer, 0,                  NO_RANGE,       General, Stored)
 // clang-format on
+
+// The fields of a menu item's record, in record order, by their names in the menu JSON (the
+// members of CMenuItem): X(member, kind).
+// clang-format off
+#define VELQUOR_ITEM_FIELDS(X) \
+    X(text,           string) \
+    X(url,            string) \
+    X(target,         string) \
+    X(icon,           string) \
+    X(extraText,      string) \
+    X(itemColor,      colour) \
+    X(itemHoverColor, colour) \
+    X(children,       items)
+// clang-format on
+
+// The sizes that vary with the layout, which breakpointData keeps for each breakpoint as their
+// numbers joined by "|", in this order: S(member).
+#define VELQUOR_BREAKPOINT_SIZES(S) S(itemIconSize) S(wheelSize) S(buttonIconSize)
 
 // Helpers for expanding the list: each picks by one column, pasted onto its name.
 #define VELQUOR_IF_Stored(...) __VA_ARGS__

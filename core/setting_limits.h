@@ -65,10 +65,11 @@ struct SettingTextForm {
     const char* name; // the setting's member name
     bool (*accepts)(std::u16string_view text);
     const char* described;
+    const char* pattern; // the same texts as a regular expression (the menu JSON's schema)
 };
 
 inline constexpr SettingTextForm kSettingTextForms[] = {
-    {"zIndex", IsZIndexValue, "auto, a whole number or nothing"},
+    {"zIndex", IsZIndexValue, "auto, a whole number or nothing", "^([Aa][Uu][Tt][Oo]|[+-]?[0-9]+)?$"},
 };
 
 // The form of the named text setting; null for a setting that takes any text.

@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "core/setting_declarations.h"
 #include "core/setting_limits.h"
 #include "host/cli/command_line.h"
 #include "host/project/json_shape.h"
@@ -215,14 +217,18 @@ double WholeNumber(const QJsonValue& v, const QString& path, double low, double 
     return d;
 }
 
-// A breakpoint's "itemIconSize|wheelSize|buttonIconSize": each size given takes its setting's
-// range, as the Style page's field does. An empty field keeps the size loaded before, as the
-// module reads it, and anything after the third is not read.
+// A breakpoint's sizes, joined by "|" in their declared order (itemIconSize|wheelSize|
+// buttonIconSize): each size given takes its setting's range, as the Style page's field does.
+// An empty field keeps the size loaded before, as the module reads it, and anything after the
+// last size is not read.
 void CheckBreakpointSizes(const QString& sizes, const QString& path)
 {
-    static const char* const kSizes[] = {"itemIconSize", "wheelSize", "buttonIconSize"};
+#define VELQUOR_SIZE_NAME(member) #member,
+    static const char* const kSizes[] = {VELQUOR_BREAKPOINT_SIZES(VELQUOR_SIZE_NAME)};
+#undef VELQUOR_SIZE_NAME
+    constexpr int kCount = static_cast<int>(std::size(kSizes));
     const QStringList fields = sizes.split(QLatin1Char('|'));
-    for (int i = 0; i < 3 && i < fields.size(); ++i) {
+    for (int i = 0; i < kCount && i < fields.size(); ++i) {
         if (fields[i].isEmpty())
             continue;
         const SettingRange& range = SettingRangeOf(kSizes[i]);
@@ -309,7 +315,9 @@ RecordValue ReadValue(const RecordField& field, const QJsonValue& v, const QStri
         // it, so a link holding one would lead elsewhere than it shows.
         if (QLatin1String(field.name) == QLatin1String("url") && value.text.contains(QChar(0)))
             Fail(path, QStringLiteral("a link cannot hold a NUL character"));
-        if (QLatin1String(field.name) == QLatin1String("zIndex") && !IsZIndexValue(value.text.toStdU16String()))
+        // A text setting of a form of its own takes only that form; the z-index is the one.
+        if (const SettingTextForm* form = FindSettingTextForm(field.name);
+            form && !form->accepts(value.text.toStdU16String()))
             Fail(path,
                  QStringLiteral("%1 is not a z-index (\"\" for none, \"auto\" or a whole number)").arg(Quoted(v)));
         budget.spend(value.text, path);

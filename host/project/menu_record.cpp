@@ -103,10 +103,10 @@ const std::vector<RecordField>& ObjectFields()
 const std::vector<RecordField>& ItemFields()
 {
     using K = FieldKind;
-    static const std::vector<RecordField> fields = {
-        {"text", K::string},      {"url", K::string},       {"target", K::string},         {"icon", K::string},
-        {"extraText", K::string}, {"itemColor", K::colour}, {"itemHoverColor", K::colour}, {"children", K::items},
-    };
+    // The item record's fields of the declaration, in its order.
+#define VELQUOR_ITEM_FIELD(member, kind) {#member, K::kind},
+    static const std::vector<RecordField> fields = {VELQUOR_ITEM_FIELDS(VELQUOR_ITEM_FIELD)};
+#undef VELQUOR_ITEM_FIELD
     return fields;
 }
 

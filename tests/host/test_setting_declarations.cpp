@@ -1,11 +1,14 @@
 // The menu JSON's schema and qnhost's record fields both follow the one declaration of the
-// settings (core/setting_declarations.h): a setting added, renamed, moved or given another
-// kind or range there and not in docs/menu.schema.json fails here.
+// settings (core/setting_declarations.h): a setting or item field added, renamed, moved or
+// given another kind or range there that qnhost's record or docs/menu.schema.json does not
+// follow fails here. (tools/menu_schema.cpp writes the schema; a test of its own holds the
+// committed file to what it writes.)
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QString>
 #include <vector>
 
@@ -24,6 +27,10 @@ struct Declared {
 const Declared kStored[] = {VELQUOR_SETTINGS(DECLARED)};
 #undef DECLARED
 
+#define DECLARED_ITEM(member, kind) {#member, FieldKind::kind},
+const Declared kItemFields[] = {VELQUOR_ITEM_FIELDS(DECLARED_ITEM)};
+#undef DECLARED_ITEM
+
 QByteArray SchemaText()
 {
     QFile f(QStringLiteral(VELQUOR_FIXTURES "/../../docs/menu.schema.json"));
@@ -40,6 +47,33 @@ TEST(SettingDeclarations, TheHostsRecordFieldsAreTheStoredSettingsInOrder)
     for (std::size_t i = 0; i < fields.size(); ++i) {
         EXPECT_STREQ(fields[i].name, kStored[i].name) << i;
         EXPECT_EQ(fields[i].kind, kStored[i].kind) << kStored[i].name;
+    }
+}
+
+TEST(SettingDeclarations, TheHostsItemFieldsAreTheDeclaredOnesInOrder)
+{
+    const std::vector<RecordField>& fields = ItemFields();
+    ASSERT_EQ(fields.size(), std::size(kItemFields));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_STREQ(fields[i].name, kItemFields[i].name) << i;
+        EXPECT_EQ(fields[i].kind, kItemFields[i].kind) << kItemFields[i].name;
+    }
+}
+
+// The schema's pattern for a text setting of a form of its own takes the texts that the Style
+// page and qnhost import take.
+TEST(SettingDeclarations, ATextFormsPatternTakesWhatItsCheckTakes)
+{
+    const char16_t* const texts[] = {u"",    u"auto",   u"AuTo",          u"-3",           u"+12",     u"0",  u"1.5",
+                                     u"-",   u"+",      u"high",          u"aut",          u"auto1",   u" 1", u"1 ",
+                                     u"1e3", u"\u0661", u"10 !important", u"1} body{x:y}", u"autoauto"};
+    for (const SettingTextForm& form : kSettingTextForms) {
+        const QRegularExpression pattern(QString::fromLatin1(form.pattern));
+        ASSERT_TRUE(pattern.isValid()) << form.name;
+        for (const char16_t* text : texts) {
+            const QString s = QString::fromStdU16String(text);
+            EXPECT_EQ(pattern.match(s).hasMatch(), form.accepts(text)) << form.name << " " << s.toStdString();
+        }
     }
 }
 
