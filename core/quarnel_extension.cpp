@@ -124,9 +124,10 @@ void CQuarnelExtension::SetSiteStructure(QnStringView xml) { siteStructure->Pars
 
 void CQuarnelExtension::Serialize(CArchive& ar)
 {
-    SerializeSettings(*this, ar);
+    // A record being read replaces the items, also when it stops half-way.
     if (!ar.IsStoring())
         MenuTreeChanged();
+    SerializeSettings(*this, ar);
 }
 
 void CQuarnelExtension::LoadBreakpointData(int breakpoint, int)
