@@ -45,6 +45,12 @@ bool SubsetOnce(const QByteArray& font, const std::vector<char32_t>& codes, std:
 
 bool IsHexDigit(QChar c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
+char32_t HexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= '9' ? u - '0' : (u | 0x20) - 'a' + 10;
+}
+
 // Reads the CSS string that starts at css[at] (a quote), CSS escapes decoded; at ends after it.
 std::u32string ReadCssString(const QString& css, qsizetype& at)
 {
@@ -69,7 +75,7 @@ std::u32string ReadCssString(const QString& css, qsizetype& at)
             char32_t code = 0;
             int digits = 0;
             while (digits < 6 && at < css.size() && IsHexDigit(css[at])) {
-                code = code * 16 + static_cast<char32_t>(QString(css[at]).toUInt(nullptr, 16));
+                code = code * 16 + HexValue(css[at]);
                 ++digits;
                 ++at;
             }
@@ -204,7 +210,8 @@ void Warn(const QString& message) { std::fprintf(stderr, "qnhost: warning: %s\n"
 qsizetype ContentPropertyEnd(const QString& css, qsizetype at)
 {
     const auto rest = [&css](qsizetype p) -> qsizetype {
-        if (!QStringView(css).mid(p).startsWith(QLatin1String("content")))
+        if (p >= css.size() || css[p] != QLatin1Char('c') ||
+            !QStringView(css).mid(p).startsWith(QLatin1String("content")))
             return -1;
         p += 7;
         while (p < css.size() && IsPatternSpace(css[p]))
@@ -257,8 +264,16 @@ QSet<QString> MarkupClasses(const QString& html)
 std::vector<char32_t> ContentCodes(const QString& css)
 {
     std::vector<char32_t> codes;
+    const QChar* text = css.constData();
     qsizetype at = 0;
     while (at < css.size()) {
+        // Only these start a comment or a string, or come before a property: any other
+        // character is passed at once (a stylesheet of a hundred icon rules is long).
+        const char16_t c = text[at].unicode();
+        if (at > 0 && c != '/' && c != '"' && c != '\'' && c != '{' && c != ';' && !IsPatternSpace(c)) {
+            ++at;
+            continue;
+        }
         if (SkipCommentOrString(css, at))
             continue;
         const qsizetype end = ContentPropertyEnd(css, at);
