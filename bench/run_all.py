@@ -309,6 +309,7 @@ def main():
     build = os.path.abspath(a.build)
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     out = ["## Benchmarks, %s UTC, %s" % (time.strftime("%Y-%m-%d %H:%M", time.gmtime()), build)]
+    load_before = os.getloadavg()
     everything = {}
     times, ratios = {}, []
     with tempfile.TemporaryDirectory() as work:
@@ -323,6 +324,12 @@ def main():
             times, ratios, goals = run_e2e(build, a.repetitions, env, library, map_file)
             everything["e2e"] = {"times": times, "ratios": ratios, "goals": goals}
             print_e2e(times, ratios, goals, out)
+    # The machine's load (1, 5 and 15 minute averages) at the start and the end: wall times
+    # spread with it.
+    out.insert(1, "\nLoad average at the start %s, at the end %s (%d processors).\n" % (
+        " / ".join("%.1f" % v for v in load_before), " / ".join("%.1f" % v for v in os.getloadavg()),
+        os.cpu_count() or 0))
+    everything["load"] = {"start": load_before, "end": os.getloadavg()}
     print("\n".join(out))
     if a.json:
         with open(a.json, "w") as f:
