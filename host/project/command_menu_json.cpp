@@ -7,7 +7,7 @@
 
 #include "host/cli/commands.h"
 #include "host/project/menu_json.h"
-#include "host/publish/publish_site.h"
+#include "host/publish/published_page.h"
 #include "host/session/safe_output.h"
 #include "platform/safe_output.h"
 #include "platform/std_streams.h"

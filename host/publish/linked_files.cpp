@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/publish/publish_site.h"
+#include "host/publish/site_files.h"
 
 namespace {
 

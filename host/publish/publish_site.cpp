@@ -1,223 +1,319 @@
 #include "host/publish/publish_site.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
-#include <QCryptographicHash>
-#include <QFile>
-#include <QRegularExpression>
-
-#include "host/session/host_error.h"
-#include "host/session/safe_output.h"
+#include "host/publish/linked_files.h"
+#include "host/publish/published_page.h"
+#include "host/publish/site_files.h"
+#include "host/publish/site_fonts.h"
+#include "host/session/host_session.h"
+#include "host/session/install_layout.h"
+#include "platform/file_search.h"
 
 namespace {
 
-QString HtmlText(QString s)
+// The name the module gives jQuery in its resource list; the page gets qnhost's own jQuery.
+const QString kModuleJquery = QStringLiteral("jquery-1.12.4.min.js");
+const QString kJquery = QStringLiteral("jquery-3.7.1.min.js");
+const QString kJqueryLicence = QStringLiteral("LICENSE.txt"); // beside it in the assets
+const QString kJqueryLicenceOut = QStringLiteral("jquery.LICENSE.txt");
+const QString kFontAwesomeFont = QStringLiteral("fontawesome-webfont.ttf");
+const QString kFontAwesomeCss = QStringLiteral("font-awesome.min.css");
+const QString kFontAwesomeFamily = QStringLiteral("FontAwesome");
+// The script and stylesheet published with the page are a few hundred kB.
+constexpr std::uint64_t kMaxResourceSize = 16ull * 1024 * 1024;
+
+QString Substitute(const QnString& text, const QString& name, int height)
 {
-    s.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
+    QString s = QString::fromStdU16String(text);
+    s.replace(QStringLiteral("$HEIGHT$"), QString::number(height));
+    s.replace(QStringLiteral("$ID$"), name);
     return s;
 }
 
-} // namespace
+void Warn(const QString& message) { std::fprintf(stderr, "qnhost: warning: %s\n", message.toUtf8().constData()); }
 
-QString StyleElementText(QString css)
+// The first TrueType file of a font-library folder, in code-unit order of the names.
+QString FirstTrueTypeFile(const QString& folder)
 {
-    // Only "</" can end the element early; "<\/" means the same in CSS, in strings as elsewhere.
-    css.replace(QStringLiteral("</"), QStringLiteral("<\\/"));
-    return css;
+    QStringList names = QDir(folder).entryList({QStringLiteral("*.ttf")}, QDir::Files);
+    std::sort(names.begin(), names.end());
+    return names.isEmpty() ? QString() : names.front();
 }
 
-QString StyleHashSource(const QString& text)
+bool IsFontAwesomeLibrary(const QString& library)
 {
-    // The text hashed last, kept: serve publishes the same stylesheet again after most saves,
-    // and comparing it costs a small part of hashing it.
-    static QString hashedText;
-    static QString source;
-    if (!source.isEmpty() && text == hashedText)
-        return source;
-    // The browser hashes the element's text after the parser has made every line end one LF.
-    QString parsed = text;
-    parsed.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-    const QByteArray digest = QCryptographicHash::hash(parsed.toUtf8(), QCryptographicHash::Sha256);
-    source = "'sha256-" + QString::fromLatin1(digest.toBase64()) + "'";
-    hashedText = text;
-    return source;
+    return library == QLatin1String("Font Awesome") || library == QLatin1String("FontAwesome");
 }
 
-bool IsElementName(const QString& name)
+// The names of the page's own files, which nothing published beside them may take.
+const QStringList& PageFileNames()
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
-    return pattern.match(name).hasMatch();
+    static const QStringList names{QStringLiteral("index.html"), kPageScript};
+    return names;
 }
 
-bool IsPlainFileName(const QString& name)
+QString LinkedFileCount(int n)
 {
-    return !name.isEmpty() && name != "." && name != ".." && !name.contains('/') && !name.contains('\\') &&
-           !name.contains(QChar(0));
+    return n == 1 ? QStringLiteral("1 linked file") : QStringLiteral("%1 linked files").arg(n);
 }
 
-QString CssString(const QString& text)
-{
-    QString s = text;
-    s.replace('\\', "\\\\").replace('"', "\\\"").replace('\n', "\\a ").replace('\r', "\\d ");
-    return '"' + s + '"';
-}
+// What the project and the module give the site, read before anything is checked or written.
+struct SiteContent {
+    PublishedPage page;
+    QnStringArray resources;                            // the module's, as it names them
+    QStringList libraries;                              // icon libraries, in the order of first use
+    QHash<QString, std::vector<char32_t>> libraryCodes; // the code points each library shows
+    QSet<QString> fontAwesomeClasses;                   // the classes of Font Awesome markup
+    QList<LinkedFile> linkedFiles;
+};
 
-QByteArray PageResource(const QString& name)
+SiteContent CollectSite(HostSession& session, const SiteOptions& options)
 {
-    QFile file(":/qnhost/" + name);
-    if (!file.open(QIODevice::ReadOnly))
-        throw HostError{QStringLiteral("qnhost was built without its page file %1").arg(name), 1};
-    return file.readAll().replace("\r\n", "\n").replace("\n", "\r\n");
-}
+    const Project& project = session.project();
+    // Narrower breakpoints come later, so that their rules win where several apply.
+    QVector<ProjectBreakpoint> breakpoints = project.breakpoints;
+    std::stable_sort(breakpoints.begin(), breakpoints.end(),
+                     [](const ProjectBreakpoint& a, const ProjectBreakpoint& b) { return a.maxWidth > b.maxWidth; });
 
-const QString kPageScript = QStringLiteral("index.js");
-
-QString PageText(const PublishedPage& page)
-{
-    const QString nl = QStringLiteral("\r\n");
-    QString out;
-    out += "<!DOCTYPE html>" + nl;
-    out += "<html lang=\"" + HtmlText(page.language) + "\">" + nl;
-    out += "<head>" + nl;
-    out += "<meta charset=\"utf-8\">" + nl;
-    const QString style = nl + StyleElementText(PageStylesheet(page));
-    // Before anything the policy governs.
-    if (!page.policy.isEmpty())
-        out += "<meta http-equiv=\"Content-Security-Policy\" content=\"" +
-               HtmlText(page.policy + "; style-src 'self' " + StyleHashSource(style)) + "\">" + nl;
-    out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">" + nl;
-    out += "<title>" + HtmlText(page.title) + "</title>" + nl;
-    for (const QString& link : page.headLinks)
-        out += "<link rel=\"stylesheet\" href=\"" + HtmlText(link) + "\">" + nl;
-    out += "<style>" + style + "</style>" + nl;
-    for (const QString& script : page.scripts + QStringList{kPageScript})
-        out += "<script src=\"" + HtmlText(script) + "\" defer></script>" + nl;
-    out += "</head>" + nl;
-    out += "<body>" + nl;
-    for (const PublishedObject& o : page.objects) {
-        out += "<div id=\"qn_" + o.name + "\"";
-        if (page.layer)
-            out += " data-menu-label=\"" + HtmlText(o.label) + "\"";
-        out += ">" + nl;
-        out += o.html;
-        out += "</div>" + nl;
+    SiteContent site;
+    PublishedPage& page = site.page;
+    page.layer = !options.plain;
+    if (!project.language.isEmpty())
+        page.language = project.language;
+    page.title = !project.title.isEmpty()                      ? project.title
+                 : session.projectPath() == QLatin1String("-") ? QStringLiteral("Menu")
+                                                               : QFileInfo(session.projectPath()).completeBaseName();
+    for (const ProjectBreakpoint& b : breakpoints)
+        page.breakpoints.append(PublishedBreakpoint{b.maxWidth, QString(), b.buttonSize});
+    // One object at a time: each holds its own parsed site structure and icon map.
+    for (const ProjectObject& o : project.objects) {
+        ExtensionPtr ext = session.openObject(o);
+        PublishedObject out;
+        out.name = o.name;
+        out.left = o.rect.left;
+        out.top = o.rect.top;
+        out.width = o.rect.Width();
+        out.height = o.rect.Height();
+        out.html = Substitute(ext->GetHtml(u""), o.name, out.height);
+        out.css = Substitute(ext->GetCSS(), o.name, out.height);
+        out.script = Substitute(ext->GetDocumentReadyScript(), o.name, out.height);
+        out.label = o.label.isEmpty() ? QStringLiteral("Menu") : o.label;
+        for (int i = 0; i < breakpoints.size(); ++i)
+            page.breakpoints[i].css +=
+                Substitute(ext->GetBreakPointCSS(0, breakpoints[i].buttonSize, breakpoints[i].id, 0), o.name,
+                           breakpoints[i].buttonSize);
+        if (const int link = LinkHoldingNul(*ext); link >= 0)
+            throw HostError{NulLinkMessage(session.projectPath(), o.name, link), 1};
+        ext->IncludeResource(site.resources);
+        site.linkedFiles += LinkedFilesOf(*ext, o.name, project.publishFolders);
+        const QString library = QString::fromStdU16String(ext->GetFontLibrary());
+        if (!library.isEmpty()) {
+            if (!site.libraryCodes.contains(library))
+                site.libraries << library;
+            // A library's icons are the `content` of the object's own rules; Font Awesome's
+            // come from its stylesheet by the classes of the markup.
+            std::vector<char32_t>& codes = site.libraryCodes[library];
+            if (IsFontAwesomeLibrary(library)) {
+                site.fontAwesomeClasses.unite(MarkupClasses(out.html));
+            } else {
+                const std::vector<char32_t> used = ContentCodes(out.css);
+                codes.insert(codes.end(), used.begin(), used.end());
+            }
+        }
+        page.objects.append(out);
     }
-    out += "</body>" + nl;
-    out += "</html>" + nl;
-    return out;
+    return site;
 }
 
-namespace {
+// What the checks found can be published: the jQuery file with its name beside the page, and
+// the linked files to copy.
+struct SitePlan {
+    QString jquery;
+    QString jqueryName;
+    QList<LinkedFile> copied;
+};
 
-// How far the toggle button and its focus ring (4 px) may reach beyond the object's rectangle:
-// the button is centred on it, as high as the rectangle or a breakpoint's button size.
-int ClipMargin(const PublishedPage& page, const PublishedObject& o)
+// Checks every name and every file the page needs before anything is written. Each linked
+// file that cannot be published is a warning; without --keep-going publishing then fails.
+SitePlan CheckPublishable(HostSession& session, const SiteContent& site, const SiteOptions& options)
 {
-    int button = o.height;
-    for (const PublishedBreakpoint& b : page.breakpoints)
-        button = std::max(button, b.buttonSize);
-    const int beyond = std::max({0, button - o.width, button - o.height});
-    return 4 + (beyond + 1) / 2;
-}
+    SitePlan plan;
+    plan.jquery = options.jquery.isEmpty() ? DefaultAssetDir() + QStringLiteral("/jquery/") + kJquery : options.jquery;
+    // A jQuery of the user's is published under its own name.
+    plan.jqueryName = QFileInfo(plan.jquery).fileName();
+    if (!IsPlainFileName(plan.jqueryName) || PageFileNames().contains(plan.jqueryName) ||
+        plan.jqueryName == kJqueryLicenceOut)
+        throw HostError{
+            QStringLiteral("%1: jQuery cannot be published under the name \"%2\"").arg(plan.jquery, plan.jqueryName),
+            1};
 
-} // namespace
+    for (const ProjectObject& o : session.project().objects)
+        if (!IsElementName(o.name))
+            throw HostError{QStringLiteral("%1: object name \"%2\" cannot be an element id (letters, digits, "
+                                           "'-' and '_', starting with a letter)")
+                                .arg(session.projectPath(), o.name),
+                            1};
 
-QString PageStylesheet(const PublishedPage& page)
-{
-    const QString nl = QStringLiteral("\r\n");
-    auto rule = [&](const QString& selector, const QStringList& declarations) {
-        QString r = selector + nl + "{" + nl;
-        for (const QString& d : declarations)
-            r += "   " + d + ";" + nl;
-        return r + "}" + nl;
-    };
-    QString out;
-    out += page.fontFaces;
-    out += rule("body", {"margin: 0"});
-    for (const PublishedObject& o : page.objects) {
-        out +=
-            rule("#qn_" + o.name, {"position: absolute", QStringLiteral("left: %1px").arg(o.left),
-                                   QStringLiteral("top: %1px").arg(o.top), QStringLiteral("width: %1px").arg(o.width),
-                                   QStringLiteral("height: %1px").arg(o.height)});
-        out += o.css;
-        // The menu keeps "outline: 0" for the mouse; the keyboard's focus shows, dark inside
-        // light so that it stands out on any page.
-        if (page.layer) {
-            out += rule("#" + o.name + " a:focus-visible",
-                        {"outline: 2px solid #000000", "box-shadow: 0 0 0 4px #FFFFFF"});
-            // The closed menu's hidden square adds no room to scroll; the layer lifts the clip
-            // while the wheel shows. The margin keeps the button and its focus ring whole.
-            out += rule("#qn_" + o.name,
-                        {"overflow: clip", QStringLiteral("overflow-clip-margin: %1px").arg(ClipMargin(page, o))});
+    for (const QnString& r : site.resources) {
+        const QString name = QString::fromStdU16String(r);
+        if (name == kModuleJquery) {
+            if (!QFileInfo(plan.jquery).isFile())
+                throw HostError{
+                    QStringLiteral("%1: jQuery is missing (run scripts/lay_out_assets.sh or give --jquery FILE)")
+                        .arg(plan.jquery),
+                    1};
+        } else if (name == kFontAwesomeFont) {
+            for (const QString& f : {kFontAwesomeFont, kFontAwesomeCss})
+                if (!QFileInfo(session.fontAwesomeFolder() + f).isFile())
+                    throw HostError{
+                        QStringLiteral("%1: the Font Awesome file is missing").arg(session.fontAwesomeFolder() + f), 1};
+        } else {
+            throw HostError{
+                QStringLiteral("the module asks for the resource \"%1\", which this host does not have").arg(name), 1};
         }
     }
-    for (const PublishedBreakpoint& b : page.breakpoints) {
-        if (b.css.isEmpty())
+
+    // The page's files of fixed names: a linked file of such a name (or a publish folder of it)
+    // would replace the page's script or stylesheet, so it is not published.
+    QSet<QString> pageFiles(PageFileNames().begin(), PageFileNames().end());
+    for (const QnString& r : site.resources) {
+        if (QString::fromStdU16String(r) == kModuleJquery)
+            pageFiles << plan.jqueryName << kJqueryLicenceOut;
+        else if (options.fullFonts)
+            pageFiles << kFontAwesomeFont << kFontAwesomeCss;
+    }
+    int unpublished = 0;
+    for (const LinkedFile& f : site.linkedFiles) {
+        const QString problem = LinkedFileProblem(f, pageFiles);
+        if (problem.isEmpty()) {
+            plan.copied << f;
             continue;
-        out += QStringLiteral("@media (max-width: %1px)").arg(b.maxWidth) + nl + "{" + nl + b.css + "}" + nl;
-    }
-    if (!page.objects.isEmpty()) {
-        // The system's colours replace the page's, but not an inline SVG's fill, so the toggle
-        // icon takes the colour of its link as the item icons do.
-        out += "@media (forced-colors: active)" + nl + "{" + nl;
-        for (const PublishedObject& o : page.objects) {
-            const QString button = "#" + o.name + " a#" + o.name + "-button";
-            out += rule(button + " svg, " + button + ":hover svg", {"fill: currentColor"});
         }
-        out += "}" + nl;
+        Warn(LinkedFileWarning(f, problem));
+        ++unpublished;
     }
-    if (page.layer && !page.objects.isEmpty()) {
-        // The wheel neither grows nor turns: it simply appears.
-        out += "@media (prefers-reduced-motion: reduce)" + nl + "{" + nl;
-        for (const PublishedObject& o : page.objects)
-            out += rule("#" + o.name + "-menu", {"transition: none"});
-        out += "}" + nl;
-    }
-    return out;
-}
-
-QString PageScript(const PublishedPage& page)
-{
-    const QString nl = QStringLiteral("\r\n");
-    QString ready;
-    for (const PublishedObject& o : page.objects)
-        ready += o.script;
-    QString out;
-    if (!ready.isEmpty())
-        out += "$(document).ready(function()" + nl + "{" + nl + ready + "});" + nl;
-    if (page.layer && !page.objects.isEmpty())
-        out += QString::fromUtf8(PageResource(QStringLiteral("menu_layer.js")));
-    return out;
-}
-
-void WriteSiteFile(const QString& folder, const QString& name, const QByteArray& bytes)
-{
-    SafeOutput(folder).writeFile(name, bytes);
-}
-
-void CopySiteFile(const QString& source, const QString& folder, const QString& name, std::uint64_t maxSize)
-{
-    SafeOutput(folder).copyFile(name, source, maxSize);
-}
-
-QByteArray ReadSiteResource(const QString& path, std::uint64_t maxSize)
-{
-    std::string bytes, error;
-    if (!platform::ReadRegularFile(QFile::encodeName(path).toStdString(), maxSize, bytes, error))
-        throw HostError{QStringLiteral("%1: cannot read the file: %2").arg(path, QString::fromLocal8Bit(error.c_str())),
+    if (unpublished > 0 && !options.keepGoing)
+        throw HostError{QStringLiteral("%1: %2 not published; nothing was written (--keep-going publishes the site "
+                                       "without them)")
+                            .arg(session.projectPath(), LinkedFileCount(unpublished)),
                         1};
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return plan;
 }
 
-QByteArray FontAwesomeStylesheet(const QByteArray& original, const QString& fontFile)
+// Writes the site: the linked files first, so that the page's own files, written after them,
+// always win; the page's fonts take names that no linked file has. An object without file
+// links copies nothing, and is not opened again for it.
+void WriteSite(HostSession& session, SiteContent& site, const SitePlan& plan, const QString& outDir,
+               const SiteOptions& options)
 {
-    const QByteArray rule = "@font-face{font-family:'FontAwesome';src:url('" + fontFile.toUtf8() +
-                            "') format('truetype');font-weight:normal;font-style:normal}";
-    const int at = original.indexOf("@font-face");
-    const int end = at < 0 ? -1 : original.indexOf('}', at);
-    if (end < 0)
-        return rule + "\n" + original;
-    QByteArray out = original;
-    out.replace(at, end + 1 - at, rule);
-    return out;
+    if (!QDir().mkpath(outDir) || !QFileInfo(outDir).isDir())
+        throw HostError{QStringLiteral("%1: cannot create the folder").arg(outDir), 1};
+    if (!QFileInfo(outDir).isWritable())
+        throw HostError{QStringLiteral("%1: the folder is not writable").arg(outDir), 1};
+
+    PublishedPage& page = site.page;
+    QSet<QString> copying;
+    for (const LinkedFile& f : site.linkedFiles)
+        copying << f.object;
+    for (const ProjectObject& o : session.project().objects)
+        if (copying.contains(o.name))
+            session.openObject(o)->CopyFiles((outDir + '/').toStdU16String(), u"");
+    QSet<QString> takenNames(PageFileNames().begin(), PageFileNames().end());
+    for (const LinkedFile& f : plan.copied)
+        takenNames << f.relative.section('/', 0, 0);
+
+    const QString jqueryFolder = DefaultAssetDir() + QStringLiteral("/jquery/");
+    for (const QnString& r : site.resources) {
+        const QString name = QString::fromStdU16String(r);
+        if (name == kModuleJquery) {
+            CopySiteFile(plan.jquery, outDir, plan.jqueryName, kMaxResourceSize);
+            takenNames << plan.jqueryName;
+            // The licence travels with the jQuery qnhost ships.
+            if (options.jquery.isEmpty() && QFileInfo(jqueryFolder + kJqueryLicence).isFile()) {
+                CopySiteFile(jqueryFolder + kJqueryLicence, outDir, kJqueryLicenceOut, kMaxResourceSize);
+                takenNames << kJqueryLicenceOut;
+            }
+            page.scripts << plan.jqueryName;
+        } else if (options.fullFonts) {
+            CopySiteFile(session.fontAwesomeFolder() + kFontAwesomeFont, outDir, kFontAwesomeFont,
+                         platform::kMaxFontFileSize);
+            const QByteArray css = ReadSiteResource(session.fontAwesomeFolder() + kFontAwesomeCss, kMaxResourceSize);
+            WriteSiteFile(outDir, kFontAwesomeCss, FontAwesomeStylesheet(css, kFontAwesomeFont));
+            takenNames << kFontAwesomeFont << kFontAwesomeCss;
+            page.headLinks << kFontAwesomeCss;
+        } else {
+            // Only the rules of the classes the menus use, in the page's stylesheet, and only
+            // the glyphs those rules show.
+            const QString css =
+                QString::fromUtf8(ReadSiteResource(session.fontAwesomeFolder() + kFontAwesomeCss, kMaxResourceSize));
+            const QString rules = RulesForClasses(css, site.fontAwesomeClasses);
+            const PageIconFont font{session.fontAwesomeFolder() + kFontAwesomeFont, kFontAwesomeFamily,
+                                    ContentCodes(rules)};
+            PageFontFace face = PublishIconFont(font, outDir, false, takenNames);
+            face.rules = rules;
+            page.fontFaces << face;
+        }
+    }
+
+    // Fonts of the font library, published with a face under the library's name, which is
+    // the family that the object's stylesheet asks for.
+    for (const QString& library : site.libraries) {
+        if (IsFontAwesomeLibrary(library))
+            continue;
+        if (!IsPlainFileName(library)) {
+            Warn(QStringLiteral(
+                     "icon library \"%1\" is not a folder name of the font library; its font is not published")
+                     .arg(library));
+            continue;
+        }
+        const QString folder = session.fontLibraries().folderOf(library);
+        if (folder.isEmpty()) {
+            Warn(QStringLiteral("icon library \"%1\" is in neither font library (%2); its icons will not show")
+                     .arg(library, session.fontLibraries().folders().join(QStringLiteral(", "))));
+            continue;
+        }
+        const QString file = FirstTrueTypeFile(folder);
+        if (file.isEmpty()) {
+            Warn(QStringLiteral("%1: no .ttf font file; the icons of \"%2\" will not show").arg(folder, library));
+            continue;
+        }
+        const PageIconFont font{folder + '/' + file, library, site.libraryCodes.value(library)};
+        if (!options.fullFonts && font.codes.empty())
+            continue; // no icon of the page is drawn in it
+        page.fontFaces << PublishIconFont(font, outDir, options.fullFonts, takenNames);
+    }
+
+    WriteSiteFile(outDir, kPageScript, PageScript(page).toUtf8());
+    page.scripts << options.extraScripts;
+    WriteSiteFile(outDir, QStringLiteral("index.html"), PageText(page).toUtf8());
+
+    // The module reports no copy that failed (a full disk, a folder it could not make).
+    int failed = 0;
+    for (const LinkedFile& f : plan.copied) {
+        const QString problem = CopiedFileProblem(f, outDir);
+        if (!problem.isEmpty()) {
+            Warn(LinkedFileWarning(f, problem));
+            ++failed;
+        }
+    }
+    if (failed > 0 && !options.keepGoing)
+        throw HostError{QStringLiteral("%1: %2 not published; the site was written without them")
+                            .arg(outDir, LinkedFileCount(failed)),
+                        1};
+}
+
+} // namespace
+
+void PublishSite(HostSession& session, const QString& outDir, const SiteOptions& options)
+{
+    SiteContent site = CollectSite(session, options);
+    const SitePlan plan = CheckPublishable(session, site, options);
+    WriteSite(session, site, plan, outDir, options);
 }

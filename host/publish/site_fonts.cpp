@@ -6,7 +6,8 @@
 #include <deque>
 #include <string>
 
-#include "host/publish/publish_site.h"
+#include "host/publish/published_page.h"
+#include "host/publish/site_files.h"
 #include "platform/file_search.h"
 #include "web_font/font_subset.h"
 
@@ -316,7 +317,7 @@ QString RulesForClasses(const QString& css, const QSet<QString>& classes)
     return out;
 }
 
-QString PublishIconFont(const PageIconFont& font, const QString& outDir, bool full, QSet<QString>& taken)
+PageFontFace PublishIconFont(const PageIconFont& font, const QString& outDir, bool full, QSet<QString>& taken)
 {
     const QFileInfo info(font.source);
     auto freeName = [&](const QString& base, const QString& suffix) {
@@ -326,10 +327,7 @@ QString PublishIconFont(const PageIconFont& font, const QString& outDir, bool fu
         taken.insert(name);
         return name;
     };
-    auto face = [&](const QString& file, const QString& format) {
-        return QStringLiteral("@font-face\r\n{\r\n   font-family: %1;\r\n   src: url(%2) format(\"%3\");\r\n}\r\n")
-            .arg(CssString(font.family), CssString(file), format);
-    };
+    auto face = [&](const QString& file, const QString& format) { return PageFontFace{font.family, file, format, {}}; };
     if (!full) {
         const QByteArray bytes = ReadSiteResource(font.source, platform::kMaxFontFileSize);
         std::string woff2, error;
@@ -343,4 +341,17 @@ QString PublishIconFont(const PageIconFont& font, const QString& outDir, bool fu
     const QString name = freeName(info.completeBaseName(), '.' + info.suffix());
     CopySiteFile(font.source, outDir, name, platform::kMaxFontFileSize);
     return face(name, QStringLiteral("truetype"));
+}
+
+QByteArray FontAwesomeStylesheet(const QByteArray& original, const QString& fontFile)
+{
+    const QByteArray rule = "@font-face{font-family:'FontAwesome';src:url('" + fontFile.toUtf8() +
+                            "') format('truetype');font-weight:normal;font-style:normal}";
+    const int at = original.indexOf("@font-face");
+    const int end = at < 0 ? -1 : original.indexOf('}', at);
+    if (end < 0)
+        return rule + "\n" + original;
+    QByteArray out = original;
+    out.replace(at, end + 1 - at, rule);
+    return out;
 }

@@ -3,10 +3,13 @@
 // with full fonts the files and the stylesheet are published as they ship.
 #pragma once
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+struct PageFontFace;
 
 // The class names of every class attribute of the markup, each once.
 QSet<QString> MarkupClasses(const QString& html);
@@ -37,6 +40,10 @@ struct PageIconFont {
 
 // Writes the font into outDir under a file name not in taken (which it is added to): the
 // subset WOFF2 unless full (or when the font cannot be subset, with a warning on stderr), else
-// a copy. Returns the @font-face rule for the page's stylesheet, CR LF line ends. Throws
+// a copy. Returns the face for the page's stylesheet (PageStylesheet writes its rule). Throws
 // HostError naming the file at fault.
-QString PublishIconFont(const PageIconFont& font, const QString& outDir, bool full, QSet<QString>& taken);
+PageFontFace PublishIconFont(const PageIconFont& font, const QString& outDir, bool full, QSet<QString>& taken);
+
+// Font Awesome's class stylesheet, published whole beside the page (full fonts), with its
+// @font-face rule pointing at the TrueType font published beside it.
+QByteArray FontAwesomeStylesheet(const QByteArray& original, const QString& fontFile);

@@ -17,7 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "host/publish/publish_site.h"
+#include "host/publish/site_files.h"
 
 namespace {
 
