@@ -16,7 +16,7 @@ if [ ! -f "$B/build.ninja" ] || ! grep -q 'CMAKE_CXX_COMPILER:.*clang' "$B/CMake
         -DVELQUOR_BENCH=OFF -DVELQUOR_MANUAL=OFF >/dev/null
 fi
 cmake --build "$B" -j"$J" --target tests_platform tests_core tests_icons tests_output tests_preview tests_font_import \
-      tests_module tests_host qnhost velquor_module
+      tests_module tests_host qnhost velquor_module menu_schema
 # halt_on_error with abort makes every report a failed test, leaks included; qnhost runs as a
 # child of the host tests with the same options, so a report there fails its test too.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1
