@@ -282,6 +282,9 @@ def print_e2e(times, ratios, goals, out):
             slices.append(statistics.median(wall(x) for x, _ in part) / statistics.median(wall(y) for _, y in part))
         goal = "≤ %.2f" % limit if limit > 0 else "—"
         met = ("yes" if value <= limit else "no") if limit > 0 else ""
+        if limit > 0 and cpu_value:
+            # Judged by both: wall time, and the processor time the load disturbs less.
+            met = "wall %s, processor %s" % (met, "yes" if cpu_value <= limit else "no")
         out.append("| %s | %.2f | %s | %s | %s | %s |" % (label, value, spread_text(slices),
                                                          "%.2f" % cpu_value if cpu_value else "", goal, met))
     if goals:
