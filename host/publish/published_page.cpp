@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 
+#include "host/publish/sha256.h"
 #include "host/session/host_error.h"
 
 namespace {
@@ -36,7 +36,7 @@ QString StyleHashSource(const QString& text)
     // The browser hashes the element's text after the parser has made every line end one LF.
     QString parsed = text;
     parsed.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-    const QByteArray digest = QCryptographicHash::hash(parsed.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray digest = Sha256(parsed.toUtf8());
     source = "'sha256-" + QString::fromLatin1(digest.toBase64()) + "'";
     hashedText = text;
     return source;
