@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -56,6 +57,20 @@ std::string ReadByChunks(const std::string& path)
         std::fclose(f);
     }
     return bytes;
+}
+
+// A copy of the file behind a line comment, in the system's temporary folder, for the run
+// (a fresh process parsing it is handed its path).
+std::string CommentedCopy(const std::string& path)
+{
+    const std::string copy =
+        (std::filesystem::temp_directory_path() / ("velquor-bench-" + std::to_string(::getpid()) + ".ijmap")).string();
+    if (FILE* f = std::fopen(copy.c_str(), "wb")) {
+        const std::string bytes = "// a comment\n" + ReadBySize(path);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    return copy;
 }
 
 // One parse; false when the file could not be read.
@@ -243,6 +258,14 @@ int main(int argc, char** argv)
     Register("xml_fontawesome", kFontAwesomeSvg, "xml", {"peer-xml"});
     Register("xml_material", kMaterialSvg, "xml", {"peer-xml"});
     Register("json_material", kMaterialIjmap, "json", {"peer-json", "peer-json-insitu"});
+    // The same map behind a comment, which only the token walk reads: what the one pass over
+    // plain JSON saves beside it.
+    const std::string commented = CommentedCopy(kMaterialIjmap);
+    benchmark::RegisterBenchmark("json_material/ours_token_walk/warm", Warm, OursJson, commented)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("json_material/ours_token_walk/cold", Cold, "ours-json", commented)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     // A font-library map as qnhost font add makes it (Material Design Icons' is 314 kB), when
     // one is named; bench/run_all.py makes one.
     if (const char* map = std::getenv("VELQUOR_BENCH_LIBRARY_MAP"); map && *map) {
@@ -260,5 +283,11 @@ int main(int argc, char** argv)
                 ratios.push_back({file + " " + kind + ", ours / peer in situ", file + "/ours/" + kind,
                                   file + "/peer-insitu/" + kind, 0});
         }
-    return bench::Main(argc, argv, "Readers against pugixml and RapidJSON", ratios);
+    for (const char* kind : {"warm", "cold"})
+        ratios.push_back({std::string("json_material ") + kind + ", token walk / one pass",
+                          std::string("json_material/ours_token_walk/") + kind,
+                          std::string("json_material/ours/") + kind, 0});
+    const int result = bench::Main(argc, argv, "Readers against pugixml and RapidJSON", ratios);
+    std::remove(commented.c_str());
+    return result;
 }
