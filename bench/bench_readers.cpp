@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -106,6 +107,48 @@ bool PeerXml(const std::string& path)
     return ok;
 }
 
+// What the module asks of an SVG font: the outline of one glyph, found among all of them by
+// its character (here one near the end of Font Awesome's), read from the file. Beside the
+// parse alone, this counts the attribute values a caller reads.
+constexpr char16_t kGlyphReference[] = u"&#xf2b4;"; // as the file writes it
+constexpr char kGlyphCharacter[] = "\xEF\x8A\xB4";  // as pugixml decodes it, U+F2B4
+
+const CXmlNode* FindChild(const CXmlNode* node, std::u16string_view name)
+{
+    if (node)
+        for (const auto& child : node->children)
+            if (child->name == name)
+                return child.get();
+    return nullptr;
+}
+
+bool OursFindGlyph(const std::string& path)
+{
+    CXmlDocument doc;
+    doc.LoadFile(platform::U16(path));
+    if (const CXmlNode* font = FindChild(FindChild(&doc.root, u"defs"), u"font"))
+        for (const auto& glyph : font->children)
+            if (glyph->name == u"glyph" && glyph->GetAttribute(u"unicode") == kGlyphReference) {
+                const std::u16string d = glyph->GetAttribute(u"d");
+                benchmark::DoNotOptimize(d.data());
+                return !d.empty();
+            }
+    return false;
+}
+
+bool PeerFindGlyph(const std::string& path)
+{
+    pugi::xml_document doc;
+    doc.load_file(path.c_str());
+    for (const pugi::xml_node glyph : doc.child("svg").child("defs").child("font").children("glyph"))
+        if (std::strcmp(glyph.attribute("unicode").value(), kGlyphCharacter) == 0) {
+            const char* d = glyph.attribute("d").value();
+            benchmark::DoNotOptimize(d);
+            return *d != 0;
+        }
+    return false;
+}
+
 bool OursJson(const std::string& path)
 {
     CXmlDocument doc;
@@ -147,6 +190,8 @@ const std::map<std::string, Parse>& Parsers()
     static const std::map<std::string, Parse> parsers = {
         {"ours-xml", OursXml},
         {"peer-xml", PeerXml},
+        {"ours-xml-glyph", OursFindGlyph},
+        {"peer-xml-glyph", PeerFindGlyph},
         {"ours-json", OursJson},
         {"peer-json", PeerJson},
         {"peer-json-insitu", PeerJsonInsitu},
@@ -258,6 +303,15 @@ int main(int argc, char** argv)
     Register("xml_fontawesome", kFontAwesomeSvg, "xml", {"peer-xml"});
     Register("xml_material", kMaterialSvg, "xml", {"peer-xml"});
     Register("json_material", kMaterialIjmap, "json", {"peer-json", "peer-json-insitu"});
+    for (const char* side : {"ours", "peer"}) {
+        const std::string row = std::string("xml_fontawesome/") + side + "_find_glyph";
+        benchmark::RegisterBenchmark((row + "/warm").c_str(), Warm, Parsers().at(side + std::string("-xml-glyph")),
+                                     kFontAwesomeSvg)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((row + "/cold").c_str(), Cold, side + std::string("-xml-glyph"), kFontAwesomeSvg)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
     // The same map behind a comment, which only the token walk reads: what the one pass over
     // plain JSON saves beside it.
     const std::string commented = CommentedCopy(kMaterialIjmap);
@@ -283,6 +337,10 @@ int main(int argc, char** argv)
                 ratios.push_back({file + " " + kind + ", ours / peer in situ", file + "/ours/" + kind,
                                   file + "/peer-insitu/" + kind, 0});
         }
+    for (const char* kind : {"warm", "cold"})
+        ratios.push_back({std::string("xml_fontawesome ") + kind + ", one glyph found, ours / peer",
+                          std::string("xml_fontawesome/ours_find_glyph/") + kind,
+                          std::string("xml_fontawesome/peer_find_glyph/") + kind, 0});
     for (const char* kind : {"warm", "cold"})
         ratios.push_back({std::string("json_material ") + kind + ", token walk / one pass",
                           std::string("json_material/ours_token_walk/") + kind,

@@ -2,6 +2,7 @@
 #include "icons/xml_document.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <type_traits>
 
@@ -244,26 +245,38 @@ std::u16string CXmlAttributes::Value(std::u16string_view name) const
     // The names are decoded one by one and compared; the value of the last one that matches
     // is decoded alone, as the whole set would store it.
     const Raw& raw = RawText();
+    // Room for the decoded name or value: most fit the one on the stack.
+    char16_t local[64];
     std::u16string buffer;
+    const auto room = [&](const char* begin, const char* end) {
+        const std::size_t units = static_cast<std::size_t>(end - begin) + kDecodeSlack;
+        if (units <= std::size(local))
+            return local;
+        if (buffer.size() < units)
+            buffer.resize(units);
+        return &buffer[0];
+    };
     const char* valueBegin = nullptr;
     const char* valueEnd = nullptr;
-    SplitAttributes(
-        raw.begin, raw.end, [&](const char* nameBegin, const char* nameEnd, const char* from, const char* till) {
-            const std::size_t bytes = static_cast<std::size_t>(nameEnd - nameBegin);
-            if (bytes < name.size()) // no byte decodes to more than one unit
-                return;
-            if (buffer.size() < bytes + kDecodeSlack)
-                buffer.resize(bytes + kDecodeSlack);
-            const char16_t* stop = DecodeUnits(buffer.data(), nameBegin, nameEnd, raw.limit);
-            if (std::u16string_view(buffer.data(), static_cast<std::size_t>(stop - buffer.data())) == name) {
-                valueBegin = from;
-                valueEnd = till;
-            }
-        });
+    SplitAttributes(raw.begin, raw.end,
+                    [&](const char* nameBegin, const char* nameEnd, const char* from, const char* till) {
+                        if (static_cast<std::size_t>(nameEnd - nameBegin) < name.size()) // no byte gives two units
+                            return;
+                        char16_t* to = room(nameBegin, nameEnd);
+                        const char16_t* stop = DecodeUnits(to, nameBegin, nameEnd, raw.limit);
+                        if (std::u16string_view(to, static_cast<std::size_t>(stop - to)) == name) {
+                            valueBegin = from;
+                            valueEnd = till;
+                        }
+                    });
     if (!valueBegin)
         return std::u16string();
-    std::u16string value(static_cast<std::size_t>(valueEnd - valueBegin) + kDecodeSlack, u'\0');
-    value.resize(static_cast<std::size_t>(DecodeUnits(value.data(), valueBegin, valueEnd, raw.limit) - value.data()));
+    const std::size_t units = static_cast<std::size_t>(valueEnd - valueBegin) + kDecodeSlack;
+    if (units <= std::size(local))
+        return std::u16string(local,
+                              static_cast<std::size_t>(DecodeUnits(local, valueBegin, valueEnd, raw.limit) - local));
+    std::u16string value(units, u'\0'); // decoded straight into the string it is returned in
+    value.resize(static_cast<std::size_t>(DecodeUnits(&value[0], valueBegin, valueEnd, raw.limit) - value.data()));
     return value;
 }
 
