@@ -9,9 +9,6 @@
 
 #include "host/cli/command_fields.h"
 
-struct CommandSpec;
-struct SessionArgs;
-
 // Runs a command's body as every command runs: its exit code; a HostError reported as
 // ReportCommandError says, any other exception as ReportUnexpected says, and a failed write to
 // standard output turned into exit 1 (FinishStandardOutput). args are the command's own, as
