@@ -2,9 +2,11 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "host/publish/published_page.h"
 #include "host/publish/site_files.h"
@@ -24,6 +26,8 @@ bool SubsetOnce(const QByteArray& font, const std::vector<char32_t>& codes, std:
         std::string woff2;
     };
     constexpr std::size_t kKept = 16;
+    // The fonts the older cuts keep take at most this much (a text font can take tens of MB).
+    constexpr qsizetype kKeptFontBytes = 32 * 1024 * 1024;
     static std::deque<Cut> cuts;
     QByteArray kept = font; // one copy of each font, however many cuts of it are kept
     for (const Cut& cut : cuts) {
@@ -39,7 +43,18 @@ bool SubsetOnce(const QByteArray& font, const std::vector<char32_t>& codes, std:
                            error))
         return false;
     cuts.push_front({kept, codes, woff2});
-    if (cuts.size() > kKept)
+    const auto keptFontBytes = [] {
+        qsizetype bytes = 0;
+        std::vector<const char*> counted;
+        for (const Cut& cut : cuts) {
+            if (std::find(counted.begin(), counted.end(), cut.font.constData()) != counted.end())
+                continue;
+            counted.push_back(cut.font.constData());
+            bytes += cut.font.size();
+        }
+        return bytes;
+    };
+    while (cuts.size() > kKept || (cuts.size() > 1 && keptFontBytes() > kKeptFontBytes))
         cuts.pop_back();
     return true;
 }
