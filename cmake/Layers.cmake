@@ -2,7 +2,9 @@
 # source against (cmake/CheckLayers.cmake) and that each layer's library follows in what it
 # links. A layer is a folder, except that the extension object (core/quarnel_extension.*),
 # the adapter between the host's interface and the layers below it, is a layer of its own on
-# top of output/ and preview/. Each list names every layer the layer's sources may include
+# top of output/ and preview/, and that qnhost's rooms (host/ROOM/) are layers of their own, the
+# commands of every room (host/ROOM/command_*.cpp), the parts' entry points (part_*.cpp) and
+# main.cpp with the command line on top. Each list names every layer the layer's sources may include
 # from, besides their own: the lower layers written out, not implied.
 #
 #   sdk          include/quarnel/, included as "quarnel/..."
@@ -17,8 +19,19 @@
 #   module       the module's exports and the editor part's entry
 #   font_import  icon fonts as they ship made into font-library folders
 #   web_font     icon fonts cut down to a page's glyphs
-#   host         qnhost, which knows the module only through the SDK
-set(VELQUOR_LAYERS sdk platform core icons output preview extension controls editor module font_import web_font host)
+#   host_*       qnhost, which knows the module only through the SDK, in rooms:
+#   host_base      what every room shares: HostError, safe output, standard output, where the
+#                  installed files are, the session's options, name and link checks
+#   host_project   the project file, its objects' records, the menu JSON, answers as JSON
+#   host_font      the font libraries the session hands the module
+#   host_session   the loaded module, the project and the font libraries of one command
+#   host_publish   the published site: collected, checked, written
+#   host_serve     the preview server, which publishes as publish does
+#   host_edit      the property sheet's window and the design view's drawing
+#   host_cli       the command table, parser, help and parts, every room's commands, main.cpp
+set(VELQUOR_HOST_LAYERS host_base host_project host_font host_session host_publish host_serve host_edit host_cli)
+set(VELQUOR_LAYERS sdk platform core icons output preview extension controls editor module font_import web_font
+    ${VELQUOR_HOST_LAYERS})
 
 set(VELQUOR_LAYER_USES_sdk "")
 set(VELQUOR_LAYER_USES_platform sdk)
@@ -32,14 +45,24 @@ set(VELQUOR_LAYER_USES_editor controls extension icons core platform sdk)
 set(VELQUOR_LAYER_USES_module editor extension core platform sdk)
 set(VELQUOR_LAYER_USES_font_import platform sdk)
 set(VELQUOR_LAYER_USES_web_font sdk)
-set(VELQUOR_LAYER_USES_host font_import web_font platform sdk)
+set(VELQUOR_LAYER_USES_host_base platform sdk)
+set(VELQUOR_LAYER_USES_host_project host_base platform sdk)
+set(VELQUOR_LAYER_USES_host_font host_base platform sdk)
+set(VELQUOR_LAYER_USES_host_session host_project host_font host_base platform sdk)
+set(VELQUOR_LAYER_USES_host_publish host_session host_project host_font host_base web_font platform sdk)
+set(VELQUOR_LAYER_USES_host_serve host_publish host_session host_project host_font host_base web_font platform sdk)
+set(VELQUOR_LAYER_USES_host_edit host_session host_project host_font host_base platform sdk)
+set(VELQUOR_LAYER_USES_host_cli host_serve host_publish host_edit host_session host_project host_font host_base
+    font_import web_font platform sdk)
 # Headers of a layer that a layer not allowed the rest of it may include: the setting
 # declaration and its limits are macros and constants only, shared by the module and qnhost
 # without qnhost linking the module's code.
-set(VELQUOR_LAYER_FILES_host core/setting_declarations.h core/setting_limits.h)
+foreach(layer ${VELQUOR_HOST_LAYERS})
+  set(VELQUOR_LAYER_FILES_${layer} core/setting_declarations.h core/setting_limits.h)
+endforeach()
 
 # The layers whose sources may include a Qt header.
-set(VELQUOR_QT_LAYERS controls editor host)
+set(VELQUOR_QT_LAYERS controls editor ${VELQUOR_HOST_LAYERS})
 
 # Sets out_var to the layer of a source path relative to the source root (empty for a file in
 # no layer: tests, benchmarks, fuzzers and tools use any layer).
@@ -49,6 +72,11 @@ function(velquor_layer_of path out_var)
     set(layer sdk)
   elseif(path MATCHES "^core/quarnel_extension\\.(h|cpp)$")
     set(layer extension)
+  elseif(path MATCHES "^host/main\\.cpp$" OR path MATCHES "^host/[a-z_]+/(command|part)_[a-z_]+\\.cpp$")
+    set(layer host_cli)
+  elseif(path MATCHES "^host/([a-z_]+)/")
+    # A room the table does not name is a layer of that name still, which the check refuses.
+    set(layer host_${CMAKE_MATCH_1})
   elseif(path MATCHES "^([a-z_]+)/")
     set(folder ${CMAKE_MATCH_1})
     if(folder IN_LIST VELQUOR_LAYERS)

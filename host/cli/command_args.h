@@ -10,7 +10,7 @@
 #include <QString>
 #include <optional>
 
-#include "host/session/session_args.h"
+#include "host/base/session_args.h"
 
 struct NewArgs : SessionArgs {
     QString project;

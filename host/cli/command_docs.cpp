@@ -2,10 +2,10 @@
 
 #include <QList>
 
+#include "host/base/safe_output.h"
 #include "host/cli/command_line.h"
 #include "host/cli/commands.h"
 #include "host/font/font_libraries.h"
-#include "host/session/safe_output.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "host/base/session_args.h"
 #include "host/cli/command_table.h"
-#include "host/session/session_args.h"
 
 namespace command_fields {
 

@@ -48,8 +48,6 @@ QString GlobalHelpText();
 
 // The command of that name ("publish", "font add"); null when there is none.
 const CommandSpec* FindCommand(const QString& name);
-// The candidate nearest to name by edits, when it is near enough to be a typing slip.
-QString NearestName(const QString& name, const QStringList& candidates);
 
 // The command that words after "qnhost" run ("font", "add", ...); null when they name none.
 const CommandSpec* CommandOf(const QStringList& words);

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <exception>
 
+#include "host/base/install_layout.h"
 #include "host/cli/command_line.h"
 #include "host/cli/command_table.h"
 #include "host/cli/commands.h"
-#include "host/session/install_layout.h"
 
 int RunCommandBody(const CommandSpec& command, int (*run)(const SessionArgs&), const SessionArgs& args)
 {

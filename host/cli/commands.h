@@ -3,8 +3,7 @@
 // into the typed arguments each body takes (host/cli/command_args.h).
 #pragma once
 
-#include <exception>
-
+#include "host/base/standard_output.h"
 #include "host/cli/command_args.h"
 #include "host/session/host_session.h"
 
@@ -27,16 +26,3 @@ int CommandHelp(const HelpArgs& args);
 int CommandBashCompletion(const DocumentArgs& args);
 int CommandManPage(const DocumentArgs& args);
 int CommandComplete(const CompleteArgs& args);
-
-// Text for stdout as UTF-8, exactly as given (line ends kept). A write that fails is kept
-// for FinishStandardOutput (host/cli/standard_output.cpp); nothing more is written after it.
-void WriteOut(const QString& text);
-// The command's exit code, or 1 with the system's reason on stderr when a write to stdout or
-// its final flush failed (a full disk, a closed descriptor).
-int FinishStandardOutput(int exitCode);
-// One line on stderr for an exception no command caught (out of memory); the exit code.
-int ReportUnexpected(const std::exception& e);
-// A summary or progress line for stdout, left out with --quiet.
-void WriteSummary(bool quiet, const QString& text);
-// Bytes for stdout (a PNG, a project), checked as WriteOut checks text.
-void WriteOutBytes(const QByteArray& bytes);

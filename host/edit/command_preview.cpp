@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <cstdio>
 
+#include "host/base/safe_output.h"
 #include "host/cli/commands.h"
 #include "host/edit/font_registration.h"
 #include "host/edit/qpainter_device_context.h"
-#include "host/session/safe_output.h"
 #include "platform/std_streams.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/cli/commands.h"
+#include "host/base/standard_output.h"
 #include "host/edit/font_registration.h"
 
 EditSession::EditSession(HostSession& session, ProjectObject& object, IQuarnelExtension& extension, const bool& stopped,

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "host/session/host_error.h"
-#include "host/session/install_layout.h"
-#include "host/session/session_args.h"
+#include "host/base/host_error.h"
+#include "host/base/install_layout.h"
+#include "host/base/session_args.h"
 
 namespace {
 

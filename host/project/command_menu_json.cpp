@@ -5,10 +5,10 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "host/base/object_checks.h"
+#include "host/base/safe_output.h"
 #include "host/cli/commands.h"
 #include "host/project/menu_json.h"
-#include "host/publish/published_page.h"
-#include "host/session/safe_output.h"
 #include "platform/safe_output.h"
 #include "platform/std_streams.h"
 

@@ -3,9 +3,9 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "host/base/object_checks.h"
 #include "host/cli/commands.h"
 #include "host/project/answer_json.h"
-#include "host/publish/linked_files.h"
 #include "platform/std_streams.h"
 
 void WriteSummary(bool quiet, const QString& text)

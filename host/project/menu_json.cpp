@@ -13,7 +13,7 @@
 
 #include "core/setting_declarations.h"
 #include "core/setting_limits.h"
-#include "host/cli/command_line.h"
+#include "host/base/nearest_name.h"
 #include "host/project/json_shape.h"
 #include "host/project/project.h"
 #include "quarnel/archive.h"

@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "host/session/safe_output.h"
+#include "host/base/safe_output.h"
 #include "platform/safe_output.h"
 #include "platform/std_streams.h"
 

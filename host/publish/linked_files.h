@@ -26,12 +26,5 @@ QString LinkedFileProblem(const LinkedFile& file, const QSet<QString>& pageFiles
 // Why the copy is not in outDir after CopyFiles (the copy failed), or empty.
 QString CopiedFileProblem(const LinkedFile& file, const QString& outDir);
 
-// The first link of the object that holds a NUL character, or -1. A NUL ends a path where the
-// file is copied and a text where a browser reads it, so such a link would lead elsewhere than
-// it shows; qnhost neither publishes nor lists it.
-int LinkHoldingNul(IQuarnelExtension& object);
-// The error for it: "PROJECT: object V, link 3 holds a NUL character; set it again with set-link".
-QString NulLinkMessage(const QString& project, const QString& object, int link);
-
 // "object Velquor1, link 7 (/home/u/report.pdf): not published: no such file"
 QString LinkedFileWarning(const LinkedFile& file, const QString& problem);

@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "host/base/install_layout.h"
+#include "host/base/object_checks.h"
 #include "host/publish/linked_files.h"
 #include "host/publish/published_page.h"
 #include "host/publish/site_files.h"
 #include "host/publish/site_fonts.h"
 #include "host/session/host_session.h"
-#include "host/session/install_layout.h"
 #include "platform/file_search.h"
 
 namespace {

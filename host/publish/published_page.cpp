@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include <QFile>
-#include <QRegularExpression>
 
+#include "host/base/host_error.h"
 #include "host/publish/sha256.h"
-#include "host/session/host_error.h"
 
 namespace {
 
@@ -40,12 +39,6 @@ QString StyleHashSource(const QString& text)
     source = "'sha256-" + QString::fromLatin1(digest.toBase64()) + "'";
     hashedText = text;
     return source;
-}
-
-bool IsElementName(const QString& name)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
-    return pattern.match(name).hasMatch();
 }
 
 QString CssString(const QString& text)

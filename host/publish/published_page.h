@@ -75,7 +75,5 @@ QString StyleElementText(QString css);
 // The policy's source for a <style> element of that text: 'sha256-BASE64'.
 QString StyleHashSource(const QString& text);
 
-// Whether a name can stand as an element id and in a CSS selector without escaping.
-bool IsElementName(const QString& name);
 // A CSS string literal.
 QString CssString(const QString& text);

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <string>
 
-#include "host/session/host_error.h"
-#include "host/session/safe_output.h"
+#include "host/base/host_error.h"
+#include "host/base/safe_output.h"
 #include "platform/safe_output.h"
 
 bool IsPlainFileName(const QString& name)

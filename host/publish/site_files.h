@@ -1,6 +1,6 @@
 // The files of a published site, written into its folder. Every name that comes from the
 // project or the module is checked before it is joined to the folder, and every write goes
-// through SafeOutput (host/session/safe_output.h), so publishing writes only inside the folder
+// through SafeOutput (host/base/safe_output.h), so publishing writes only inside the folder
 // and never through a link found there.
 #pragma once
 

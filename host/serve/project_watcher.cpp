@@ -9,7 +9,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include "host/session/host_error.h"
+#include "host/base/host_error.h"
 
 namespace {
 

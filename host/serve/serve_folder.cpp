@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/session/host_error.h"
+#include "host/base/host_error.h"
 
 namespace {
 

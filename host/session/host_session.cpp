@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <sys/stat.h>
 
-#include "host/session/install_layout.h"
+#include "host/base/install_layout.h"
 #include "platform/std_streams.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <QStringList>
 #include <memory>
 
+#include "host/base/host_error.h"
+#include "host/base/session_args.h"
 #include "host/font/font_libraries.h"
 #include "host/project/project.h"
-#include "host/session/host_error.h"
 #include "host/session/module_loader.h"
-#include "host/session/session_args.h"
 
 // An extension object owned through the module's own DeleteExtensionObject.
 struct ExtensionDeleter {

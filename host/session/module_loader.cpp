@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "host/session/install_layout.h"
+#include "host/base/install_layout.h"
 
 ModuleLoader::~ModuleLoader()
 {

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "host/session/host_error.h"
+#include "host/base/host_error.h"
 
 namespace {
 

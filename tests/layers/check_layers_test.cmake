@@ -38,6 +38,11 @@ write_tree(${WORK}/kept
   editor/page.cpp "#include <QWidget>\n#include 'core/quarnel_extension.h'\n#include 'controls/picker.h'\n"
   module/entry.cpp "#include 'editor/sheet.h'\n"
   host/cli/main.cpp "#include 'core/setting_declarations.h'\n#include 'host/cli/args.h'\n#include <QString>\n"
+  host/main.cpp "#include 'host/cli/command_line.h'\n#include 'host/serve/server.h'\n"
+  host/project/project.cpp "#include 'host/base/host_error.h'\n#include 'core/setting_limits.h'\n"
+  host/session/session.h "#include 'host/project/project.h'\n#include 'host/font/libraries.h'\n"
+  host/serve/server.cpp "#include 'host/publish/site_files.h'\n#include 'host/session/session.h'\n"
+  host/publish/command_publish.cpp "#include 'host/cli/commands.h'\n#include 'host/publish/site.h'\n"
   font_import/utf8.h "#include 'quarnel/codepage.h'\n#include 'local.h'\n")
 run_check(${WORK}/kept result text)
 if(NOT result EQUAL 0)
@@ -52,6 +57,9 @@ write_tree(${WORK}/against
   preview/draw.cpp "#include <QPainter>\n"
   controls/box.cpp "#include 'editor/sheet.h'\n"
   host/publish/site.cpp "\n#include 'core/menu_item.h'\n"
+  host/project/file.cpp "#include 'host/session/host_session.h'\n"
+  host/publish/site_check.cpp "#include 'host/cli/commands.h'\n"
+  host/tools/thing.cpp "#include 'host/base/host_error.h'\n"
   font_import/utf8.h "#include 'include/quarnel/codepage.h'\n")
 run_check(${WORK}/against result text)
 if(result EQUAL 0)
@@ -63,9 +71,12 @@ foreach(expected
     "output/css.cpp:1: includes \"preview/draw.h\": the output layer may not use preview"
     "preview/draw.cpp:1: includes <QPainter>: the preview layer uses no Qt"
     "controls/box.cpp:1: includes \"editor/sheet.h\": the controls layer may not use editor"
-    "host/publish/site.cpp:2: includes \"core/menu_item.h\": the host layer may not use core"
+    "host/publish/site.cpp:2: includes \"core/menu_item.h\": the host_publish layer may not use core"
+    "host/project/file.cpp:1: includes \"host/session/host_session.h\": the host_project layer may not use host_session"
+    "host/publish/site_check.cpp:1: includes \"host/cli/commands.h\": the host_publish layer may not use host_cli"
+    "host/tools/thing.cpp:1: host/tools/ is a room that cmake/Layers.cmake does not name"
     "font_import/utf8.h:1: includes \"include/quarnel/codepage.h\": name the SDK's headers as \"quarnel/...\""
-    "7 include(s) against the layers")
+    "10 include(s) against the layers")
   string(FIND "${text}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the check does not say: ${expected}\nIt says:\n${text}")

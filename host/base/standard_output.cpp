@@ -7,7 +7,7 @@
 #include <exception>
 #include <new>
 
-#include "host/cli/commands.h"
+#include "host/base/standard_output.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "host/session/install_layout.h"
+#include "host/base/install_layout.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "host/session/safe_output.h"
+#include "host/base/safe_output.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
-#include "host/session/host_error.h"
+#include "host/base/host_error.h"
 
 namespace {
 
