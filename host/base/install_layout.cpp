@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kModuleName = QStringLiteral("velquor.qnx64");
+constexpr char kModuleName[] = "velquor.qnx64"; // a literal: no text is made at start-up
 
 QString Under(const QString& dir, const QString& relative) { return QDir::cleanPath(dir + '/' + relative); }
 
@@ -26,10 +26,10 @@ QString ExecutableDir()
 QString DefaultModulePath()
 {
     const QString dir = ExecutableDir();
-    const QString beside = Under(dir, kModuleName);
+    const QString beside = Under(dir, QLatin1String(kModuleName));
     if (QFileInfo(beside).isFile())
         return beside;
-    return Under(dir, QStringLiteral(QNHOST_INSTALLED_MODULE_DIR "/") + kModuleName);
+    return Under(dir, QStringLiteral(QNHOST_INSTALLED_MODULE_DIR "/") + QLatin1String(kModuleName));
 }
 
 QString DefaultPartPath(const QString& part)

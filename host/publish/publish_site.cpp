@@ -56,7 +56,7 @@ bool IsFontAwesomeLibrary(const QString& library)
 // The names of the page's own files, which nothing published beside them may take.
 const QStringList& PageFileNames()
 {
-    static const QStringList names{QStringLiteral("index.html"), kPageScript};
+    static const QStringList names{QStringLiteral("index.html"), PageScriptName()};
     return names;
 }
 
@@ -291,7 +291,7 @@ void WriteSite(HostSession& session, SiteContent& site, const SitePlan& plan, co
         page.fontFaces << PublishIconFont(font, outDir, options.fullFonts, takenNames);
     }
 
-    WriteSiteFile(outDir, kPageScript, PageScript(page).toUtf8());
+    WriteSiteFile(outDir, PageScriptName(), PageScript(page).toUtf8());
     page.scripts << options.extraScripts;
     WriteSiteFile(outDir, QStringLiteral("index.html"), PageText(page).toUtf8());
 

@@ -56,7 +56,11 @@ QByteArray PageResource(const QString& name)
     return file.readAll().replace("\r\n", "\n").replace("\n", "\r\n");
 }
 
-const QString kPageScript = QStringLiteral("index.js");
+const QString& PageScriptName()
+{
+    static const QString name = QStringLiteral("index.js");
+    return name;
+}
 
 QString PageText(const PublishedPage& page)
 {
@@ -76,7 +80,7 @@ QString PageText(const PublishedPage& page)
     for (const QString& link : page.headLinks)
         out += "<link rel=\"stylesheet\" href=\"" + HtmlText(link) + "\">" + nl;
     out += "<style>" + style + "</style>" + nl;
-    for (const QString& script : page.scripts + QStringList{kPageScript})
+    for (const QString& script : page.scripts + QStringList{PageScriptName()})
         out += "<script src=\"" + HtmlText(script) + "\" defer></script>" + nl;
     out += "</head>" + nl;
     out += "<body>" + nl;

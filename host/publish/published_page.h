@@ -58,7 +58,8 @@ struct PublishedPage {
     QStringList scripts;
 };
 
-extern const QString kPageScript; // "index.js"
+// The page's own script file, "index.js" (made when first asked for, not at every start-up).
+const QString& PageScriptName();
 
 // The texts of index.html (with PageStylesheet in it), of the page's stylesheet and of
 // index.js, CR LF line ends.
