@@ -2,10 +2,10 @@
 # source against (cmake/CheckLayers.cmake) and that each layer's library follows in what it
 # links. A layer is a folder, except that the extension object (core/quarnel_extension.*),
 # the adapter between the host's interface and the layers below it, is a layer of its own on
-# top of output/ and preview/, and that qnhost's rooms (host/ROOM/) are layers of their own, the
+# top of output/ and preview/, and that qnhost's rooms (host/ROOM/) are layers each, with the
 # commands of every room (host/ROOM/command_*.cpp), the parts' entry points (part_*.cpp) and
-# main.cpp with the command line on top. Each list names every layer the layer's sources may include
-# from, besides their own: the lower layers written out, not implied.
+# main.cpp in the top one beside the command line. Each list names every layer the layer's
+# sources may include from, besides their own: the lower layers written out, not implied.
 #
 #   sdk          include/quarnel/, included as "quarnel/..."
 #   platform     stand-ins for the system's services
