@@ -52,6 +52,24 @@ QnString FindMapFile(const QnString& folder)
 // take memory out of all proportion, so it counts as a file that cannot be read.
 constexpr std::uintmax_t kMaxMapFileSize = 64 * 1024 * 1024;
 
+// "name|code" for an icon's name property, made in one allocation: names seldom hold an
+// entity, and those that do are decoded as GetText decodes them.
+QnString MapEntry(const CXmlNode& property, std::u16string_view code)
+{
+    const std::u16string_view raw(property.text);
+    QnString entry;
+    if (raw.find(u'&') == std::u16string_view::npos) {
+        entry.reserve(raw.size() + 1 + code.size());
+        entry.append(raw);
+    } else {
+        entry = property.GetText();
+        entry.reserve(entry.size() + 1 + code.size());
+    }
+    entry += u'|';
+    entry.append(code);
+    return entry;
+}
+
 void AppendMapFile(const QnString& path, QnStringArray& list)
 {
     std::error_code ec;
@@ -73,7 +91,7 @@ void AppendMapFile(const QnString& path, QnStringArray& list)
         for (const auto& code : icons->children)
             for (const auto& property : code->children)
                 if (property->children.empty()) // an object value names no icon
-                    list.push_back(property->GetText() + u"|" + code->name);
+                    list.push_back(MapEntry(*property, code->name));
     }
 }
 

@@ -26,16 +26,26 @@ IconMap::IconMap(QnStringArray list, bool fallback) : entries(std::move(list)), 
             code = code.substr(0, code.find(u'|'));
         }
         const auto [at, made] = index.try_emplace(name);
-        if (made)
-            at->second.first = code;
-        at->second.all += code;
+        NameCodes& codes = at->second;
+        if (made) {
+            codes.first = code;
+            continue;
+        }
+        // A name's later entries: from then on its codes are kept together.
+        if (!codes.several) {
+            codes.all.assign(codes.first);
+            codes.several = true;
+        }
+        codes.all += code;
     }
 }
 
 std::u16string_view IconMap::Codes(std::u16string_view name) const
 {
     const auto found = index.find(name);
-    return found == index.end() ? std::u16string_view() : std::u16string_view(found->second.all);
+    if (found == index.end())
+        return {};
+    return found->second.several ? std::u16string_view(found->second.all) : found->second.first;
 }
 
 const std::u16string_view* IconMap::FirstCode(std::u16string_view name) const

@@ -34,7 +34,8 @@ public:
 private:
     struct NameCodes {
         std::u16string_view first; // into entries
-        std::u16string all;
+        std::u16string all;        // every code, only for a name given more than once
+        bool several = false;
     };
     QnStringArray entries;
     std::unordered_map<std::u16string_view, NameCodes> index; // names point into entries

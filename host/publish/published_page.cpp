@@ -33,9 +33,24 @@ QString StyleHashSource(const QString& text)
     if (!source.isEmpty() && text == hashedText)
         return source;
     // The browser hashes the element's text after the parser has made every line end one LF.
-    QString parsed = text;
-    parsed.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-    const QByteArray digest = Sha256(parsed.toUtf8());
+    // CR and LF are single bytes in UTF-8, never part of another character's bytes, so the line
+    // ends are made one LF in the encoded text, in one pass.
+    QByteArray bytes = text.toUtf8();
+    char* out = bytes.data();
+    const char* in = out;
+    const char* const end = in + bytes.size();
+    while (in < end) {
+        const char c = *in++;
+        if (c != '\r') {
+            *out++ = c;
+            continue;
+        }
+        *out++ = '\n';
+        if (in < end && *in == '\n')
+            ++in;
+    }
+    bytes.truncate(out - bytes.data());
+    const QByteArray digest = Sha256(bytes);
     source = "'sha256-" + QString::fromLatin1(digest.toBase64()) + "'";
     hashedText = text;
     return source;
