@@ -286,12 +286,21 @@ std::vector<char32_t> ContentCodes(const QString& css)
         // Only these start a comment or a string, or come before a property: any other
         // character is passed at once (a stylesheet of a hundred icon rules is long).
         const char16_t c = text[at].unicode();
-        if (at > 0 && c != '/' && c != '"' && c != '\'' && c != '{' && c != ';' && !IsPatternSpace(c)) {
-            ++at;
+        if (at > 0) {
+            // Past the first character, a comment or string starts only at these, and a
+            // property only after one of the others with a 'c' next.
+            if (c == '/' || c == '"' || c == '\'') {
+                if (!SkipCommentOrString(css, at))
+                    ++at;
+                continue;
+            }
+            if ((c != '{' && c != ';' && !IsPatternSpace(c)) || at + 1 >= css.size() || text[at + 1] != 'c') {
+                ++at;
+                continue;
+            }
+        } else if (SkipCommentOrString(css, at)) {
             continue;
         }
-        if (SkipCommentOrString(css, at))
-            continue;
         const qsizetype end = ContentPropertyEnd(css, at);
         if (end < 0) {
             ++at;

@@ -86,6 +86,8 @@ TEST(PageFonts, ContentCodesDecodeCssStrings)
         {".a{icon-content:\"x\";--content:\"y\"}", U""}, // other properties
         {".a{content:\"abc", U"abc"},                    // cut short
         {".a{content:\"\\", U""},
+        {"content:\"a\"", U"a"},                                 // a declaration at the very start
+        {".a{width:1/2;content:\"b\";\tcontent :\"c\"}", U"bc"}, // a '/' that starts no comment
     };
     for (const Case& c : cases) {
         const std::vector<char32_t> codes = ContentCodes(QString::fromUtf8(c.css));
