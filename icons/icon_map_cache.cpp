@@ -12,9 +12,29 @@
 
 namespace icons {
 
+namespace {
+
+// FNV-1a over the name's UTF-16 units: names are short, and this costs less than hashing bytes.
+std::size_t NameHash(std::u16string_view name)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char16_t c : name) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+} // namespace
+
 IconMap::IconMap(QnStringArray list, bool fallback) : entries(std::move(list)), fallback(fallback)
 {
-    index.reserve(entries.size());
+    std::size_t room = 16;
+    while (room < 2 * entries.size())
+        room *= 2;
+    places.assign(room, 0);
+    names.reserve(entries.size());
+    const std::size_t mask = room - 1;
     for (const std::u16string& entry : entries) {
         // The name is the entry's first field and the code its second, as ExtractField gives them.
         const std::u16string_view whole(entry);
@@ -25,13 +45,16 @@ IconMap::IconMap(QnStringArray list, bool fallback) : entries(std::move(list)), 
             code = whole.substr(bar + 1);
             code = code.substr(0, code.find(u'|'));
         }
-        const auto [at, made] = index.try_emplace(name);
-        NameCodes& codes = at->second;
-        if (made) {
-            codes.first = code;
+        std::size_t at = NameHash(name) & mask;
+        while (places[at] != 0 && names[places[at] - 1].name != name)
+            at = (at + 1) & mask;
+        if (places[at] == 0) {
+            names.push_back(NameCodes{name, code, {}, false});
+            places[at] = static_cast<std::uint32_t>(names.size());
             continue;
         }
         // A name's later entries: from then on its codes are kept together.
+        NameCodes& codes = names[places[at] - 1];
         if (!codes.several) {
             codes.all.assign(codes.first);
             codes.several = true;
@@ -40,18 +63,27 @@ IconMap::IconMap(QnStringArray list, bool fallback) : entries(std::move(list)), 
     }
 }
 
+const IconMap::NameCodes* IconMap::Find(std::u16string_view name) const
+{
+    const std::size_t mask = places.size() - 1;
+    for (std::size_t at = NameHash(name) & mask; places[at] != 0; at = (at + 1) & mask)
+        if (names[places[at] - 1].name == name)
+            return &names[places[at] - 1];
+    return nullptr;
+}
+
 std::u16string_view IconMap::Codes(std::u16string_view name) const
 {
-    const auto found = index.find(name);
-    if (found == index.end())
+    const NameCodes* found = Find(name);
+    if (found == nullptr)
         return {};
-    return found->second.several ? std::u16string_view(found->second.all) : found->second.first;
+    return found->several ? std::u16string_view(found->all) : found->first;
 }
 
 const std::u16string_view* IconMap::FirstCode(std::u16string_view name) const
 {
-    const auto found = index.find(name);
-    return found == index.end() ? nullptr : &found->second.first;
+    const NameCodes* found = Find(name);
+    return found == nullptr ? nullptr : &found->first;
 }
 
 namespace {

@@ -5,10 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "quarnel/types.h"
 
@@ -33,12 +34,19 @@ public:
 
 private:
     struct NameCodes {
+        std::u16string_view name;  // into entries
         std::u16string_view first; // into entries
         std::u16string all;        // every code, only for a name given more than once
         bool several = false;
     };
+    // The NameCodes of name; null when there is none.
+    const NameCodes* Find(std::u16string_view name) const;
+
     QnStringArray entries;
-    std::unordered_map<std::u16string_view, NameCodes> index; // names point into entries
+    std::vector<NameCodes> names; // in the order of their first entry
+    // An open-addressed table of the names' places (index + 1; 0 for a free slot), a power of two
+    // at least twice as long as names, probed one slot after another from a name's hash.
+    std::vector<std::uint32_t> places;
     bool fallback;
 };
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "core/quarnel_extension.h"
+#include "icons/icon_map_cache.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -279,3 +280,35 @@ TEST(FontLibraryAssets, MaterialIjmapMatchesCodepoints)
 }
 
 } // namespace
+
+// A map's index finds every name among thousands, with each name's first code and all its codes
+// in map order, and nothing for a name it lacks.
+TEST(IconMapIndex, FindsEveryNameWithItsCodes)
+{
+    QnStringArray entries;
+    std::map<std::u16string, std::pair<std::u16string, std::u16string>> expected; // first, all
+    for (int i = 0; i < 5000; ++i) {
+        const std::u16string name = U16("icon-" + std::to_string(i % 3700));
+        const std::u16string code = U16(std::to_string(10000 + i));
+        entries.push_back(name + u"|" + code);
+        auto [at, made] = expected.try_emplace(name, code, u"");
+        at->second.second += code;
+    }
+    entries.push_back(u"bare");            // no code at all
+    entries.push_back(u"|f000");           // an empty name
+    entries.push_back(u"three|f001|more"); // only the second field is the code
+    const icons::IconMap map(entries, false);
+    for (const auto& [name, codes] : expected) {
+        ASSERT_NE(map.FirstCode(name), nullptr) << Utf8(name);
+        EXPECT_EQ(*map.FirstCode(name), codes.first) << Utf8(name);
+        EXPECT_EQ(map.Codes(name), codes.second) << Utf8(name);
+    }
+    ASSERT_NE(map.FirstCode(u"bare"), nullptr);
+    EXPECT_EQ(*map.FirstCode(u"bare"), u"");
+    EXPECT_EQ(map.Codes(u""), u"f000");
+    EXPECT_EQ(map.Codes(u"three"), u"f001");
+    EXPECT_EQ(map.FirstCode(u"icon-3700"), nullptr);
+    EXPECT_EQ(map.Codes(u"Icon-1"), u"");
+    const icons::IconMap empty({}, true);
+    EXPECT_EQ(empty.FirstCode(u"x"), nullptr);
+}
