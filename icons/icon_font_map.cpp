@@ -1,6 +1,7 @@
 // Icon maps of a library (name|code entries) and the glyph of one icon.
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "icons/icon_library.h"
 #include "icons/icon_tables.h"
 #include "icons/map_code.h"
+#include "icons/text_scan.h"
 #include "icons/xml_document.h"
 #include "platform/file_search.h"
 #include "platform/text.h"
@@ -70,11 +72,121 @@ QnString MapEntry(const CXmlNode& property, std::u16string_view code)
     return entry;
 }
 
+// A map as `qnhost font add` writes it, read without a tree: {"icons": {"CODE": {"KEY": "NAME",
+// ...}, ...}} with nothing else in it and no escape in a string, no ampersand in a name. Its
+// entries are what the tree gives for such a text. Any other text is left to the tree.
+class PlainMapScan {
+public:
+    explicit PlainMapScan(std::u16string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+
+    // The text's entries appended to list; false, with list as it was, for any other text.
+    bool Read(QnStringArray& list)
+    {
+        const std::size_t before = list.size();
+        if (ReadIcons(list))
+            return true;
+        list.resize(before);
+        return false;
+    }
+
+private:
+    bool ReadIcons(QnStringArray& list)
+    {
+        std::u16string_view key;
+        if (!Next(u'{') || !String(key) || key != u"icons" || !Next(u':') || !Next(u'{'))
+            return false;
+        if (!Next(u'}')) {
+            do {
+                std::u16string_view code;
+                if (!String(code) || !Next(u':') || !Next(u'{'))
+                    return false;
+                if (Next(u'}'))
+                    continue;
+                do {
+                    std::u16string_view property;
+                    std::u16string_view name;
+                    if (!String(property) || !Next(u':') || !String(name) || name.find(u'&') != name.npos)
+                        return false;
+                    QnString entry;
+                    entry.reserve(name.size() + 1 + code.size());
+                    entry.append(name).append(1, u'|').append(code);
+                    list.push_back(std::move(entry));
+                } while (Next(u','));
+                if (!Next(u'}'))
+                    return false;
+            } while (Next(u','));
+            if (!Next(u'}'))
+                return false;
+        }
+        if (!Next(u'}'))
+            return false;
+        SkipSpace();
+        return m_at == m_end;
+    }
+
+    void SkipSpace()
+    {
+        while (m_at < m_end && (*m_at == u' ' || *m_at == u'\n' || *m_at == u'\r' || *m_at == u'\t'))
+            ++m_at;
+    }
+    // Past c after any space; false when another character comes.
+    bool Next(char16_t c)
+    {
+        SkipSpace();
+        if (m_at == m_end || *m_at != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+    // A string without escapes after any space.
+    bool String(std::u16string_view& chars)
+    {
+        if (!Next(u'"'))
+            return false;
+        const char16_t* close = icons::FindEither(m_at, m_end, u'"', u'\\');
+        if (close == m_end || *close != u'"')
+            return false;
+        chars = std::u16string_view(m_at, static_cast<std::size_t>(close - m_at));
+        m_at = close + 1;
+        return true;
+    }
+
+    const char16_t* m_at;
+    const char16_t* const m_end;
+};
+
+// The tree's one pass takes texts up to this length; the scan takes no longer ones, so that
+// what it accepts is what that pass reads.
+constexpr std::size_t kMaxPlainMapLength = std::size_t{1} << 21;
+
+// The map file read as the JSON reader reads it (cut at a NUL, its bytes decoded as the
+// reader decodes them) and scanned; false when the scan does not take it.
+bool ReadPlainMapFile(const QnString& path, QnStringArray& list)
+{
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+    if (!platform::ReadWholeFile(path, bytes, size))
+        return false;
+    std::string_view view(bytes.get(), size);
+    view = view.substr(0, view.find('\0'));
+    if (view.size() > kMaxPlainMapLength)
+        return false;
+    std::unique_ptr<char16_t[]> text(new char16_t[view.size() + 1]);
+    const char16_t* end = icons::DecodeBytes(view, false, text.get());
+    if (icons::FindEither(text.get(), end, u'\0', u'\0') != end)
+        return false;
+    const std::u16string_view decoded(text.get(), static_cast<std::size_t>(end - text.get()));
+    list.reserve(list.size() + decoded.size() / 32);
+    return PlainMapScan(decoded).Read(list);
+}
+
 void AppendMapFile(const QnString& path, QnStringArray& list)
 {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(platform::ToFsPath(path), ec);
     if (ec || size > kMaxMapFileSize)
+        return;
+    if (ReadPlainMapFile(path, list))
         return;
     CXmlDocument doc;
     if (doc.LoadJsonFile(path) != 0)

@@ -10,6 +10,7 @@
 
 #include "core/quarnel_extension.h"
 #include "icons/icon_map_cache.h"
+#include "icons/xml_document.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -311,4 +312,57 @@ TEST(IconMapIndex, FindsEveryNameWithItsCodes)
     EXPECT_EQ(map.Codes(u"Icon-1"), u"");
     const icons::IconMap empty({}, true);
     EXPECT_EQ(empty.FirstCode(u"x"), nullptr);
+}
+
+// A map file gives the entries of its JSON tree (every member of an "icons" object in any case,
+// each code's members that hold no object, their text decoded), whether it has the plain shape
+// that `qnhost font add` writes, which is read without a tree, or any other.
+TEST_F(FontLibraryTest, MapFilesGiveTheirTreesEntries)
+{
+    const auto fromTree = [](const std::string& json) {
+        CXmlDocument doc;
+        QnStringArray list;
+        if (doc.ParseJson(platform::U16(json)) != 0)
+            return list;
+        for (const auto& icons : doc.root.children)
+            if (platform::EqualsNoCase(icons->name, u"icons"))
+                for (const auto& code : icons->children)
+                    for (const auto& property : code->children)
+                        if (property->children.empty())
+                            list.push_back(property->GetText() + u"|" + std::u16string(code->name));
+        return list;
+    };
+    std::string written = "{\n  \"icons\": {\n";
+    for (int i = 0; i < 300; ++i)
+        written += "    \"f" + std::to_string(1000 + i) + "\": {\"name\": \"icon-" + std::to_string(i) + "\"" +
+                   (i % 7 == 0 ? ", \"name2\": \"alias-" + std::to_string(i) + "\"" : "") + "}" +
+                   (i < 299 ? ",\n" : "\n");
+    written += "  }\n}\n";
+    const std::string cases[] = {
+        written,
+        "{\"icons\":{}}",
+        " \t\r\n{ \"icons\" : { \"e001\" : { } , \"e002\" : { \"name\" : \"two\" } } } \n",
+        "{\"icons\": {\"e001\": {\"name\": \"\xC3\xA9t\xC3\xA9\"}, \"e001\": {\"name\": \"again\"}}}",
+        "{\"icons\": {\"e001\": {\"name\": \"a &amp; b\"}}}",      // an entity, decoded
+        "{\"icons\": {\"e001\": {\"name\": \"say \\\"hi\\\"\"}}}", // escapes kept as they stand
+        "{\"icons\": {\"e\\u0031\": {\"name\": \"x\"}}}",
+        "{\"ICONS\": {\"e001\": {\"name\": \"x\"}}}",
+        "{\"icons\": {\"e001\": {\"name\": \"x\"}}, \"Icons\": {\"e002\": {\"name\": \"y\"}}}",
+        "{\"other\": 1, \"icons\": {\"e001\": {\"name\": \"x\", \"size\": 24, \"more\": {\"a\": \"b\"}}}}",
+        "{\"icons\": {\"e001\": {\"name\": [\"x\", \"y\"]}}}",
+        "{\"icons\": {\"e001\": {\"name\": \"x\"}}} trailing",
+        "{\"icons\": {\"e001\": {\"name\": \"x\"},}}",
+        "{\"icons\": {\"e001\": {\"name\": \"x\"}}",
+        std::string("{\"icons\": {\"e001\": {\"name\": \"x\"}}}\n\0{\"more\": 1}", 47), // cut at the NUL
+        "[{\"icons\": {\"e001\": {\"name\": \"x\"}}}]",
+    };
+    int i = 0;
+    for (const std::string& json : cases) {
+        const std::string folder = "Case " + std::to_string(i++);
+        Write(folder + "/map.json", json);
+        QnStringArray expected = fromTree(json);
+        if (expected.empty())
+            expected = Map(u"No Such Library"); // the fallback characters
+        EXPECT_EQ(Map(platform::U16(folder)), expected) << json;
+    }
 }
