@@ -81,7 +81,7 @@ bool OursXml(const std::string& path)
 {
     CXmlDocument doc;
     const bool ok = doc.LoadFile(platform::U16(path)) == 1;
-    benchmark::DoNotOptimize(doc.root.children.size());
+    benchmark::DoNotOptimize(doc.Root().ChildCount());
     return ok;
 }
 
@@ -95,7 +95,7 @@ bool OursXmlSizedRead(const std::string& path)
     icons::DecodeFileBytes(bytes, true, text);
     CXmlDocument doc;
     doc.Parse(text);
-    benchmark::DoNotOptimize(doc.root.children.size());
+    benchmark::DoNotOptimize(doc.Root().ChildCount());
     return !bytes.empty();
 }
 
@@ -113,23 +113,15 @@ bool PeerXml(const std::string& path)
 constexpr char16_t kGlyphReference[] = u"&#xf2b4;"; // as the file writes it
 constexpr char kGlyphCharacter[] = "\xEF\x8A\xB4";  // as pugixml decodes it, U+F2B4
 
-const CXmlNode* FindChild(const CXmlNode* node, std::u16string_view name)
-{
-    if (node)
-        for (const auto& child : node->children)
-            if (child->name == name)
-                return child.get();
-    return nullptr;
-}
-
 bool OursFindGlyph(const std::string& path)
 {
     CXmlDocument doc;
     doc.LoadFile(platform::U16(path));
-    if (const CXmlNode* font = FindChild(FindChild(&doc.root, u"defs"), u"font"))
-        for (const auto& glyph : font->children)
-            if (glyph->name == u"glyph" && glyph->GetAttribute(u"unicode") == kGlyphReference) {
-                const std::u16string d = glyph->GetAttribute(u"d");
+    // Through the handles, as the module's callers read a tree.
+    if (const CXmlElement font = doc.Root().FirstChildNamed(u"defs").FirstChildNamed(u"font"))
+        for (const CXmlElement glyph : font.Children())
+            if (glyph.Name() == u"glyph" && glyph.GetAttribute(u"unicode") == kGlyphReference) {
+                const std::u16string d = glyph.GetAttribute(u"d");
                 benchmark::DoNotOptimize(d.data());
                 return !d.empty();
             }
@@ -153,7 +145,7 @@ bool OursJson(const std::string& path)
 {
     CXmlDocument doc;
     const bool ok = doc.LoadJsonFile(platform::U16(path)) == 0;
-    benchmark::DoNotOptimize(doc.root.children.size());
+    benchmark::DoNotOptimize(doc.Root().ChildCount());
     return ok;
 }
 

@@ -1,5 +1,6 @@
 # Checks every source of the layers against cmake/Layers.cmake: each #include "folder/..." must
-# reach the source's own layer or one its layer may use, and only the Qt layers include Qt.
+# reach the source's own layer or one its layer may use, a layer's private header only the
+# sources the table names for it, and only the Qt layers include Qt.
 # Every offending line is reported as path:line, and the check fails; on success it touches
 # STAMP (when given), which the libraries' builds wait for.
 #
@@ -76,6 +77,9 @@ foreach(source ${sources})
       list(APPEND faults "${source}:${number}: includes \"${included}\": name the SDK's headers as \"quarnel/...\"")
     elseif(reached AND NOT reached IN_LIST allowed AND NOT included IN_LIST VELQUOR_LAYER_FILES_${layer})
       list(APPEND faults "${source}:${number}: includes \"${included}\": the ${layer} layer may not use ${reached} (it uses ${uses})")
+    elseif(included IN_LIST VELQUOR_PRIVATE_HEADERS AND NOT source IN_LIST VELQUOR_PRIVATE_USERS_${included})
+      string(JOIN ", " users ${VELQUOR_PRIVATE_USERS_${included}})
+      list(APPEND faults "${source}:${number}: includes \"${included}\": a header private to ${users}")
     endif()
   endforeach()
 endforeach()

@@ -61,6 +61,15 @@ foreach(layer ${VELQUOR_HOST_LAYERS})
   set(VELQUOR_LAYER_FILES_${layer} core/setting_declarations.h core/setting_limits.h)
 endforeach()
 
+# Headers private to a few sources of their own layer, each with the sources that may include
+# it: the XML and JSON readers' tree (the node layout, its strings and attribute sets) and the
+# arena it is cut from. Every other source, in icons/ or above, reads a tree through
+# icons/xml_document.h. Tests, benchmarks and fuzzers, in no layer, may look inside.
+set(VELQUOR_XML_READERS icons/xml_arena.cpp icons/xml_document.cpp icons/json_reader.cpp)
+set(VELQUOR_PRIVATE_HEADERS icons/xml_tree.h icons/xml_arena.h)
+set(VELQUOR_PRIVATE_USERS_icons/xml_tree.h ${VELQUOR_XML_READERS})
+set(VELQUOR_PRIVATE_USERS_icons/xml_arena.h ${VELQUOR_XML_READERS})
+
 # The layers whose sources may include a Qt header.
 set(VELQUOR_QT_LAYERS controls editor ${VELQUOR_HOST_LAYERS})
 

@@ -23,7 +23,7 @@ std::u16string PageNameOf(const std::u16string& url)
 }
 
 // The entry of the bookmarks of page equal to anchor without regard to case, as the list spells it.
-bool FindBookmark(const CXmlNode* page, const std::u16string& anchor, std::u16string& entry)
+bool FindBookmark(CXmlElement page, const std::u16string& anchor, std::u16string& entry)
 {
     if (!page)
         return false;
@@ -32,7 +32,7 @@ bool FindBookmark(const CXmlNode* page, const std::u16string& anchor, std::u16st
         entry.clear();
         return true;
     }
-    for (const auto& name : BookmarkNames(*page))
+    for (const auto& name : BookmarkNames(page))
         if (platform::EqualsNoCase(name, anchor)) {
             entry = name;
             return true;
@@ -82,7 +82,7 @@ LinkForm ReadLink(const std::u16string& url, CXmlDocument* site)
         } else if (CXmlNode* byUrl = FindPageByUrl(site, Before(url, u'#'))) {
             // A page named otherwise than its file ("About us" at ./about.html).
             form.kind = PageLink;
-            form.page = byUrl->GetAttribute(u"name");
+            form.page = CXmlElement(byUrl).GetAttribute(u"name");
             form.bookmarksOf = byUrl;
         }
     }
@@ -90,7 +90,8 @@ LinkForm ReadLink(const std::u16string& url, CXmlDocument* site)
     // address.
     const auto hash = url.find(u'#');
     if (hash != std::u16string::npos)
-        form.kind = FindBookmark(form.bookmarksOf, url.substr(hash + 1), form.bookmark) ? PageLink : ExternalLink;
+        form.kind =
+            FindBookmark(CXmlElement(form.bookmarksOf), url.substr(hash + 1), form.bookmark) ? PageLink : ExternalLink;
     return form;
 }
 

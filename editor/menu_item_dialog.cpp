@@ -341,7 +341,7 @@ void CMenuItemDialog::FillBookmarks(CXmlNode* element)
     // The empty entry first, as in a sorted combo box.
     bookmarkList->clear();
     bookmarkList->addItem(QString());
-    for (const auto& name : BookmarkNames(*from))
+    for (const auto& name : BookmarkNames(CXmlElement(from)))
         bookmarkList->addItem(QString::fromStdU16String(name));
 }
 
@@ -403,8 +403,8 @@ void CMenuItemDialog::OnSelectPage()
     if (picker.exec() != QDialog::Accepted)
         return;
     if (CXmlNode* page = picker.selectedPage) {
-        pageName = page->GetAttribute(u"name");
-        url = page->GetAttribute(u"url");
+        pageName = CXmlElement(page).GetAttribute(u"name");
+        url = CXmlElement(page).GetAttribute(u"url");
         FillBookmarks(page);
     }
     linkType = PageLink;

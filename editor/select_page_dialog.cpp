@@ -31,12 +31,14 @@ const bool g_resourcesRegistered = (InitVelquorResources(), true);
 constexpr int kElementRole = Qt::UserRole + 1; // the element behind an item
 constexpr int kNameRole = Qt::UserRole + 2;    // its "name" as stored, for finding
 
-bool IsNamed(const CXmlNode& node, const char16_t* name)
+bool IsNamed(CXmlElement node, const char16_t* name)
 {
-    return QString::fromStdU16String(node.name).compare(QString::fromUtf16(name), Qt::CaseInsensitive) == 0;
+    const std::u16string_view own = node.Name();
+    return QString::fromUtf16(own.data(), static_cast<qsizetype>(own.size()))
+               .compare(QString::fromUtf16(name), Qt::CaseInsensitive) == 0;
 }
 
-bool IsFolder(const CXmlNode* node) { return node && IsNamed(*node, u"folder"); }
+bool IsFolder(CXmlNode* node) { return node && IsNamed(CXmlElement(node), u"folder"); }
 
 // The picture drawn for the chosen size; the larger ones let Qt stay sharp on screens that
 // it scales itself.
@@ -168,25 +170,25 @@ void CSelectPageDialog::FillTree(QTreeWidgetItem* rootItem)
     const QIcon pageImage = TreeImage(31717, size);
     const QIcon folderImage = TreeImage(131, size);
     struct Pending {
-        const CXmlNode* element;
+        CXmlElement element;
         QTreeWidgetItem* item;
     };
-    std::vector<Pending> stack{{&siteStructure->root, rootItem}};
+    std::vector<Pending> stack{{siteStructure->Root(), rootItem}};
     while (!stack.empty()) {
         const Pending next = stack.back();
         stack.pop_back();
         std::vector<Pending> shown;
-        for (const auto& child : next.element->children) {
-            const bool folder = IsNamed(*child, u"folder");
-            if (!folder && !IsNamed(*child, u"page"))
+        for (const CXmlElement child : next.element.Children()) {
+            const bool folder = IsNamed(child, u"folder");
+            if (!folder && !IsNamed(child, u"page"))
                 continue;
-            const QString name = QString::fromStdU16String(child->GetAttribute(u"name"));
+            const QString name = QString::fromStdU16String(child.GetAttribute(u"name"));
             auto* item = new QTreeWidgetItem(next.item);
-            item->setText(0, QString::fromStdU16String(DecodeEntities(child->GetAttribute(u"name"))));
+            item->setText(0, QString::fromStdU16String(DecodeEntities(child.GetAttribute(u"name"))));
             item->setData(0, kNameRole, name);
-            item->setData(0, kElementRole, QVariant::fromValue(static_cast<void*>(child.get())));
+            item->setData(0, kElementRole, QVariant::fromValue(static_cast<void*>(child.Node())));
             item->setIcon(0, folder ? folderImage : pageImage);
-            shown.push_back({child.get(), item});
+            shown.push_back({child, item});
         }
         // Items are already in order; the stack only decides whose children come next.
         stack.insert(stack.end(), shown.rbegin(), shown.rend());
@@ -213,7 +215,7 @@ QTreeWidgetItem* CSelectPageDialog::FindItem(const QString& text) const
 
 void CSelectPageDialog::OnCurrentItemChanged(QTreeWidgetItem* item)
 {
-    if (const CXmlNode* element = ElementOf(item))
+    if (CXmlNode* element = ElementOf(item))
         okButton->setEnabled(!IsFolder(element));
 }
 

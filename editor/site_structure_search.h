@@ -16,21 +16,21 @@ template <typename Match> CXmlNode* FindElement(CXmlDocument* document, Match ma
     if (!document)
         return nullptr;
     struct Frame {
-        CXmlNode* node;
+        CXmlElement node;
         std::size_t next;
     };
-    std::vector<Frame> stack{{&document->root, 0}};
+    std::vector<Frame> stack{{document->Root(), 0}};
     while (!stack.empty()) {
         Frame& top = stack.back();
-        if (top.next >= top.node->children.size()) {
+        if (top.next >= top.node.ChildCount()) {
             stack.pop_back();
             continue;
         }
-        CXmlNode* child = top.node->children[top.next++].get();
+        const CXmlElement child = top.node.Child(top.next++);
         if (!child)
             continue;
-        if (match(*child))
-            return child;
+        if (match(child))
+            return child.Node();
         stack.push_back({child, 0});
     }
     return nullptr;
@@ -39,16 +39,15 @@ template <typename Match> CXmlNode* FindElement(CXmlDocument* document, Match ma
 // The page that the host marked as the one being edited.
 inline CXmlNode* FindCurrentPage(CXmlDocument* document)
 {
-    return FindElement(document, [](const CXmlNode& node) {
-        return platform::EqualsNoCase(node.GetAttribute(u"current_page"), u"true");
-    });
+    return FindElement(
+        document, [](CXmlElement node) { return platform::EqualsNoCase(node.GetAttribute(u"current_page"), u"true"); });
 }
 
 // The first element whose name attribute equals name without regard to case.
 inline CXmlNode* FindPageByName(CXmlDocument* document, const std::u16string& name)
 {
-    return FindElement(
-        document, [&name](const CXmlNode& node) { return platform::EqualsNoCase(node.GetAttribute(u"name"), name); });
+    return FindElement(document,
+                       [&name](CXmlElement node) { return platform::EqualsNoCase(node.GetAttribute(u"name"), name); });
 }
 
 // The first "page" element whose url attribute is url exactly: a link to a page whose name is
@@ -57,18 +56,18 @@ inline CXmlNode* FindPageByUrl(CXmlDocument* document, const std::u16string& url
 {
     if (url.empty())
         return nullptr;
-    return FindElement(document, [&url](const CXmlNode& node) {
-        return platform::EqualsNoCase(node.name, u"page") && node.GetAttribute(u"url") == url;
+    return FindElement(document, [&url](CXmlElement node) {
+        return platform::EqualsNoCase(node.Name(), u"page") && node.GetAttribute(u"url") == url;
     });
 }
 
 // The names of a page's bookmarks, sorted like a sorted combo box: without regard to case.
-inline std::vector<std::u16string> BookmarkNames(const CXmlNode& page)
+inline std::vector<std::u16string> BookmarkNames(CXmlElement page)
 {
     std::vector<std::u16string> names;
-    for (const auto& child : page.children)
-        if (child && platform::EqualsNoCase(child->name, u"bookmark"))
-            names.push_back(child->GetAttribute(u"name"));
+    for (const CXmlElement child : page.Children())
+        if (child && platform::EqualsNoCase(child.Name(), u"bookmark"))
+            names.push_back(child.GetAttribute(u"name"));
     std::stable_sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
         return platform::CompareNoCase(a, b) < 0;
     });

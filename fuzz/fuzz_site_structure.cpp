@@ -7,7 +7,7 @@
 #include "core/quarnel_extension.h"
 #include "editor/site_structure_search.h"
 #include "fuzz_support.h"
-#include "icons/xml_document.h"
+#include "icons/xml_tree.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "icons/xml_document.h"
+#include "icons/xml_tree.h"
 
 namespace {
 

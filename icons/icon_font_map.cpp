@@ -56,9 +56,9 @@ constexpr std::uintmax_t kMaxMapFileSize = 64 * 1024 * 1024;
 
 // "name|code" for an icon's name property, made in one allocation: names seldom hold an
 // entity, and those that do are decoded as GetText decodes them.
-QnString MapEntry(const CXmlNode& property, std::u16string_view code)
+QnString MapEntry(CXmlElement property, std::u16string_view code)
 {
-    const std::u16string_view raw(property.text);
+    const std::u16string_view raw = property.Text();
     QnString entry;
     if (raw.find(u'&') == std::u16string_view::npos) {
         entry.reserve(raw.size() + 1 + code.size());
@@ -193,17 +193,17 @@ void AppendMapFile(const QnString& path, QnStringArray& list)
         return;
     // Room for one name per code, as maps have, given once.
     std::size_t codes = 0;
-    for (const auto& icons : doc.root.children)
-        if (platform::EqualsNoCase(icons->name, u"icons"))
-            codes += icons->children.size();
+    for (const CXmlElement icons : doc.Root().Children())
+        if (platform::EqualsNoCase(icons.Name(), u"icons"))
+            codes += icons.ChildCount();
     list.reserve(list.size() + codes);
-    for (const auto& icons : doc.root.children) {
-        if (!platform::EqualsNoCase(icons->name, u"icons"))
+    for (const CXmlElement icons : doc.Root().Children()) {
+        if (!platform::EqualsNoCase(icons.Name(), u"icons"))
             continue;
-        for (const auto& code : icons->children)
-            for (const auto& property : code->children)
-                if (property->children.empty()) // an object value names no icon
-                    list.push_back(MapEntry(*property, code->name));
+        for (const CXmlElement code : icons.Children())
+            for (const CXmlElement property : code.Children())
+                if (property.ChildCount() == 0) // an object value names no icon
+                    list.push_back(MapEntry(property, code.Name()));
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "icons/text_scan.h"
 #include "icons/xml_arena.h"
-#include "icons/xml_document.h"
+#include "icons/xml_tree.h"
 #include "platform/file_search.h"
 #include "platform/fresh_memory.h"
 #include "platform/text.h"

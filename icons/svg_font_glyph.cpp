@@ -6,29 +6,20 @@
 
 namespace {
 
-const CXmlNode* FindChild(const CXmlNode* node, std::u16string_view name)
-{
-    if (!node)
-        return nullptr;
-    for (const auto& child : node->children)
-        if (child->name == name)
-            return child.get();
-    return nullptr;
-}
-
 // Walks defs/font: the font's default advance, the em size from font-face and the "d" of
 // the first glyph that matches. Outputs are written only as their elements are reached.
 template <typename Match> QnString FindGlyphPath(const CXmlDocument& doc, Match matches, int& emSize, int& advance)
 {
-    const CXmlNode* font = FindChild(FindChild(&doc.root, u"defs"), u"font");
+    const CXmlElement font = doc.Root().FirstChildNamed(u"defs").FirstChildNamed(u"font");
     if (!font)
         return {};
-    advance = platform::ToInt(font->GetAttribute(u"horiz-adv-x"));
-    for (const auto& child : font->children) {
-        if (child->name == u"font-face")
-            emSize = platform::ToInt(child->GetAttribute(u"units-per-em"));
-        else if (child->name == u"glyph" && matches(*child))
-            return child->GetAttribute(u"d");
+    advance = platform::ToInt(font.GetAttribute(u"horiz-adv-x"));
+    for (const CXmlElement child : font.Children()) {
+        const std::u16string_view name = child.Name();
+        if (name == u"font-face")
+            emSize = platform::ToInt(child.GetAttribute(u"units-per-em"));
+        else if (name == u"glyph" && matches(child))
+            return child.GetAttribute(u"d");
     }
     return {};
 }
@@ -56,7 +47,7 @@ QnString icons::IconLibrary::GetFontAwesomeSVG(QnStringView icon, int& emSize, i
             continue;
         const QnString reference = HexReference(FontAwesomeIconTable[i].code);
         result = FindGlyphPath(
-            doc, [&](const CXmlNode& glyph) { return glyph.GetAttribute(u"unicode") == reference; }, emSize, advance);
+            doc, [&](CXmlElement glyph) { return glyph.GetAttribute(u"unicode") == reference; }, emSize, advance);
     }
     return result;
 }
@@ -71,7 +62,7 @@ QnString icons::IconLibrary::GetMaterialIconSVG(QnStringView icon, int& emSize, 
             continue;
         result = FindGlyphPath(
             doc,
-            [&](const CXmlNode& glyph) {
+            [&](CXmlElement glyph) {
                 QnString name = glyph.GetAttribute(u"glyph-name");
                 platform::ReplaceAll(name, u"_", u" ");
                 return platform::EqualsNoCase(name, icon);

@@ -1,5 +1,5 @@
 // The forgiving XML reader: one pass over the text, tags and text taken as slices of it.
-#include "icons/xml_document.h"
+#include "icons/xml_tree.h"
 
 #include <cstring>
 #include <iterator>
@@ -649,13 +649,18 @@ void CXmlNode::DeleteChildren()
     childCursor = npos;
 }
 
-CXmlDocument::CXmlDocument() = default;
+CXmlDocument::CXmlDocument() : root(*::new(static_cast<void*>(m_rootRoom)) CXmlNode()), current(&root)
+{
+    static_assert(sizeof(CXmlNode) <= kRootRoom && alignof(CXmlNode) <= alignof(std::max_align_t),
+                  "the document's room for its root");
+}
 
 CXmlDocument::~CXmlDocument()
 {
     root.DeleteChildren();
     if (m_arena)
         m_arena->Retire();
+    root.~CXmlNode();
 }
 
 CXmlArena& CXmlDocument::Arena()
@@ -999,4 +1004,30 @@ CXmlNode* CXmlDocument::GetNextChild(CXmlNode* node)
     if (node->childCursor >= node->children.size())
         node->childCursor = CXmlNode::npos;
     return child;
+}
+
+std::u16string_view CXmlElement::Name() const noexcept { return m_node ? m_node->name.View() : std::u16string_view(); }
+
+std::u16string_view CXmlElement::Text() const noexcept { return m_node ? m_node->text.View() : std::u16string_view(); }
+
+std::u16string CXmlElement::GetText() const { return m_node ? m_node->GetText() : std::u16string(); }
+
+std::u16string CXmlElement::GetAttribute(std::u16string_view attributeName) const
+{
+    return m_node ? m_node->GetAttribute(attributeName) : std::u16string();
+}
+
+CXmlElement CXmlElement::Parent() const noexcept { return CXmlElement(m_node ? m_node->parent : nullptr); }
+
+std::size_t CXmlElement::ChildCount() const noexcept { return m_node ? m_node->children.size() : 0; }
+
+CXmlElement CXmlElement::Child(std::size_t index) const noexcept { return CXmlElement(m_node->children[index].get()); }
+
+CXmlElement CXmlElement::FirstChildNamed(std::u16string_view name) const noexcept
+{
+    if (m_node)
+        for (const auto& child : m_node->children)
+            if (child->name == name)
+                return CXmlElement(child.get());
+    return CXmlElement();
 }

@@ -270,8 +270,9 @@ TEST_F(MenuItemDialogTest, ChangingTheLinkKind)
 TEST_F(MenuItemDialogTest, SelectTakesThePagesAddressAndBookmarks)
 {
     auto d = Open(u"./info/about.html#team");
-    CXmlNode* plain = site.root.children.at(2).get();
-    ASSERT_EQ(plain->GetAttribute(u"name"), u"plain");
+    ASSERT_GT(site.Root().ChildCount(), 2u);
+    CXmlNode* plain = site.Root().Child(2).Node();
+    ASSERT_EQ(CXmlElement(plain).GetAttribute(u"name"), u"plain");
     QString preselected;
     EXPECT_TRUE(WithModal<CSelectPageDialog>([&] { Click(d.get(), CMenuItemDialog::IdSelect); },
                                              [&](CSelectPageDialog& picker) {

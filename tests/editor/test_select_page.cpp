@@ -83,11 +83,12 @@ QStringList Shape(const QTreeWidget& tree)
 {
     QStringList lines;
     std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
-        const CXmlNode* element = CSelectPageDialog::ElementOf(item);
-        const QString kind = !element ? QStringLiteral("site")
-                             : QString::fromStdU16String(element->name).toLower() == QLatin1String("folder")
-                                 ? QStringLiteral("folder")
-                                 : QStringLiteral("page");
+        const CXmlElement element(CSelectPageDialog::ElementOf(item));
+        const QString kind =
+            !element ? QStringLiteral("site")
+            : QString::fromStdU16String(std::u16string(element.Name())).toLower() == QLatin1String("folder")
+                ? QStringLiteral("folder")
+                : QStringLiteral("page");
         lines << QStringLiteral("%1 %2 %3").arg(depth).arg(item->text(0), kind);
         for (int i = 0; i < item->childCount(); ++i)
             walk(item->child(i), depth + 1);
@@ -197,7 +198,7 @@ TEST_F(SelectPage, OkTakesPagesOnlyAndDoubleClickIsOk)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     ASSERT_NE(dialog->selectedPage, nullptr);
-    EXPECT_EQ(dialog->selectedPage->GetAttribute(u"url"), u"./news/spring-menu.html");
+    EXPECT_EQ(CXmlElement(dialog->selectedPage).GetAttribute(u"url"), u"./news/spring-menu.html");
 }
 
 TEST_F(SelectPage, PageInsideAPageCanBeChosenWithOk)
@@ -206,9 +207,9 @@ TEST_F(SelectPage, PageInsideAPageCanBeChosenWithOk)
     dialog->OkButton()->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     ASSERT_NE(dialog->selectedPage, nullptr);
-    EXPECT_EQ(dialog->selectedPage->GetAttribute(u"url"), u"./about/team.html");
-    ASSERT_EQ(dialog->selectedPage->children.size(), 1u);
-    EXPECT_EQ(dialog->selectedPage->children[0]->GetAttribute(u"name"), u"bakers");
+    EXPECT_EQ(CXmlElement(dialog->selectedPage).GetAttribute(u"url"), u"./about/team.html");
+    ASSERT_EQ(CXmlElement(dialog->selectedPage).ChildCount(), 1u);
+    EXPECT_EQ(CXmlElement(dialog->selectedPage).Child(0).GetAttribute(u"name"), u"bakers");
 }
 
 TEST_F(SelectPage, EmptyOrMissingStructureShowsOnlyTheSite)

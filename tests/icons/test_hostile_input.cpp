@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/quarnel_extension.h"
-#include "icons/xml_document.h"
+#include "icons/xml_tree.h"
 #include "platform/text.h"
 
 namespace {

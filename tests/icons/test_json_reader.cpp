@@ -7,7 +7,7 @@
 #include <functional>
 #include <random>
 
-#include "icons/xml_document.h"
+#include "icons/xml_tree.h"
 #include "platform/text.h"
 
 namespace {

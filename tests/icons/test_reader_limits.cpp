@@ -7,7 +7,7 @@
 #include <random>
 
 #include "core/quarnel_extension.h"
-#include "icons/xml_document.h"
+#include "icons/xml_tree.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "icons/text_scan.h"
-#include "icons/xml_document.h"
+#include "icons/xml_tree.h"
 #include "platform/text.h"
 
 namespace {

@@ -27,13 +27,15 @@ function(run_check root out_result out_text)
 endfunction()
 
 # Every layer using what it may: the layers below it, the SDK as "quarnel/...", Qt where Qt is
-# allowed, the setting declaration from qnhost, and files of no layer's (beside the source).
+# allowed, the setting declaration from qnhost, the readers' private headers from a reader, and
+# files of no layer's (beside the source).
 write_tree(${WORK}/kept
   include/quarnel/types.h "#include <cstdint>\n"
   platform/text.cpp "#include 'platform/text.h'\n#include 'quarnel/types.h'\n"
   core/menu_item.cpp "int a@SEMI@ int b@LB@2@RB@ = {1, 2}@SEMI@\n\n#include 'platform/text.h'\n"
   core/quarnel_extension.h "#include 'output/markup.h'\n#include 'preview/draw.h'\n"
   icons/glyph.cpp "#include 'core/text_helpers.h'\n#include <ft2build.h>\n"
+  icons/xml_document.cpp "#include 'icons/xml_tree.h'\n#include 'icons/xml_arena.h'\n"
   output/markup.cpp "#include 'icons/icon_library.h'\n#include 'core/menu_settings.h'\n"
   editor/page.cpp "#include <QWidget>\n#include 'core/quarnel_extension.h'\n#include 'controls/picker.h'\n"
   module/entry.cpp "#include 'editor/sheet.h'\n"
@@ -60,7 +62,9 @@ write_tree(${WORK}/against
   host/project/file.cpp "#include 'host/session/host_session.h'\n"
   host/publish/site_check.cpp "#include 'host/cli/commands.h'\n"
   host/tools/thing.cpp "#include 'host/base/host_error.h'\n"
-  font_import/utf8.h "#include 'include/quarnel/codepage.h'\n")
+  font_import/utf8.h "#include 'include/quarnel/codepage.h'\n"
+  editor/dialog.cpp "#include 'icons/xml_document.h'\n#include 'icons/xml_tree.h'\n"
+  icons/icon_map.cpp "#include 'icons/xml_arena.h'\n")
 run_check(${WORK}/against result text)
 if(result EQUAL 0)
   message(FATAL_ERROR "a tree with includes against the layers passed the check:\n${text}")
@@ -76,7 +80,9 @@ foreach(expected
     "host/publish/site_check.cpp:1: includes \"host/cli/commands.h\": the host_publish layer may not use host_cli"
     "host/tools/thing.cpp:1: host/tools/ is a room that cmake/Layers.cmake does not name"
     "font_import/utf8.h:1: includes \"include/quarnel/codepage.h\": name the SDK's headers as \"quarnel/...\""
-    "10 include(s) against the layers")
+    "editor/dialog.cpp:2: includes \"icons/xml_tree.h\": a header private to icons/xml_arena.cpp, icons/xml_document.cpp, icons/json_reader.cpp"
+    "icons/icon_map.cpp:1: includes \"icons/xml_arena.h\": a header private to icons/xml_arena.cpp"
+    "12 include(s) against the layers")
   string(FIND "${text}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the check does not say: ${expected}\nIt says:\n${text}")
