@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (CXmlNode* current = FindCurrentPage(site)) {
         FUZZ_CHECK(current != &site->root);
         FUZZ_CHECK(platform::EqualsNoCase(current->GetAttribute(u"current_page"), u"true"));
-        (void)BookmarkNames(*current);
+        (void)BookmarkNames(CXmlElement(current));
     }
     for (const std::u16string& name : NamesToFind(site->root)) {
         CXmlNode* page = FindPageByName(site, name);
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         FUZZ_CHECK(page != &site->root);
         FUZZ_CHECK(platform::EqualsNoCase(page->GetAttribute(u"name"), name));
-        const std::vector<std::u16string> bookmarks = BookmarkNames(*page);
+        const std::vector<std::u16string> bookmarks = BookmarkNames(CXmlElement(page));
         for (std::size_t i = 1; i < bookmarks.size(); ++i)
             FUZZ_CHECK(platform::CompareNoCase(bookmarks[i - 1], bookmarks[i]) <= 0);
     }
