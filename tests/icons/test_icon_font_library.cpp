@@ -10,7 +10,7 @@
 
 #include "core/quarnel_extension.h"
 #include "icons/icon_map_cache.h"
-#include "icons/xml_document.h"
+#include "icons/xml_tree.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
