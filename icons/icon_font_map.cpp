@@ -79,18 +79,15 @@ class PlainMapScan {
 public:
     explicit PlainMapScan(std::u16string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
 
-    // The text's entries appended to list; false, with list as it was, for any other text.
-    bool Read(QnStringArray& list)
+    // The text's entries (name and code, into the text); false for any other text.
+    bool Read(std::vector<std::pair<std::u16string_view, std::u16string_view>>& list)
     {
-        const std::size_t before = list.size();
-        if (ReadIcons(list))
-            return true;
-        list.resize(before);
-        return false;
+        list.clear();
+        return ReadIcons(list);
     }
 
 private:
-    bool ReadIcons(QnStringArray& list)
+    bool ReadIcons(std::vector<std::pair<std::u16string_view, std::u16string_view>>& list)
     {
         std::u16string_view key;
         if (!Next(u'{') || !String(key) || key != u"icons" || !Next(u':') || !Next(u'{'))
@@ -107,10 +104,7 @@ private:
                     std::u16string_view name;
                     if (!String(property) || !Next(u':') || !String(name) || name.find(u'&') != name.npos)
                         return false;
-                    QnString entry;
-                    entry.reserve(name.size() + 1 + code.size());
-                    entry.append(name).append(1, u'|').append(code);
-                    list.push_back(std::move(entry));
+                    list.emplace_back(name, code);
                 } while (Next(u','));
                 if (!Next(u'}'))
                     return false;
@@ -160,43 +154,47 @@ private:
 constexpr std::size_t kMaxPlainMapLength = std::size_t{1} << 21;
 
 // The map file read as the JSON reader reads it (cut at a NUL, its bytes decoded as the
-// reader decodes them) and scanned; false when the scan does not take it.
-bool ReadPlainMapFile(const QnString& path, QnStringArray& list)
+// reader decodes them) and scanned; null when the scan does not take it.
+std::shared_ptr<const icons::IconMap> ReadPlainMapFile(const QnString& path)
 {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
     if (!platform::ReadWholeFile(path, bytes, size))
-        return false;
+        return nullptr;
     std::string_view view(bytes.get(), size);
     view = view.substr(0, view.find('\0'));
     if (view.size() > kMaxPlainMapLength)
-        return false;
-    std::unique_ptr<char16_t[]> text(new char16_t[view.size() + 1]);
-    const char16_t* end = icons::DecodeBytes(view, false, text.get());
-    if (icons::FindEither(text.get(), end, u'\0', u'\0') != end)
-        return false;
-    const std::u16string_view decoded(text.get(), static_cast<std::size_t>(end - text.get()));
-    list.reserve(list.size() + decoded.size() / 32);
-    return PlainMapScan(decoded).Read(list);
+        return nullptr;
+    icons::MapText map;
+    map.text.reset(new char16_t[view.size() + 1]);
+    const char16_t* end = icons::DecodeBytes(view, false, map.text.get());
+    if (icons::FindEither(map.text.get(), end, u'\0', u'\0') != end)
+        return nullptr;
+    const std::u16string_view decoded(map.text.get(), static_cast<std::size_t>(end - map.text.get()));
+    map.entries.reserve(decoded.size() / 32);
+    if (!PlainMapScan(decoded).Read(map.entries))
+        return nullptr;
+    return std::make_shared<const icons::IconMap>(std::move(map));
 }
 
-void AppendMapFile(const QnString& path, QnStringArray& list)
+std::shared_ptr<const icons::IconMap> ReadLibraryMapFile(const QnString& path)
 {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(platform::ToFsPath(path), ec);
     if (ec || size > kMaxMapFileSize)
-        return;
-    if (ReadPlainMapFile(path, list))
-        return;
+        return nullptr;
+    if (auto plain = ReadPlainMapFile(path))
+        return plain;
     CXmlDocument doc;
     if (doc.LoadJsonFile(path) != 0)
-        return;
+        return nullptr;
     // Room for one name per code, as maps have, given once.
     std::size_t codes = 0;
     for (const CXmlElement icons : doc.Root().Children())
         if (platform::EqualsNoCase(icons.Name(), u"icons"))
             codes += icons.ChildCount();
-    list.reserve(list.size() + codes);
+    QnStringArray list;
+    list.reserve(codes);
     for (const CXmlElement icons : doc.Root().Children()) {
         if (!platform::EqualsNoCase(icons.Name(), u"icons"))
             continue;
@@ -205,6 +203,7 @@ void AppendMapFile(const QnString& path, QnStringArray& list)
                 if (property.ChildCount() == 0) // an object value names no icon
                     list.push_back(MapEntry(property, code.Name()));
     }
+    return std::make_shared<const icons::IconMap>(std::move(list), false);
 }
 
 } // namespace
@@ -253,7 +252,7 @@ std::shared_ptr<const icons::IconMap> icons::IconLibrary::SharedIconFontMap(QnSt
     const QnString path = FindMapFile(fontLibraryFolder + QnString(name) + u"/");
     if (path.empty())
         return fallback;
-    auto map = icons::CachedIconMapFile(path, AppendMapFile, fallback);
+    auto map = icons::CachedIconMapFile(path, ReadLibraryMapFile, fallback);
     return map ? map : fallback;
 }
 

@@ -27,40 +27,77 @@ std::size_t NameHash(std::u16string_view name)
 
 } // namespace
 
-IconMap::IconMap(QnStringArray list, bool fallback) : entries(std::move(list)), fallback(fallback)
+IconMap::IconMap(QnStringArray list, bool fallback) : entries(std::move(list)), size(entries.size()), fallback(fallback)
 {
-    std::size_t room = 16;
-    while (room < 2 * entries.size())
-        room *= 2;
-    places.assign(room, 0);
-    names.reserve(entries.size());
-    const std::size_t mask = room - 1;
+    MakeRoom(entries.size());
     for (const std::u16string& entry : entries) {
-        // The name is the entry's first field and the code its second, as ExtractField gives them.
         const std::u16string_view whole(entry);
         const std::size_t bar = whole.find(u'|');
-        const std::u16string_view name = whole.substr(0, bar);
-        std::u16string_view code;
-        if (bar != std::u16string_view::npos) {
-            code = whole.substr(bar + 1);
-            code = code.substr(0, code.find(u'|'));
-        }
-        std::size_t at = NameHash(name) & mask;
-        while (places[at] != 0 && names[places[at] - 1].name != name)
-            at = (at + 1) & mask;
-        if (places[at] == 0) {
-            names.push_back(NameCodes{name, code, {}, false});
-            places[at] = static_cast<std::uint32_t>(names.size());
-            continue;
-        }
-        // A name's later entries: from then on its codes are kept together.
-        NameCodes& codes = names[places[at] - 1];
-        if (!codes.several) {
-            codes.all.assign(codes.first);
-            codes.several = true;
-        }
-        codes.all += code;
+        if (bar == std::u16string_view::npos)
+            Add(whole, {});
+        else
+            Add(whole.substr(0, bar), whole.substr(bar + 1));
     }
+}
+
+IconMap::IconMap(MapText read) : text(std::move(read)), size(text.entries.size()), fallback(false)
+{
+    MakeRoom(text.entries.size());
+    for (const auto& [name, code] : text.entries) {
+        // An entry's name is its text up to the first bar, as in "name|code".
+        const std::size_t bar = name.find(u'|');
+        if (bar == std::u16string_view::npos)
+            Add(name, code);
+        else
+            Add(name.substr(0, bar), name.substr(bar + 1));
+    }
+}
+
+void IconMap::MakeRoom(std::size_t count)
+{
+    std::size_t room = 16;
+    while (room < 2 * count)
+        room *= 2;
+    places.assign(room, 0);
+    names.reserve(count);
+}
+
+void IconMap::Add(std::u16string_view name, std::u16string_view rest)
+{
+    // The name is the entry's first field and the code its second, as ExtractField gives them.
+    const std::u16string_view code = rest.substr(0, rest.find(u'|'));
+    const std::size_t mask = places.size() - 1;
+    std::size_t at = NameHash(name) & mask;
+    while (places[at] != 0 && names[places[at] - 1].name != name)
+        at = (at + 1) & mask;
+    if (places[at] == 0) {
+        names.push_back(NameCodes{name, code, {}, false});
+        places[at] = static_cast<std::uint32_t>(names.size());
+        return;
+    }
+    // A name's later entries: from then on its codes are kept together.
+    NameCodes& codes = names[places[at] - 1];
+    if (!codes.several) {
+        codes.all.assign(codes.first);
+        codes.several = true;
+    }
+    codes.all += code;
+}
+
+const QnStringArray& IconMap::Entries() const
+{
+    std::call_once(entriesMade, [this] {
+        if (text.entries.empty())
+            return;
+        entries.reserve(text.entries.size());
+        for (const auto& [name, code] : text.entries) {
+            QnString entry;
+            entry.reserve(name.size() + 1 + code.size());
+            entry.append(name).append(1, u'|').append(code);
+            entries.push_back(std::move(entry));
+        }
+    });
+    return entries;
 }
 
 const IconMap::NameCodes* IconMap::Find(std::u16string_view name) const
@@ -143,11 +180,10 @@ std::shared_ptr<const IconMap> CachedIconMapFile(const std::u16string& path, Rea
 
     // Read outside the lock, after the stamp was taken: a file changed while it is read gives
     // another stamp at the next call, which reads it again.
-    QnStringArray list;
-    read(path, list);
-    std::shared_ptr<const IconMap> map =
-        list.empty() ? fallback : std::make_shared<const IconMap>(std::move(list), false);
-    if (map->Entries().size() > kMaxCachedIconMapEntries)
+    std::shared_ptr<const IconMap> map = read(path);
+    if (!map || map->Size() == 0)
+        map = fallback;
+    if (map->Size() > kMaxCachedIconMapEntries)
         return map;
     const std::lock_guard<std::mutex> lock(g_mutex);
     g_maps.remove_if([&](const CachedMap& m) { return m.path == path; });

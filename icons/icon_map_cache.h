@@ -7,13 +7,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "quarnel/types.h"
 
 namespace icons {
+
+// A map read from a text without making its entries: each entry's name and code point into
+// the text, which the map then owns.
+struct MapText {
+    std::unique_ptr<char16_t[]> text;
+    std::vector<std::pair<std::u16string_view, std::u16string_view>> entries; // name, code
+};
 
 // A map's entries ("name|code", in map order) with each name's codes, read-only once made, so
 // that any number of objects and threads may share one.
@@ -21,10 +30,13 @@ class IconMap {
 public:
     // fallback: the entries are the fallback characters given for a library with no map.
     IconMap(QnStringArray entries, bool fallback);
+    // The entries of a map text, whose "name|code" strings are made only when first asked for.
+    explicit IconMap(MapText text);
     IconMap(const IconMap&) = delete;
     IconMap& operator=(const IconMap&) = delete;
 
-    const QnStringArray& Entries() const { return entries; }
+    const QnStringArray& Entries() const;
+    std::size_t Size() const { return size; }
     bool IsFallback() const { return fallback; }
     // The codes of every entry named exactly name, one after another in map order (what a
     // ":before" content value holds after its backslash); empty when there is none.
@@ -41,8 +53,14 @@ private:
     };
     // The NameCodes of name; null when there is none.
     const NameCodes* Find(std::u16string_view name) const;
+    void MakeRoom(std::size_t count);
+    // Indexes the entry whose text is name, a bar and code (either may hold further bars).
+    void Add(std::u16string_view name, std::u16string_view code);
 
-    QnStringArray entries;
+    mutable QnStringArray entries; // made at the first Entries() when read from a text
+    mutable std::once_flag entriesMade;
+    MapText text;
+    std::size_t size;
     std::vector<NameCodes> names; // in the order of their first entry
     // An open-addressed table of the names' places (index + 1; 0 for a free slot), a power of two
     // at least twice as long as names, probed one slot after another from a name's hash.
@@ -50,8 +68,8 @@ private:
     bool fallback;
 };
 
-// Reads the map file at path into an empty list (the entries GetIconFontMap lists for it).
-using ReadMapFile = void (*)(const std::u16string& path, QnStringArray& list);
+// Reads the map file at path (the entries GetIconFontMap lists for it); null when it gives none.
+using ReadMapFile = std::shared_ptr<const IconMap> (*)(const std::u16string& path);
 
 // The map of the file at path: read by read (then, when it gives nothing, fallback's entries
 // instead) once, and kept for the next calls while the file keeps its device, inode, size and

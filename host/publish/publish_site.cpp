@@ -70,7 +70,7 @@ struct SiteContent {
     PublishedPage page;
     QnStringArray resources;                            // the module's, as it names them
     QStringList libraries;                              // icon libraries, in the order of first use
-    QHash<QString, std::vector<char32_t>> libraryCodes; // the code points each library shows
+    QHash<QString, std::vector<char32_t>> libraryCodes; // the code points each library shows, for cut fonts
     QSet<QString> fontAwesomeClasses;                   // the classes of Font Awesome markup
     QList<LinkedFile> linkedFiles;
 };
@@ -123,7 +123,8 @@ SiteContent CollectSite(HostSession& session, const SiteOptions& options)
             std::vector<char32_t>& codes = site.libraryCodes[library];
             if (IsFontAwesomeLibrary(library)) {
                 site.fontAwesomeClasses.unite(MarkupClasses(out.html));
-            } else {
+            } else if (!options.fullFonts) {
+                // Whole fonts are copied as they are: only a cut font needs the codes.
                 const std::vector<char32_t> used = ContentCodes(out.css);
                 codes.insert(codes.end(), used.begin(), used.end());
             }
