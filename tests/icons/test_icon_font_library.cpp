@@ -355,6 +355,8 @@ TEST_F(FontLibraryTest, MapFilesGiveTheirTreesEntries)
         "{\"icons\": {\"e001\": {\"name\": \"x\"}}",
         std::string("{\"icons\": {\"e001\": {\"name\": \"x\"}}}\n\0{\"more\": 1}", 47), // cut at the NUL
         "[{\"icons\": {\"e001\": {\"name\": \"x\"}}}]",
+        // Bars in names and codes: a name is what comes before the first bar of its entry.
+        "{\"icons\": {\"e001\": {\"name\": \"a|b\"}, \"e|002\": {\"name\": \"c\"}, \"e003\": {\"name\": \"a\"}}}",
     };
     int i = 0;
     for (const std::string& json : cases) {
@@ -364,5 +366,14 @@ TEST_F(FontLibraryTest, MapFilesGiveTheirTreesEntries)
         if (expected.empty())
             expected = Map(u"No Such Library"); // the fallback characters
         EXPECT_EQ(Map(platform::U16(folder)), expected) << json;
+        // Its codes by name are those of its entries.
+        const auto shared = ext.SharedIconFontMap(platform::U16(folder));
+        const icons::IconMap reference(expected, false);
+        for (const std::u16string& entry : expected) {
+            const std::u16string name = entry.substr(0, entry.find(u'|'));
+            EXPECT_EQ(shared->Codes(name), reference.Codes(name)) << json;
+            ASSERT_NE(shared->FirstCode(name), nullptr) << json;
+            EXPECT_EQ(*shared->FirstCode(name), *reference.FirstCode(name)) << json;
+        }
     }
 }
