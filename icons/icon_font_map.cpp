@@ -1,11 +1,18 @@
 // Icon maps of a library (name|code entries) and the glyph of one icon.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "core/text_helpers.h"
+#include "icons/file_stamp.h"
 #include "icons/icon_font_discovery.h"
 #include "icons/icon_library.h"
 #include "icons/icon_tables.h"
@@ -48,6 +55,46 @@ QnString FindMapFile(const QnString& folder)
         if (!f.isFolder)
             return f.path;
     return {};
+}
+
+// FindMapFile's answer for folder, kept while the folder keeps its stamp (its entries change
+// only with it): a publish asks for the map of every object's stylesheet and button. A folder
+// changed in the clock tick in which it was listed could change again without changing its
+// stamp, so it is listed again at the next call.
+QnString CachedMapFile(const QnString& folder)
+{
+    struct Listed {
+        QnString folder;
+        icons::FileStamp stamp;
+        QnString path;
+    };
+    static std::mutex mutex;
+    static std::vector<Listed> listed; // the most recently listed last
+    constexpr std::size_t kKept = 16;
+    timespec clock{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &clock);
+    struct stat st {};
+    if (::stat(platform::ToFsPath(folder).c_str(), &st) != 0)
+        return FindMapFile(folder);
+    const icons::FileStamp now = icons::FileStamp::Of(st);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (const Listed& l : listed)
+            if (l.folder == folder && l.stamp == now)
+                return l.path;
+    }
+    QnString path = FindMapFile(folder);
+    const bool settled = now.modified.tv_sec < clock.tv_sec ||
+                         (now.modified.tv_sec == clock.tv_sec && now.modified.tv_nsec < clock.tv_nsec);
+    const std::lock_guard<std::mutex> lock(mutex);
+    listed.erase(std::remove_if(listed.begin(), listed.end(), [&](const Listed& l) { return l.folder == folder; }),
+                 listed.end());
+    if (settled) {
+        if (listed.size() >= kKept)
+            listed.erase(listed.begin());
+        listed.push_back({folder, now, path});
+    }
+    return path;
 }
 
 // Real icon maps take a few hundred KB. A file beyond 64 MB is not one, and reading it would
@@ -249,7 +296,7 @@ std::shared_ptr<const icons::IconMap> icons::IconLibrary::SharedIconFontMap(QnSt
     // outside the font-library folder.
     if (!platform::IsPlainName(name))
         return fallback;
-    const QnString path = FindMapFile(fontLibraryFolder + QnString(name) + u"/");
+    const QnString path = CachedMapFile(fontLibraryFolder + QnString(name) + u"/");
     if (path.empty())
         return fallback;
     auto map = icons::CachedIconMapFile(path, ReadLibraryMapFile, fallback);

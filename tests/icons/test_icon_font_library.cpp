@@ -156,6 +156,15 @@ TEST_F(FontLibraryTest, MapsSharedUntilTheirFileChanges)
     fs::remove(map);
     EXPECT_EQ(Map(u"Lib").size(), 94u);
     EXPECT_TRUE(ext.SharedIconFontMap(u"Lib")->IsFallback());
+
+    // the folder's map file is looked for again when the folder's entries change
+    Write("Lib/a.ijmap", R"({"icons": {"e005": {"name": "menu"}}})");
+    const fs::path folder = library / "Lib";
+    fs::last_write_time(folder, fs::last_write_time(folder) - std::chrono::seconds(10));
+    EXPECT_EQ(ext.SharedIconFontMap(u"Lib")->Codes(u"menu"), u"e005");
+    EXPECT_EQ(ext.SharedIconFontMap(u"Lib")->Codes(u"menu"), u"e005");
+    Write("Lib/b.json", R"({"icons": {"e006": {"name": "menu"}}})"); // a .json comes first
+    EXPECT_EQ(ext.SharedIconFontMap(u"Lib")->Codes(u"menu"), u"e006");
 }
 
 TEST_F(FontLibraryTest, NamesThatAreNotOneFolderFindNothing)
