@@ -84,26 +84,26 @@ template <class Args> std::shared_ptr<SessionArgs> Make() { return std::make_sha
 
 // An entry of the table whose value goes into a field of Args.
 template <class Args> struct ArgumentOf {
-    ArgumentSpec spec;
+    ArgumentSpec entry;
 };
 template <class Args> struct OptionOf {
-    OptionSpec spec;
+    OptionSpec entry;
 };
 // A command's body, which takes Args; null for a command that runs in a part.
 template <class Args> struct BodyFor {
     int (*run)(const SessionArgs&) = nullptr;
 };
 
-// The argument or option declared by spec, its value written into field.
-template <auto field> auto Arg(ArgumentSpec spec)
+// The argument or option as the table writes it, its value written into field.
+template <auto field> auto Arg(ArgumentSpec entry)
 {
-    spec.store = &command_fields::Store<field>;
-    return ArgumentOf<typename command_fields::FieldOf<decltype(field)>::Owner>{spec};
+    entry.store = &command_fields::Store<field>;
+    return ArgumentOf<typename command_fields::FieldOf<decltype(field)>::Owner>{entry};
 }
-template <auto field> auto Opt(OptionSpec spec)
+template <auto field> auto Opt(OptionSpec entry)
 {
-    spec.store = &command_fields::Store<field>;
-    return OptionOf<typename command_fields::FieldOf<decltype(field)>::Owner>{spec};
+    entry.store = &command_fields::Store<field>;
+    return OptionOf<typename command_fields::FieldOf<decltype(field)>::Owner>{entry};
 }
 
 template <auto body> auto Body()
@@ -118,9 +118,9 @@ CommandSpec Command(const char* name, std::initializer_list<ArgumentOf<Args>> ar
 {
     CommandSpec command{name, {}, {}, help, needs, body.run, hidden, part};
     for (const ArgumentOf<Args>& a : arguments)
-        command.arguments.push_back(a.spec);
+        command.arguments.push_back(a.entry);
     for (const OptionOf<Args>& o : options)
-        command.options.push_back(o.spec);
+        command.options.push_back(o.entry);
     command.makeArgs = &command_fields::Make<Args>;
     command.argsType = typeid(Args).name();
     return command;

@@ -59,17 +59,17 @@ const std::vector<OptionSpec>& GlobalOptions()
         Opt<&SessionArgs::module>(
             {"module", "PATH", "the extension module (or QNHOST_MODULE; by default the one found relative to qnhost)",
              false, ValueKind::moduleFile})
-            .spec,
+            .entry,
         Opt<&SessionArgs::fontLibrary>(
             {"font-library", "DIR",
              "your own font library, seen before the packaged one and changed by font add and font remove (or "
              "QNHOST_FONT_LIBRARY; by default $XDG_DATA_HOME/velquor/font-library, that is "
              "~/.local/share/velquor/font-library)"})
-            .spec,
+            .entry,
         Opt<&SessionArgs::fontAwesome>(
             {"fontawesome", "DIR",
              "the folder of the Font Awesome files (by default share/velquor/fontawesome, found relative to qnhost)"})
-            .spec,
+            .entry,
     };
     return options;
 }
