@@ -21,6 +21,22 @@ struct FileStamp {
                modified.tv_nsec == o.modified.tv_nsec;
     }
     bool operator!=(const FileStamp& o) const { return !(*this == o); }
+
+    // Whether the file was last changed before the clock tick `clock` (FileClockNow, taken
+    // before the file was read): a file changed within the tick in which it was read could
+    // change again without changing its time, so what was read of it is not to be kept.
+    bool SettledBefore(const timespec& clock) const
+    {
+        return modified.tv_sec < clock.tv_sec || (modified.tv_sec == clock.tv_sec && modified.tv_nsec < clock.tv_nsec);
+    }
 };
+
+// The clock of file times, coarse as they are.
+inline timespec FileClockNow()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
 
 } // namespace icons

@@ -71,8 +71,7 @@ QnString CachedMapFile(const QnString& folder)
     static std::mutex mutex;
     static std::vector<Listed> listed; // the most recently listed last
     constexpr std::size_t kKept = 16;
-    timespec clock{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &clock);
+    const timespec clock = icons::FileClockNow();
     struct stat st {};
     if (::stat(platform::ToFsPath(folder).c_str(), &st) != 0)
         return FindMapFile(folder);
@@ -84,8 +83,7 @@ QnString CachedMapFile(const QnString& folder)
                 return l.path;
     }
     QnString path = FindMapFile(folder);
-    const bool settled = now.modified.tv_sec < clock.tv_sec ||
-                         (now.modified.tv_sec == clock.tv_sec && now.modified.tv_nsec < clock.tv_nsec);
+    const bool settled = now.SettledBefore(clock);
     const std::lock_guard<std::mutex> lock(mutex);
     listed.erase(std::remove_if(listed.begin(), listed.end(), [&](const Listed& l) { return l.folder == folder; }),
                  listed.end());

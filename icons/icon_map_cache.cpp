@@ -136,18 +136,6 @@ struct CachedMap {
 };
 
 // The clock the file system stamps modification times from, taken before the file's stamp.
-timespec FileClockNow()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    return now;
-}
-
-bool Before(const timespec& a, const timespec& b)
-{
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
 std::mutex g_mutex;
 std::list<CachedMap> g_maps; // the most recently used first
 
@@ -156,7 +144,7 @@ std::list<CachedMap> g_maps; // the most recently used first
 std::shared_ptr<const IconMap> CachedIconMapFile(const std::u16string& path, ReadMapFile read,
                                                  const std::shared_ptr<const IconMap>& fallback)
 {
-    const timespec clock = FileClockNow();
+    const timespec clock = icons::FileClockNow();
     struct stat st {};
     if (::stat(platform::ToFsPath(path).c_str(), &st) != 0) {
         const std::lock_guard<std::mutex> lock(g_mutex);
@@ -187,7 +175,7 @@ std::shared_ptr<const IconMap> CachedIconMapFile(const std::u16string& path, Rea
         return map;
     const std::lock_guard<std::mutex> lock(g_mutex);
     g_maps.remove_if([&](const CachedMap& m) { return m.path == path; });
-    g_maps.push_front({path, now, Before(now.modified, clock), map});
+    g_maps.push_front({path, now, now.SettledBefore(clock), map});
     if (g_maps.size() > kIconMapCacheSize)
         g_maps.pop_back();
     return map;
