@@ -100,7 +100,12 @@ void HostSession::lockProject(const QString& path)
     const QFileInfo info(path);
     if (!info.absoluteDir().exists())
         throw HostError{QStringLiteral("%1: the folder %2 does not exist").arg(path, info.absolutePath()), 1};
-    auto lock = std::make_unique<QLockFile>(CanonicalProjectPath(path) + QStringLiteral(".lock"));
+    const QString lockPath = CanonicalProjectPath(path) + QStringLiteral(".lock");
+    if ((m_madeLock = MadeLockFile::TryMake(lockPath)))
+        return;
+    // A lock file stands (or cannot be made): QLockFile waits for it, tells a stale one from a
+    // live one, and says why it cannot be made.
+    auto lock = std::make_unique<QLockFile>(lockPath);
     // Never stale by age while it names a live process (an edit may take long); one whose
     // process has died is taken over, and so is one that names no process once it is old.
     lock->setStaleLockTime(0);

@@ -12,6 +12,7 @@
 #include "host/base/session_args.h"
 #include "host/font/font_libraries.h"
 #include "host/project/project.h"
+#include "host/session/made_lock_file.h"
 #include "host/session/module_loader.h"
 
 // An extension object owned through the module's own DeleteExtensionObject.
@@ -67,7 +68,9 @@ public:
     FontLibraries& fontLibraries() { return m_fontLibraries; }
 
 private:
-    std::unique_ptr<QLockFile> m_lock; // held until the session ends
+    // The project's lock, held until the session ends: made at once, or taken by QLockFile.
+    std::unique_ptr<MadeLockFile> m_madeLock;
+    std::unique_ptr<QLockFile> m_lock;
     ModuleLoader m_module;
     Project m_project;
     QString m_projectPath;

@@ -4,16 +4,19 @@
 // changes a project it could not read.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <ctime>
 #include <functional>
 #include <random>
 #include <sys/sysmacros.h>
 #include <sys/time.h>
 
+#include "host/session/made_lock_file.h"
 #include "test_hostile_support.h"
 
 namespace {
@@ -764,6 +767,51 @@ TEST(HostileProject, ConcurrentChangesAreNeverLost)
         _exit(0);
     waitpid(ended, nullptr, 0);
     WriteAll(project + ".lock", QByteArray::number(ended) + "\nqnhost\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    const Outcome r = Qnhost({"set-link", project, "0", "https://after.test/"}, dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.Describe();
+    EXPECT_FALSE(QFileInfo::exists(project + ".lock"));
+}
+
+// The lock a command makes at once is one QLockFile reads as held: the same text, a flock that
+// keeps QLockFile from removing it as stale, and once its process has ended a lock that the
+// next command takes over. One that stands already is left alone.
+TEST(HostileProject, ALockMadeAtOnceIsTheOneQLockFileMakes)
+{
+    QTemporaryDir dir;
+    {
+        const std::unique_ptr<MadeLockFile> made = MadeLockFile::TryMake(dir.filePath("made.lock"));
+        ASSERT_TRUE(made);
+        QLockFile theirs(dir.filePath("theirs.lock"));
+        ASSERT_TRUE(theirs.tryLock(0));
+        EXPECT_EQ(ReadAll(dir.filePath("made.lock")), ReadAll(dir.filePath("theirs.lock")));
+
+        QLockFile other(dir.filePath("made.lock"));
+        other.setStaleLockTime(0);
+        EXPECT_FALSE(other.tryLock(0));
+        EXPECT_EQ(other.error(), QLockFile::LockFailedError);
+        qint64 pid = 0;
+        QString host, application;
+        ASSERT_TRUE(other.getLockInfo(&pid, &host, &application));
+        EXPECT_EQ(pid, QCoreApplication::applicationPid());
+        EXPECT_FALSE(other.removeStaleLockFile());
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath("made.lock")));
+        EXPECT_FALSE(MadeLockFile::TryMake(dir.filePath("made.lock")));
+        EXPECT_FALSE(MadeLockFile::TryMake(dir.filePath("theirs.lock")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("made.lock")));
+
+    // Made by a command killed while it held it (an import waiting for its standard input).
+    const QString project = dir.filePath("p.qnp");
+    WriteAll(project, DefaultProject(dir));
+    QProcess killed;
+    killed.start(QNHOST_PATH, {"import", project, "-"});
+    ASSERT_TRUE(killed.waitForStarted(10000));
+    for (int i = 0; i < 1000 && ReadAll(project + ".lock").count('\n') < 5; ++i)
+        QThread::msleep(10);
+    ASSERT_EQ(ReadAll(project + ".lock").count('\n'), 5);
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(10000));
+    ASSERT_TRUE(QFileInfo::exists(project + ".lock"));
     const Outcome r = Qnhost({"set-link", project, "0", "https://after.test/"}, dir.path());
     EXPECT_EQ(r.exitCode, 0) << r.Describe();
     EXPECT_FALSE(QFileInfo::exists(project + ".lock"));
