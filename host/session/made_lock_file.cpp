@@ -31,8 +31,8 @@ QByteArray ProgramName()
 QByteArray LockFileText()
 {
     return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + ProgramName() + '\n' +
-           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
-           QSysInfo::bootUniqueId() + '\n';
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
+           '\n';
 }
 
 std::unique_ptr<MadeLockFile> MadeLockFile::TryMake(const QString& lockPath)
