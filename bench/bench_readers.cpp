@@ -22,6 +22,7 @@
 #include <rapidjson/document.h>
 
 #include "bench/bench_support.h"
+#include "icons/icon_library.h"
 #include "icons/text_scan.h"
 #include "icons/xml_document.h"
 #include "platform/text.h"
@@ -149,6 +150,19 @@ bool OursJson(const std::string& path)
     return ok;
 }
 
+// A font-library map read as the module reads it for a menu: a fresh read of the file (the
+// kept maps dropped first) into the map the icon rules look names up in.
+bool OursMapRead(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    icons::IconLibrary library;
+    library.fontLibraryFolder = platform::U16(file.parent_path().parent_path().string() + "/");
+    icons::ClearIconMapCache();
+    const auto map = library.SharedIconFontMap(platform::U16(file.parent_path().filename().string()));
+    benchmark::DoNotOptimize(map->Size());
+    return !map->IsFallback();
+}
+
 bool PeerJson(const std::string& path)
 {
     std::string bytes = ReadByChunks(path);
@@ -185,6 +199,7 @@ const std::map<std::string, Parse>& Parsers()
         {"ours-xml-glyph", OursFindGlyph},
         {"peer-xml-glyph", PeerFindGlyph},
         {"ours-json", OursJson},
+        {"ours-map", OursMapRead},
         {"peer-json", PeerJson},
         {"peer-json-insitu", PeerJsonInsitu},
     };
@@ -312,15 +327,24 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("json_material/ours_token_walk/cold", Cold, "ours-json", commented)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
+    std::vector<bench::Ratio> ratios;
     // A font-library map as qnhost font add makes it (Material Design Icons' is 314 kB), when
     // one is named; bench/run_all.py makes one.
     if (const char* map = std::getenv("VELQUOR_BENCH_LIBRARY_MAP"); map && *map) {
         Register("json_library", map, "json", {"peer-json", "peer-json-insitu"});
         files.push_back("json_library");
+        benchmark::RegisterBenchmark("json_library/ours_map_read/warm", Warm, OursMapRead, std::string(map))
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("json_library/ours_map_read/cold", Cold, "ours-map", std::string(map))
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        for (const char* kind : {"warm", "cold"})
+            ratios.push_back({std::string("json_library ") + kind + ", the module's map read / peer",
+                              std::string("json_library/ours_map_read/") + kind,
+                              std::string("json_library/peer/") + kind, 0});
     }
     benchmark::RegisterBenchmark("xml_fontawesome/ours_sized_read/warm", Warm, OursXmlSizedRead, kFontAwesomeSvg)
         ->Unit(benchmark::kMicrosecond);
-    std::vector<bench::Ratio> ratios;
     for (const std::string& file : files)
         for (const char* kind : {"warm", "cold"}) {
             ratios.push_back(

@@ -20,6 +20,7 @@
 #include "icons/text_scan.h"
 #include "icons/xml_document.h"
 #include "platform/file_search.h"
+#include "platform/fresh_memory.h"
 #include "platform/text.h"
 
 namespace {
@@ -128,8 +129,11 @@ public:
     bool Read(std::vector<std::pair<std::u16string_view, std::u16string_view>>& list)
     {
         list.clear();
+        m_bar = false;
         return ReadIcons(list);
     }
+    // Whether a name read holds a bar.
+    bool NameWithBar() const { return m_bar; }
 
 private:
     bool ReadIcons(std::vector<std::pair<std::u16string_view, std::u16string_view>>& list)
@@ -147,8 +151,16 @@ private:
                 do {
                     std::u16string_view property;
                     std::u16string_view name;
-                    if (!String(property) || !Next(u':') || !String(name) || name.find(u'&') != name.npos)
+                    if (!String(property) || !Next(u':') || !String(name))
                         return false;
+                    // One look at each unit of a name: an ampersand leaves the text to the
+                    // tree, a bar is noted for the map (it would end the entry's name).
+                    char16_t seen = 0;
+                    for (const char16_t c : name)
+                        seen |= static_cast<char16_t>((c == u'&') | ((c == u'|') << 1));
+                    if (seen & 1)
+                        return false;
+                    m_bar = m_bar || (seen & 2) != 0;
                     list.emplace_back(name, code);
                 } while (Next(u','));
                 if (!Next(u'}'))
@@ -165,7 +177,9 @@ private:
 
     void SkipSpace()
     {
-        while (m_at < m_end && (*m_at == u' ' || *m_at == u'\n' || *m_at == u'\r' || *m_at == u'\t'))
+        constexpr std::uint64_t kSpaces = (std::uint64_t{1} << u' ') | (std::uint64_t{1} << u'\n') |
+                                          (std::uint64_t{1} << u'\r') | (std::uint64_t{1} << u'\t');
+        while (m_at < m_end && *m_at <= u' ' && ((kSpaces >> *m_at) & 1) != 0)
             ++m_at;
     }
     // Past c after any space; false when another character comes.
@@ -192,6 +206,7 @@ private:
 
     const char16_t* m_at;
     const char16_t* const m_end;
+    bool m_bar = false;
 };
 
 // The tree's one pass takes texts up to this length; the scan takes no longer ones, so that
@@ -211,14 +226,19 @@ std::shared_ptr<const icons::IconMap> ReadPlainMapFile(const QnString& path)
     if (view.size() > kMaxPlainMapLength)
         return nullptr;
     icons::MapText map;
+    // The text and its entries are written once each, made present in one step.
     map.text.reset(new char16_t[view.size() + 1]);
+    platform::MakePresent(map.text.get(), (view.size() + 1) * sizeof(char16_t));
     const char16_t* end = icons::DecodeBytes(view, false, map.text.get());
     if (icons::FindEither(map.text.get(), end, u'\0', u'\0') != end)
         return nullptr;
     const std::u16string_view decoded(map.text.get(), static_cast<std::size_t>(end - map.text.get()));
     map.entries.reserve(decoded.size() / 32);
-    if (!PlainMapScan(decoded).Read(map.entries))
+    platform::MakePresent(map.entries.data(), map.entries.capacity() * sizeof(map.entries[0]));
+    PlainMapScan scan(decoded);
+    if (!scan.Read(map.entries))
         return nullptr;
+    map.namesWithoutBar = !scan.NameWithBar();
     return std::make_shared<const icons::IconMap>(std::move(map));
 }
 

@@ -9,17 +9,25 @@
 
 #include "icons/file_stamp.h"
 #include "platform/file_search.h"
+#include "platform/fresh_memory.h"
 
 namespace icons {
 
 namespace {
 
-// FNV-1a over the name's UTF-16 units: names are short, and this costs less than hashing bytes.
+// FNV-1a over the name's UTF-16 units taken two at a time: names are short, and this costs
+// less than hashing bytes.
 std::size_t NameHash(std::u16string_view name)
 {
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char16_t c : name) {
-        hash ^= c;
+    const char16_t* c = name.data();
+    std::size_t left = name.size();
+    for (; left >= 2; left -= 2, c += 2) {
+        hash ^= static_cast<std::uint64_t>(c[0]) | static_cast<std::uint64_t>(c[1]) << 16;
+        hash *= 0x100000001b3ull;
+    }
+    if (left != 0) {
+        hash ^= static_cast<std::uint64_t>(c[0]) | std::uint64_t{1} << 32;
         hash *= 0x100000001b3ull;
     }
     return static_cast<std::size_t>(hash ^ (hash >> 32));
@@ -45,7 +53,7 @@ IconMap::IconMap(MapText read) : text(std::move(read)), size(text.entries.size()
     MakeRoom(text.entries.size());
     for (const auto& [name, code] : text.entries) {
         // An entry's name is its text up to the first bar, as in "name|code".
-        const std::size_t bar = name.find(u'|');
+        const std::size_t bar = text.namesWithoutBar ? std::u16string_view::npos : name.find(u'|');
         if (bar == std::u16string_view::npos)
             Add(name, code);
         else
@@ -58,8 +66,12 @@ void IconMap::MakeRoom(std::size_t count)
     std::size_t room = 16;
     while (room < 2 * count)
         room *= 2;
+    // Both are filled at once, so made present in one step each.
+    places.reserve(room);
+    platform::MakePresent(places.data(), room * sizeof(places[0]));
     places.assign(room, 0);
     names.reserve(count);
+    platform::MakePresent(names.data(), count * sizeof(names[0]));
 }
 
 void IconMap::Add(std::u16string_view name, std::u16string_view rest)
@@ -71,17 +83,17 @@ void IconMap::Add(std::u16string_view name, std::u16string_view rest)
     while (places[at] != 0 && names[places[at] - 1].name != name)
         at = (at + 1) & mask;
     if (places[at] == 0) {
-        names.push_back(NameCodes{name, code, {}, false});
+        names.push_back(NameCodes{name, code, 0});
         places[at] = static_cast<std::uint32_t>(names.size());
         return;
     }
     // A name's later entries: from then on its codes are kept together.
     NameCodes& codes = names[places[at] - 1];
-    if (!codes.several) {
-        codes.all.assign(codes.first);
-        codes.several = true;
+    if (codes.all == 0) {
+        several.emplace_back(codes.first);
+        codes.all = static_cast<std::uint32_t>(several.size());
     }
-    codes.all += code;
+    several[codes.all - 1] += code;
 }
 
 const QnStringArray& IconMap::Entries() const
@@ -114,7 +126,7 @@ std::u16string_view IconMap::Codes(std::u16string_view name) const
     const NameCodes* found = Find(name);
     if (found == nullptr)
         return {};
-    return found->several ? std::u16string_view(found->all) : found->first;
+    return found->all != 0 ? std::u16string_view(several[found->all - 1]) : found->first;
 }
 
 const std::u16string_view* IconMap::FirstCode(std::u16string_view name) const

@@ -22,6 +22,7 @@ namespace icons {
 struct MapText {
     std::unique_ptr<char16_t[]> text;
     std::vector<std::pair<std::u16string_view, std::u16string_view>> entries; // name, code
+    bool namesWithoutBar = false; // known to hold no bar, so that none is looked for
 };
 
 // A map's entries ("name|code", in map order) with each name's codes, read-only once made, so
@@ -48,8 +49,7 @@ private:
     struct NameCodes {
         std::u16string_view name;  // into entries
         std::u16string_view first; // into entries
-        std::u16string all;        // every code, only for a name given more than once
-        bool several = false;
+        std::uint32_t all = 0;     // for a name given more than once, 1 + its place in several
     };
     // The NameCodes of name; null when there is none.
     const NameCodes* Find(std::u16string_view name) const;
@@ -61,7 +61,8 @@ private:
     mutable std::once_flag entriesMade;
     MapText text;
     std::size_t size;
-    std::vector<NameCodes> names; // in the order of their first entry
+    std::vector<NameCodes> names;        // in the order of their first entry
+    std::vector<std::u16string> several; // every code of each name given more than once
     // An open-addressed table of the names' places (index + 1; 0 for a free slot), a power of two
     // at least twice as long as names, probed one slot after another from a name's hash.
     std::vector<std::uint32_t> places;

@@ -273,10 +273,27 @@ bool OutputFolder::CopyFile(std::string_view relative, const std::filesystem::pa
         return false;
     }
     PendingFile file = Create(relative);
-    std::vector<char> piece(kPiece);
     std::uint64_t copied = 0;
+    // In the kernel first, without passing the bytes through this process. Where it cannot
+    // (another file system, an old kernel) or stops short of the size the file had, or fails,
+    // the copy goes on in pieces from where it stopped, and those say what went wrong.
+    while (file.ok() && copied < size) {
+        const ssize_t n = copy_file_range(in, nullptr, file.m_fd, nullptr, 4 * kPiece, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        copied += static_cast<std::uint64_t>(n);
+    }
+    std::vector<char> piece;
     bool readFailed = false;
-    while (file.ok()) {
+    if (copied > maxSize) {
+        m_error = source.string() + ": grew beyond the size it may have while it was read";
+        readFailed = true;
+    }
+    while (file.ok() && !readFailed) {
+        if (piece.empty())
+            piece.resize(kPiece);
         const ssize_t n = read(in, piece.data(), piece.size());
         if (n < 0 && errno == EINTR)
             continue;
