@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -285,16 +286,15 @@ bool OutputFolder::CopyFile(std::string_view relative, const std::filesystem::pa
             break;
         copied += static_cast<std::uint64_t>(n);
     }
-    std::vector<char> piece;
+    std::unique_ptr<char[]> piece(new char[kPiece]); // not zeroed: only what is read is used
     bool readFailed = false;
-    if (copied > maxSize) {
-        m_error = source.string() + ": grew beyond the size it may have while it was read";
-        readFailed = true;
-    }
-    while (file.ok() && !readFailed) {
-        if (piece.empty())
-            piece.resize(kPiece);
-        const ssize_t n = read(in, piece.data(), piece.size());
+    while (file.ok()) {
+        if (copied > maxSize) {
+            m_error = source.string() + ": grew beyond the size it may have while it was read";
+            readFailed = true;
+            break;
+        }
+        const ssize_t n = read(in, piece.get(), kPiece);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -305,12 +305,7 @@ bool OutputFolder::CopyFile(std::string_view relative, const std::filesystem::pa
         if (n == 0)
             break;
         copied += static_cast<std::uint64_t>(n);
-        if (copied > maxSize) {
-            m_error = source.string() + ": grew beyond the size it may have while it was read";
-            readFailed = true;
-            break;
-        }
-        file.Write(piece.data(), static_cast<std::size_t>(n));
+        file.Write(piece.get(), static_cast<std::size_t>(n));
     }
     close(in);
     if (readFailed)

@@ -26,14 +26,16 @@ QByteArray ProgramName()
     return QFileInfo(QFile::decodeName(path)).fileName().toUtf8();
 }
 
-} // namespace
-
+// The text QLockFile writes in a lock this process holds: its id, the name of its program,
+// the host's name, the machine's and the boot's ids, one to a line.
 QByteArray LockFileText()
 {
     return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + ProgramName() + '\n' +
            QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
            '\n';
 }
+
+} // namespace
 
 std::unique_ptr<MadeLockFile> MadeLockFile::TryMake(const QString& lockPath)
 {

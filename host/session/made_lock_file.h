@@ -25,7 +25,3 @@ private:
     QByteArray m_path;
     int m_fd;
 };
-
-// The text QLockFile writes in a lock this process holds: its id, the name of its program,
-// the host's name, the machine's and the boot's ids, one to a line.
-QByteArray LockFileText();
